@@ -1,0 +1,203 @@
+#include "model/LUMSubtitlePart.h"
+
+#include <QJsonValue>
+#include <QXmlStreamReader>
+#include <optional>
+#include <QXmlStreamReader>
+#include <QtDebug>
+
+namespace {
+
+const QString kIndex = QStringLiteral("index");
+const QString kStart = QStringLiteral("start");
+const QString kEnd = QStringLiteral("end");
+const QString kStartSeconds = QStringLiteral("startSeconds");
+const QString kEndSeconds = QStringLiteral("endSeconds");
+const QString kText = QStringLiteral("text");
+
+struct SingleElement
+{
+    QString tag;
+    QString content;
+};
+
+/**
+ * Reads `raw` as one XML document. Returns the root element's tag and its character data when the
+ * document is well formed; logs the reader's error and returns nothing otherwise.
+ */
+std::optional<SingleElement> readSingleElement(const QString &raw)
+{
+    QXmlStreamReader xml(raw.toUtf8());
+    SingleElement element;
+    bool haveRoot = false;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 0) {
+                element.tag = xml.name().toString();
+                haveRoot = true;
+            }
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (depth > 0)
+                element.content += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError()) {
+        qInfo().noquote() << QStringLiteral("caught exception! %1").arg(xml.errorString());
+        return std::nullopt;
+    }
+    if (!haveRoot)
+        return std::nullopt;
+    return element;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+int twoDigits(QStringView s, qsizetype at)
+{
+    if (!isAsciiDigit(s[at]) || !isAsciiDigit(s[at + 1]))
+        return -1;
+    return (s[at].unicode() - '0') * 10 + (s[at + 1].unicode() - '0');
+}
+
+QString cut(const QString &s, qsizetype limit, qsizetype keep)
+{
+    if (s.isNull())
+        return QStringLiteral("(null)");
+    return s.size() > limit ? s.left(keep) : s;
+}
+
+} // namespace
+
+LUMSubtitlePart LUMSubtitlePart::initWithIndex(const QString &index, const QString &start, const QString &end,
+                                               const QString &rawText)
+{
+    LUMSubtitlePart part;
+    part.index = index;
+    part.start = start;
+    part.end = end;
+    part.startSeconds = getSecondsFromTime(start);
+    part.endSeconds = getSecondsFromTime(end);
+
+    if (rawText.startsWith(QLatin1Char('<'))) {
+        const auto element = readSingleElement(rawText);
+        if (element && !element->content.isEmpty()) {
+            if (element->tag == QLatin1String("i"))
+                part.italics = true;
+            else if (element->tag == QLatin1String("b"))
+                part.bold = true;
+            part.text = element->content;
+        } else {
+            part.text = stringByStrippingXML(rawText);
+        }
+    } else {
+        part.text = rawText;
+    }
+    if (part.text.isNull())
+        part.text = QStringLiteral("");
+    return part;
+}
+
+LUMSubtitlePart LUMSubtitlePart::initWithDictionary(const QJsonObject &dictionary)
+{
+    LUMSubtitlePart part;
+    part.index = dictionary.value(kIndex).toString();
+    part.start = dictionary.value(kStart).toString();
+    part.end = dictionary.value(kEnd).toString();
+    part.startSeconds = dictionary.value(kStartSeconds).toDouble();
+    part.endSeconds = dictionary.value(kEndSeconds).toDouble();
+    part.text = dictionary.value(kText).toString();
+    if (part.text.isNull())
+        part.text = QStringLiteral("");
+    return part;
+}
+
+QJsonObject LUMSubtitlePart::getDictionaryFromSubtitlePart() const
+{
+    // A cue cut short at the end of a file has no index or times; it is stored with empty texts.
+    return QJsonObject{
+        {kIndex, index.isNull() ? QStringLiteral("") : index},
+        {kStart, start.isNull() ? QStringLiteral("") : start},
+        {kEnd, end.isNull() ? QStringLiteral("") : end},
+        {kStartSeconds, startSeconds},
+        {kEndSeconds, endSeconds},
+        {kText, text.isNull() ? QStringLiteral("") : text},
+    };
+}
+
+double LUMSubtitlePart::getSecondsFromTime(QStringView t)
+{
+    // h:mm:ss,SSS or hh:mm:ss,SSS (the separator may be a full stop), then the end or white space.
+    const qsizetype hourDigits = t.size() >= 2 && isAsciiDigit(t[1]) ? 2 : 1;
+    const qsizetype length = hourDigits + 10;
+    if (t.size() < length || (t.size() > length && !t[length].isSpace()))
+        return 0;
+    const qsizetype m0 = hourDigits + 1, s0 = m0 + 3, ms0 = s0 + 3;
+    if (t[m0 - 1] != QLatin1Char(':') || t[s0 - 1] != QLatin1Char(':'))
+        return 0;
+    if (t[ms0 - 1] != QLatin1Char(',') && t[ms0 - 1] != QLatin1Char('.'))
+        return 0;
+    int hours = hourDigits == 2 ? twoDigits(t, 0) : (isAsciiDigit(t[0]) ? t[0].unicode() - '0' : -1);
+    const int minutes = twoDigits(t, m0);
+    const int seconds = twoDigits(t, s0);
+    if (hours < 0 || minutes < 0 || seconds < 0 || !isAsciiDigit(t[ms0]) || !isAsciiDigit(t[ms0 + 1])
+        || !isAsciiDigit(t[ms0 + 2]))
+        return 0;
+    if (hours > 12 || minutes > 59 || seconds > 59)
+        return 0;
+    if (hours == 12) // the 12-hour clock: "12" is the first hour
+        hours = 0;
+    const int millis = (t[ms0].unicode() - '0') * 100 + (t[ms0 + 1].unicode() - '0') * 10
+        + (t[ms0 + 2].unicode() - '0');
+    return double(hours * 3600 + minutes * 60 + seconds) + millis / 1000.0;
+}
+
+QString LUMSubtitlePart::stringByStrippingXML(QStringView text)
+{
+    // Deleting the leftmost "<[^>]+>" never creates a new match to the left of the deletion: a "<"
+    // left there is either followed by ">" (which stays) or has no ">" after it at all. So one left
+    // to right pass, skipping each deleted tag, gives the same text as repeated deletion.
+    const qsizetype n = text.size();
+    const qsizetype lastClose = text.lastIndexOf(QLatin1Char('>'));
+    QString out;
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        i = text.indexOf(QLatin1Char('<'), i);
+        if (i < 0 || lastClose <= i + 1)
+            break;
+        if (text[i + 1] == QLatin1Char('>')) {
+            ++i;
+            continue;
+        }
+        const qsizetype close = text.indexOf(QLatin1Char('>'), i + 2);
+        if (out.isNull())
+            out.reserve(n);
+        out.append(text.sliced(copied, i - copied));
+        copied = close + 1;
+        i = close + 1;
+    }
+    if (copied == 0)
+        return text.toString();
+    out.append(text.sliced(copied));
+    return out;
+}
+
+QString LUMSubtitlePart::description() const
+{
+    return QStringLiteral("Subtitle: Index=%1 Start=%2 End=%3 Text=%4")
+        .arg(cut(index, 20, 20), cut(start, 20, 20), cut(end, 20, 20), cut(text, 200, 100));
+}

@@ -1,0 +1,233 @@
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "model/LUMSubtitlePart.h"
+
+class TestSubtitlePart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondsFromTime_data();
+    void secondsFromTime();
+    void construction_data();
+    void construction();
+    void readerErrorIsLoggedAndCueStillBuilt();
+    void absentTextBecomesEmpty();
+    void strippingExamples_data();
+    void strippingExamples();
+    void strippingMatchesRepeatedLeftmostDeletion();
+    void dictionaryRoundTrip();
+    void dictionaryWithoutTextGivesEmptyText();
+    void cueCutShortIsStoredWithEmptyTexts();
+    void description_data();
+    void description();
+};
+
+void TestSubtitlePart::secondsFromTime_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("comma") << "00:00:01,500" << 1.5;
+    QTest::newRow("full stop") << "00:00:01.500" << 1.5;
+    QTest::newRow("every field") << "01:02:03,004" << 3723.004;
+    QTest::newRow("zero") << "00:00:00,000" << 0.0;
+    QTest::newRow("twelve is the first hour") << "12:00:00,000" << 0.0;
+    QTest::newRow("twelve and a bit") << "12:01:00,250" << 60.25;
+    QTest::newRow("last millisecond") << "11:59:59,999" << 43199.999;
+    QTest::newRow("one-digit hour") << "1:00:00,000" << 3600.0;
+    QTest::newRow("coordinates after the time") << "00:00:04,000  X1:100 X2:200" << 4.0;
+    QTest::newRow("too short") << "1:2" << 0.0;
+    QTest::newRow("no milliseconds") << "00:00:01" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("null") << QString() << 0.0;
+    QTest::newRow("hour past twelve") << "13:00:00,000" << 0.0;
+    QTest::newRow("minutes past 59") << "00:60:00,000" << 0.0;
+    QTest::newRow("glued text") << "00:00:01,500abc" << 0.0;
+    QTest::newRow("other separator") << "00:00:01;500" << 0.0;
+    QTest::newRow("two cues' text") << "00:00:01,000-->00:00:04,000\n1\n00:00:05,000" << 0.0;
+    QTest::newRow("non-ascii digits") << QString::fromUtf8("٠٠:٠٠:٠١,٥٠٠") << 0.0;
+}
+
+void TestSubtitlePart::secondsFromTime()
+{
+    QFETCH(QString, time);
+    QFETCH(double, seconds);
+    QCOMPARE(LUMSubtitlePart::getSecondsFromTime(time), seconds);
+}
+
+void TestSubtitlePart::construction_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italics");
+    QTest::addColumn<bool>("readerError");
+    QTest::newRow("italic element") << "<i>Hello</i>" << "Hello" << false << true << false;
+    QTest::newRow("bold element") << "<b>Hi</b>" << "Hi" << true << false << false;
+    QTest::newRow("outermost decides") << "<b><i>Hi</i></b>" << "Hi" << true << false << false;
+    QTest::newRow("font element") << "<font color='yellow'>Hi</font>" << "Hi" << false << false << false;
+    QTest::newRow("entities resolved") << "<i>Tom &amp; Jerry &#233;</i>" << QString::fromUtf8("Tom & Jerry é")
+                                       << false << true << false;
+    QTest::newRow("cdata") << "<i><![CDATA[a < b]]></i>" << "a < b" << false << true << false;
+    QTest::newRow("nested text gathered") << "<i>One <b>two</b> three</i>" << "One two three" << false << true << false;
+    QTest::newRow("not one element") << "<i>Hi</i> there" << "Hi there" << false << false << true;
+    QTest::newRow("does not begin with a tag") << "Hi <i>there</i>" << "Hi <i>there</i>" << false << false << false;
+    QTest::newRow("bare ampersand") << "<i>Tom & Jerry</i>" << "Tom & Jerry" << false << false << true;
+    QTest::newRow("unknown entity kept by stripping") << "<i>a&nbsp;b</i>" << "a&nbsp;b" << false << false << true;
+    QTest::newRow("empty element") << "<i></i>" << "" << false << false << false;
+    QTest::newRow("nested tag") << "<<b>>" << ">" << false << false << true;
+    QTest::newRow("plain") << "Just text" << "Just text" << false << false << false;
+}
+
+void TestSubtitlePart::construction()
+{
+    QFETCH(QString, raw);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(bool, italics);
+    QFETCH(bool, readerError);
+    if (readerError)
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^caught exception! .+"));
+    const auto part = LUMSubtitlePart::initWithIndex("7", "00:00:01,000", "00:00:02,500", raw);
+    QCOMPARE(part.text, text);
+    QCOMPARE(part.bold, bold);
+    QCOMPARE(part.italics, italics);
+    QVERIFY(!part.active);
+    QCOMPARE(part.index, QStringLiteral("7"));
+    QCOMPARE(part.startSeconds, 1.0);
+    QCOMPARE(part.endSeconds, 2.5);
+}
+
+void TestSubtitlePart::readerErrorIsLoggedAndCueStillBuilt()
+{
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^caught exception! .+"));
+    const auto part = LUMSubtitlePart::initWithIndex("1", "00:00:01,000", "00:00:02,000", "<i>Hi</i> there");
+    QCOMPARE(part.text, QStringLiteral("Hi there"));
+}
+
+void TestSubtitlePart::absentTextBecomesEmpty()
+{
+    const auto part = LUMSubtitlePart::initWithIndex("3", QString(), QString(), QString());
+    QVERIFY(!part.text.isNull());
+    QVERIFY(part.text.isEmpty());
+    QVERIFY(part.start.isNull());
+    QCOMPARE(part.startSeconds, 0.0);
+}
+
+void TestSubtitlePart::strippingExamples_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("tags") << "<i>Hi</i> <font color=\"red\">there</font>" << "Hi there";
+    QTest::newRow("nested") << "<<b>>" << ">";
+    QTest::newRow("empty brackets stay") << "a<>b" << "a<>b";
+    QTest::newRow("tag across lines") << "a<fo\nnt>b" << "ab";
+    QTest::newRow("unclosed") << "a<b" << "a<b";
+    QTest::newRow("entities stay") << "<i>&amp;</i>" << "&amp;";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSubtitlePart::strippingExamples()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QCOMPARE(LUMSubtitlePart::stringByStrippingXML(input), output);
+}
+
+void TestSubtitlePart::strippingMatchesRepeatedLeftmostDeletion()
+{
+    // The literal definition: delete the leftmost match of "<[^>]+>" until none is left.
+    const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    const auto literal = [&tag](QString s) {
+        for (;;) {
+            const auto m = tag.match(s);
+            if (!m.hasMatch())
+                return s;
+            s.remove(m.capturedStart(), m.capturedLength());
+        }
+    };
+    // Small alphabets make tags, empty brackets, nesting and line breaks collide often.
+    const QString alphabet = QStringLiteral("<<>>ab\n");
+    auto *random = QRandomGenerator::global();
+    for (int round = 0; round < 20000; ++round) {
+        QString input;
+        const int length = random->bounded(0, 24);
+        for (int i = 0; i < length; ++i)
+            input += alphabet[random->bounded(alphabet.size())];
+        const QString expected = literal(input);
+        if (LUMSubtitlePart::stringByStrippingXML(input) != expected)
+            QFAIL(qPrintable(QStringLiteral("input %1: expected %2, got %3")
+                                 .arg(input.toUtf8().toPercentEncoding(), expected.toUtf8().toPercentEncoding(),
+                                      LUMSubtitlePart::stringByStrippingXML(input).toUtf8().toPercentEncoding())));
+    }
+}
+
+void TestSubtitlePart::dictionaryRoundTrip()
+{
+    auto part = LUMSubtitlePart::initWithIndex("12", "00:01:02,345", "00:01:04,000", "<b>Bold</b>");
+    part.active = true;
+    const QJsonObject dictionary = part.getDictionaryFromSubtitlePart();
+    QCOMPARE(dictionary.keys(), (QStringList{"end", "endSeconds", "index", "start", "startSeconds", "text"}));
+    const auto back = LUMSubtitlePart::initWithDictionary(dictionary);
+    QCOMPARE(back.index, part.index);
+    QCOMPARE(back.start, part.start);
+    QCOMPARE(back.end, part.end);
+    QCOMPARE(back.startSeconds, 62.345);
+    QCOMPARE(back.endSeconds, 64.0);
+    QCOMPARE(back.text, QStringLiteral("Bold"));
+    QVERIFY(!back.bold && !back.italics && !back.active);
+
+    // The seconds are taken as stored, not recomputed from the time codes.
+    QJsonObject edited = dictionary;
+    edited["startSeconds"] = 99.5;
+    QCOMPARE(LUMSubtitlePart::initWithDictionary(edited).startSeconds, 99.5);
+}
+
+void TestSubtitlePart::dictionaryWithoutTextGivesEmptyText()
+{
+    const auto part = LUMSubtitlePart::initWithDictionary(QJsonObject{{"index", "1"}});
+    QVERIFY(!part.text.isNull());
+    QVERIFY(part.text.isEmpty());
+}
+
+void TestSubtitlePart::cueCutShortIsStoredWithEmptyTexts()
+{
+    const auto part = LUMSubtitlePart::initWithIndex("9", QString(), QString(), QString());
+    const QJsonObject dictionary = part.getDictionaryFromSubtitlePart();
+    QCOMPARE(dictionary.value("start").toString(QStringLiteral("missing")), QString());
+    QVERIFY(dictionary.value("start").isString());
+    QVERIFY(dictionary.value("end").isString());
+    QVERIFY(dictionary.value("text").isString());
+}
+
+void TestSubtitlePart::description_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString t150(150, QLatin1Char('x'));
+    const QString t201(201, QLatin1Char('y'));
+    QTest::newRow("short") << "1" << "Hello" << "Subtitle: Index=1 Start=00:00:01,000 End=00:00:02,000 Text=Hello";
+    QTest::newRow("150 characters shown whole") << "1" << t150
+                                                << "Subtitle: Index=1 Start=00:00:01,000 End=00:00:02,000 Text=" + t150;
+    QTest::newRow("over 200 cut to 100") << "1" << t201
+                                         << "Subtitle: Index=1 Start=00:00:01,000 End=00:00:02,000 Text="
+            + QString(100, QLatin1Char('y'));
+    QTest::newRow("long index cut to 20") << QString(25, QLatin1Char('9')) << "a"
+                                          << "Subtitle: Index=" + QString(20, QLatin1Char('9'))
+            + " Start=00:00:01,000 End=00:00:02,000 Text=a";
+}
+
+void TestSubtitlePart::description()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(LUMSubtitlePart::initWithIndex(index, "00:00:01,000", "00:00:02,000", text).description(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSubtitlePart)
+#include "tst_LUMSubtitlePart.moc"
