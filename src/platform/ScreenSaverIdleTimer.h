@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+#include "platform/IdleTimer.h"
+
+/**
+ * Keeps a desktop screen awake through the session bus's org.freedesktop.ScreenSaver
+ * Inhibit / UnInhibit calls. Without a session bus (or without the service) it does nothing.
+ */
+class ScreenSaverIdleTimer : public QObject, public IdleTimer
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenSaverIdleTimer(QObject *parent = nullptr);
+    ~ScreenSaverIdleTimer() override;
+
+    void setIdleTimerDisabled(bool disabled) override;
+
+    /** The idle timer the app uses when none is passed in. */
+    static ScreenSaverIdleTimer &shared();
+
+private:
+    void inhibit();
+    void uninhibit();
+
+    bool m_wanted = false;  // the screen should be kept awake
+    bool m_pending = false; // an Inhibit call is on its way
+    std::optional<uint> m_cookie;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/RatingRequester.h"
+
+/** The desktop form: opens the store page build setting in the browser (nothing when it is empty). */
+class StoreRatingRequester : public RatingRequester
+{
+public:
+    explicit StoreRatingRequester(QString storePage);
+
+    void requestRating() override;
+
+    /** The requester the app uses when none is passed in. */
+    static StoreRatingRequester &shared();
+
+private:
+    QString m_storePage;
+};

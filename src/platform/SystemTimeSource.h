@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include "platform/TimeSource.h"
+
+/** The monotonic clock and coarse `QTimer`s on the main event loop. */
+class SystemTimeSource : public TimeSource
+{
+public:
+    SystemTimeSource();
+
+    double now() const override;
+    Timer *createTimer(QObject *parent) override;
+
+    /** The time source the app uses when none is passed in. */
+    static SystemTimeSource &shared();
+
+private:
+    QElapsedTimer m_clock;
+};

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "model/LUMSubtitlePart.h"
+#include "player/PlayerClockEffects.h"
+#include "player/PlayerControls.h"
+#include "player/PlayerTextDisplay.h"
+
+class AnalyticsReporter;
+class IdleTimer;
+class PlayerClock;
+class RatingRequester;
+class TimeSource;
+
+/**
+ * The subtitle player screen. An opener sets `language` and the cues (at least one), then shows
+ * `PlayerScreen.qml` with it; the screen calls `viewDidLoad` and `viewDidAppear`, binds to
+ * `controls` and `textDisplay`, and calls the actions below. `dismissRequested` asks the opener to
+ * take the screen away.
+ *
+ * The clock (`PlayerClock`), the control panel (`PlayerControls`) and the cue text
+ * (`PlayerTextDisplay`) are separate parts; this class wires them together and to the platform.
+ */
+class LUMSubtititlesViewController : public QObject, private PlayerClockEffects
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(PlayerControls *controls READ controls CONSTANT)
+    Q_PROPERTY(PlayerTextDisplay *textDisplay READ textDisplay CONSTANT)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(bool padIdiom READ padIdiom WRITE setPadIdiom NOTIFY padIdiomChanged)
+    Q_PROPERTY(int subtitleCount READ subtitleCount NOTIFY subtitlesChanged)
+
+public:
+    /** The platform services the player uses; all must outlive it. */
+    struct Platform
+    {
+        TimeSource *time;
+        IdleTimer *idleTimer;
+        RatingRequester *rating;
+        AnalyticsReporter *analytics;
+    };
+
+    /** A player on the app's platform services. */
+    explicit LUMSubtititlesViewController(QObject *parent = nullptr);
+    LUMSubtititlesViewController(const Platform &platform, QObject *parent = nullptr);
+    ~LUMSubtititlesViewController() override;
+
+    PlayerControls *controls() const { return m_controls; }
+    PlayerTextDisplay *textDisplay() const { return m_text; }
+    PlayerClock &clock() const { return *m_clock; }
+
+    QString language() const;
+    void setLanguage(const QString &language);
+    bool padIdiom() const;
+    void setPadIdiom(bool pad);
+    const QList<LUMSubtitlePart> &subtitles() const;
+    /** The cues to play, handed over before the screen loads; at least one. */
+    void setSubtitles(const QList<LUMSubtitlePart> &subtitles);
+    int subtitleCount() const;
+
+    /** The user accepted the rating prompt once (setting "rated"). */
+    static bool rated();
+
+    Q_INVOKABLE void viewDidLoad();
+    Q_INVOKABLE void viewDidAppear();
+    Q_INVOKABLE void viewDidDisappear();
+    /** The text area's designed frame (screen coordinates) and font size, after every layout. */
+    Q_INVOKABLE void setDesignedTextArea(const QRectF &frame, int fontSize);
+
+    Q_INVOKABLE void hitBigPlay();
+    Q_INVOKABLE void hitBigPlayMovieBegins();
+    Q_INVOKABLE void didPressPlay();
+    Q_INVOKABLE void didPressPause();
+    Q_INVOKABLE void didPressRewind();
+    Q_INVOKABLE void didPressFastForward();
+    Q_INVOKABLE void timeSliderChanged(double value);
+    Q_INVOKABLE void didPressStop();
+    Q_INVOKABLE void didPressPlus();
+    Q_INVOKABLE void didPressMinus();
+    Q_INVOKABLE void didPressEye();
+
+    /**
+     * A tap at `locationInPanel` (the control panel's coordinates). `controlFrames` are the frames
+     * of rewind, play, pause, fast-forward, plus, minus, eye and stop in the panel, in that order.
+     */
+    Q_INVOKABLE void tapScreen(QPointF locationInPanel, const QVariantList &controlFrames);
+    Q_INVOKABLE void slideTorRightRecognizer();
+    Q_INVOKABLE void slideToLeftRecognizer();
+    Q_INVOKABLE void slideToUpRecognizer();
+    Q_INVOKABLE void slideToDownRecognizer();
+    Q_INVOKABLE void volumeUp();
+    Q_INVOKABLE void volumeDown();
+    /**
+     * A key press: the volume keys, and on a keyboard Space (like volume-up), Left / Right (previous
+     * and next cue), Up / Down (move the text), + / - (size), Escape (stop) and F (full screen).
+     * Returns whether the key means something to the player.
+     */
+    Q_INVOKABLE bool handleKey(int key, const QString &text);
+    /** The user chose an action of the alert that is up: its default action ("OK", "Rate now") or "Not now". */
+    Q_INVOKABLE void alertActionChosen(bool defaultAction);
+
+    Q_INVOKABLE void closeSubtitlesView();
+    void inviteRating();
+    void doRating();
+
+signals:
+    void languageChanged();
+    void padIdiomChanged();
+    void subtitlesChanged();
+    /** The player has closed: the opener takes the screen away. */
+    void dismissRequested();
+    void fullScreenToggleRequested();
+
+private:
+    // Effects of the clock.
+    void showPlayingLook(bool playing) override;
+    void showCue(const LUMSubtitlePart &cue) override;
+    void hideCueText() override;
+    void setElapsedTimeText(const QString &text) override;
+    void setPositionIndicator(float value) override;
+    void restartControlsCountdown() override;
+    void stopControlsCountdown() override;
+    void endPresentation() override;
+
+    void keepScreenAwake(bool awake);
+    bool started() const;
+
+    Platform m_platform;
+    PlayerClock *m_clock;
+    PlayerControls *m_controls;
+    PlayerTextDisplay *m_text;
+    bool m_firstTime = true;
+    bool m_closed = false;
+};

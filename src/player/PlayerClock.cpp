@@ -1,0 +1,232 @@
+#include "player/PlayerClock.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/TimeSource.h"
+#include "platform/Timer.h"
+#include "player/PlayerClockEffects.h"
+
+PlayerClock::PlayerClock(TimeSource &time, PlayerClockEffects &effects, QObject *parent)
+    : QObject(parent)
+    , m_time(time)
+    , m_effects(effects)
+{
+    m_timerBeginDate = m_time.now();
+}
+
+void PlayerClock::load(const QList<LUMSubtitlePart> &subtitles)
+{
+    Q_ASSERT_X(!subtitles.isEmpty(), "PlayerClock::load", "the player requires at least one cue");
+    stopTimer();
+    m_subtitles = subtitles;
+    m_currentSubtitlePartNo = 0;
+    m_currentSubtitlePart = -1;
+    m_secondsUntilTimer.reset();
+    m_nextSubtitleStartSeconds = noNextCue;
+    m_timerBeginDate = m_time.now();
+}
+
+const LUMSubtitlePart *PlayerClock::currentSubtitlePart() const
+{
+    return m_currentSubtitlePart < 0 ? nullptr : &m_subtitles[m_currentSubtitlePart];
+}
+
+bool PlayerClock::indexesCue(qint64 number) const
+{
+    // Read as unsigned, -1 lies above every index.
+    return quint64(number) < quint64(m_subtitles.size());
+}
+
+void PlayerClock::selectCurrentSubtitlePart()
+{
+    if (indexesCue(m_currentSubtitlePartNo))
+        m_currentSubtitlePart = qsizetype(m_currentSubtitlePartNo);
+}
+
+double PlayerClock::filmTime() const
+{
+    return m_secondsUntilTimer.value_or(0) + secondsSinceTimer();
+}
+
+QString PlayerClock::totalTimeText() const
+{
+    if (m_subtitles.isEmpty())
+        return timeCodeFromSeconds(0);
+    return timeCodeFromSeconds(qint32(m_subtitles.last().endSeconds));
+}
+
+void PlayerClock::goTimer()
+{
+    if (m_timer)
+        stopTimer();
+    m_timer = m_time.createTimer(this);
+    connect(m_timer, &Timer::timeout, this, &PlayerClock::onTick);
+    m_timer->start(tickInterval, true);
+    m_timerBeginDate = m_time.now();
+}
+
+void PlayerClock::stopTimer()
+{
+    if (!m_timer)
+        return;
+    m_timer->stop();
+    // The tick may be the one calling us: let it finish before it goes.
+    m_timer->disconnect(this);
+    m_timer->deleteLater();
+    m_timer = nullptr;
+}
+
+double PlayerClock::secondsSinceTimer() const
+{
+    return m_time.now() - m_timerBeginDate;
+}
+
+void PlayerClock::onTick()
+{
+    const double t = secondsSinceTimer() + m_secondsUntilTimer.value_or(0);
+    m_effects.setElapsedTimeText(timeCodeFromSeconds(qint32(t)));
+
+    if (m_currentSubtitlePart >= 0) {
+        LUMSubtitlePart &current = m_subtitles[m_currentSubtitlePart];
+        if (current.active && t > current.endSeconds) {
+            current.active = false;
+            m_effects.hideCueText();
+            if (m_nextSubtitleStartSeconds == noNextCue) {
+                qInfo().noquote() << "on tick end movie";
+                endMovie();
+                return;
+            }
+        }
+    }
+
+    if (m_nextSubtitleStartSeconds != noNextCue && t > m_nextSubtitleStartSeconds) {
+        qInfo().noquote() << QString::asprintf("Go next Subtitle because %f is greater than %f", t,
+                                               m_nextSubtitleStartSeconds);
+        qInfo().noquote() << QString::asprintf(
+            "Go next Subtitle - currentSubtitlePartNo(%llu) < subtitlecount = %llu",
+            static_cast<unsigned long long>(m_currentSubtitlePartNo),
+            static_cast<unsigned long long>(m_subtitles.size() - 1));
+        if (quint64(m_currentSubtitlePartNo) < quint64(m_subtitles.size() - 1)
+            || m_currentSubtitlePartNo == -1) {
+            ++m_currentSubtitlePartNo;
+            m_effects.showPlayingLook(true);
+            showSubtitle();
+            qInfo().noquote() << QStringLiteral("Showing subtitle - seconds Since Began = %1 text=%2")
+                                     .arg(QString::asprintf("%f", t), m_subtitles[m_currentSubtitlePartNo].text);
+        } else {
+            if (m_currentSubtitlePart >= 0)
+                m_subtitles[m_currentSubtitlePart].active = false;
+            m_effects.hideCueText();
+            endMovie();
+        }
+    }
+
+    m_effects.setPositionIndicator(float(m_currentSubtitlePartNo));
+}
+
+void PlayerClock::showSubtitle()
+{
+    if (!indexesCue(m_currentSubtitlePartNo))
+        return;
+    m_currentSubtitlePart = qsizetype(m_currentSubtitlePartNo);
+    LUMSubtitlePart &cue = m_subtitles[m_currentSubtitlePart];
+    cue.active = true;
+    m_effects.showCue(cue);
+
+    if (m_currentSubtitlePartNo + 2 > m_subtitles.size()) {
+        qInfo().noquote() << "Setting to -1";
+        m_nextSubtitleStartSeconds = noNextCue;
+    } else {
+        m_nextSubtitleStartSeconds = m_subtitles[m_currentSubtitlePartNo + 1].startSeconds;
+    }
+    m_effects.setPositionIndicator(float(m_currentSubtitlePartNo));
+}
+
+void PlayerClock::goPlayAndSetSecondsUntilTimerToPartStartSeconds(bool setOffset)
+{
+    m_effects.showPlayingLook(true);
+    showSubtitle();
+    goTimer();
+    m_effects.restartControlsCountdown();
+    if (setOffset) {
+        if (const LUMSubtitlePart *cue = currentSubtitlePart())
+            m_secondsUntilTimer = cue->startSeconds;
+        else
+            m_secondsUntilTimer.reset();
+    }
+}
+
+void PlayerClock::goNextSubtitles()
+{
+    // Any cue but the last has a next one to show; the last (or none at all) ends the playback.
+    if (m_currentSubtitlePartNo < qint64(m_subtitles.size()) - 1) {
+        ++m_currentSubtitlePartNo;
+        goPlayAndSetSecondsUntilTimerToPartStartSeconds(true);
+    } else {
+        qInfo().noquote() << "goNextSubtitles end movie";
+        endMovie();
+    }
+}
+
+void PlayerClock::endMovie()
+{
+    stopTimer();
+    m_effects.stopControlsCountdown();
+    m_effects.endPresentation();
+}
+
+QString PlayerClock::timeCodeFromSeconds(qint32 seconds)
+{
+    return QString::asprintf("%02d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+}
+
+void PlayerClock::didPressPlay()
+{
+    goPlayAndSetSecondsUntilTimerToPartStartSeconds(!m_secondsUntilTimer.has_value());
+}
+
+void PlayerClock::didPressPause()
+{
+    m_effects.showPlayingLook(false);
+    m_secondsUntilTimer = m_secondsUntilTimer.value_or(0) + secondsSinceTimer();
+    stopTimer();
+    m_effects.stopControlsCountdown();
+}
+
+void PlayerClock::didPressRewind()
+{
+    if (m_currentSubtitlePartNo > 0)
+        --m_currentSubtitlePartNo;
+    goPlayAndSetSecondsUntilTimerToPartStartSeconds(true);
+}
+
+void PlayerClock::didPressFastForward()
+{
+    goNextSubtitles();
+}
+
+void PlayerClock::timeSliderChanged(double value)
+{
+    // The slider runs from 0 to the number of cues; anything else is held to that range.
+    if (std::isnan(value))
+        return;
+    value = std::clamp(value, 0.0, double(m_subtitles.size()));
+    m_currentSubtitlePartNo = qint64(std::trunc(value));
+    goPlayAndSetSecondsUntilTimerToPartStartSeconds(true);
+}
+
+void PlayerClock::hitBigPlay()
+{
+    goPlayAndSetSecondsUntilTimerToPartStartSeconds(!m_secondsUntilTimer.has_value());
+}
+
+void PlayerClock::hitBigPlayMovieBegins()
+{
+    if (m_subtitles.isEmpty())
+        return;
+    m_currentSubtitlePartNo = -1;
+    m_nextSubtitleStartSeconds = m_subtitles.first().startSeconds;
+    goPlayAndSetSecondsUntilTimerToPartStartSeconds(false);
+}

@@ -1,0 +1,147 @@
+#include "player/PlayerControls.h"
+
+#include "platform/TimeSource.h"
+#include "platform/Timer.h"
+#include "player/PlayerTextDisplay.h"
+
+PlayerControls::PlayerControls(TimeSource &time, QObject *parent)
+    : QObject(parent)
+    , m_playerControlsTimer(time.createTimer(this))
+{
+    connect(m_playerControlsTimer, &Timer::timeout, this, &PlayerControls::onTickPlayerControls);
+}
+
+bool PlayerControls::countdownRunning() const
+{
+    return m_playerControlsTimer->isActive();
+}
+
+void PlayerControls::load(int cueCount, const QString &totalTimeText)
+{
+    m_playerControlsActive = false;
+    m_playStackViewVisible = true;
+    m_panelHidden = true;
+    m_playerActiveVisible = false;
+    m_playerActiveRedVisible = false;
+    m_pauseButtonVisible = false;
+    m_playButtonVisible = true;
+    m_sliderMaximum = cueCount;
+    m_totalTimeText = totalTimeText;
+    emit changed();
+}
+
+void PlayerControls::hidePlayStackView()
+{
+    if (!m_playStackViewVisible)
+        return;
+    m_playStackViewVisible = false;
+    emit changed();
+}
+
+void PlayerControls::showPanel()
+{
+    if (!m_panelHidden)
+        return;
+    m_panelHidden = false;
+    emit changed();
+}
+
+void PlayerControls::showPlayingLook(bool playing)
+{
+    if (m_pauseButtonVisible == playing && m_playButtonVisible == !playing)
+        return;
+    m_pauseButtonVisible = playing;
+    m_playButtonVisible = !playing;
+    emit changed();
+}
+
+void PlayerControls::setTimeText(const QString &text)
+{
+    if (text == m_timeText)
+        return;
+    m_timeText = text;
+    emit timeTextChanged();
+}
+
+void PlayerControls::setSliderValue(double value)
+{
+    if (value == m_sliderValue)
+        return;
+    m_sliderValue = value;
+    emit sliderValueChanged();
+}
+
+void PlayerControls::setStatusHidden(bool hidden)
+{
+    if (hidden == m_statusHidden)
+        return;
+    m_statusHidden = hidden;
+    emit changed();
+}
+
+void PlayerControls::showEnded()
+{
+    m_panelOpacity = 1.0;
+    m_playerActiveVisible = false;
+    m_playerActiveRedVisible = false;
+    emit changed();
+}
+
+void PlayerControls::keepPlayerControlsActive()
+{
+    if (!m_playerControlsActive) {
+        m_playerControlsActive = true;
+        m_panelOpacity = 1.0;
+        m_playerActiveVisible = false;
+        m_playerActiveRedVisible = false;
+        emit changed();
+    }
+    goPlayerControlsTimer();
+}
+
+void PlayerControls::turnOffControls()
+{
+    // The screen animates the opacity to 0 over one second; the marks change at once.
+    const bool red = PlayerTextDisplay::redText();
+    m_playerControlsActive = false;
+    m_panelOpacity = 0.0;
+    m_playerActiveVisible = !red;
+    m_playerActiveRedVisible = red;
+    emit changed();
+}
+
+void PlayerControls::goPlayerControlsTimer()
+{
+    m_playerControlsTimer->stop();
+    m_playerControlsTimer->start(countdownInterval, false);
+}
+
+void PlayerControls::stopPlayerControlsTimer()
+{
+    m_playerControlsTimer->stop();
+}
+
+void PlayerControls::onTickPlayerControls()
+{
+    if (m_panelOpacity != 0.0)
+        turnOffControls();
+}
+
+void PlayerControls::displayAlert(const QString &message, const QString &title, int style)
+{
+    m_alertStyle = style;
+    m_alertMessage = message;
+    m_alertTitle = title;
+    m_alertCancelText = tr("Not now");
+    m_alertDefaultText = style == ratingAlert ? tr("Rate now") : tr("OK");
+    m_alertVisible = true;
+    emit alertChanged();
+}
+
+void PlayerControls::closeAlert()
+{
+    if (!m_alertVisible)
+        return;
+    m_alertVisible = false;
+    emit alertChanged();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class TimeSource;
+class Timer;
+
+/**
+ * The player's control panel and time strip as the screen shows them: the start overlay, the
+ * panel's and strip's visibility and opacity, play or pause, the running marks, the time texts and
+ * slider, the auto-hide countdown of 20 seconds and the alert that is up.
+ */
+class PlayerControls : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The player creates its controls.")
+
+    Q_PROPERTY(bool playStackViewVisible READ playStackViewVisible NOTIFY changed)
+    Q_PROPERTY(bool panelHidden READ panelHidden NOTIFY changed)
+    Q_PROPERTY(double panelOpacity READ panelOpacity NOTIFY changed)
+    Q_PROPERTY(bool playButtonVisible READ playButtonVisible NOTIFY changed)
+    Q_PROPERTY(bool pauseButtonVisible READ pauseButtonVisible NOTIFY changed)
+    Q_PROPERTY(bool playerActiveVisible READ playerActiveVisible NOTIFY changed)
+    Q_PROPERTY(bool playerActiveRedVisible READ playerActiveRedVisible NOTIFY changed)
+    Q_PROPERTY(bool playerControlsActive READ playerControlsActive NOTIFY changed)
+    Q_PROPERTY(bool statusHidden READ statusHidden NOTIFY changed)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
+    Q_PROPERTY(QString totalTimeText READ totalTimeText NOTIFY changed)
+    Q_PROPERTY(double sliderValue READ sliderValue NOTIFY sliderValueChanged)
+    Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY changed)
+    Q_PROPERTY(int alertStyle READ alertStyle NOTIFY alertChanged)
+    Q_PROPERTY(bool alertVisible READ alertVisible NOTIFY alertChanged)
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
+    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    Q_PROPERTY(QString alertCancelText READ alertCancelText NOTIFY alertChanged)
+    Q_PROPERTY(QString alertDefaultText READ alertDefaultText NOTIFY alertChanged)
+
+public:
+    /** Auto-hide countdown, milliseconds. */
+    static constexpr int countdownInterval = 20000;
+    static constexpr int stopAlert = 0;
+    static constexpr int ratingAlert = 2;
+
+    PlayerControls(TimeSource &time, QObject *parent = nullptr);
+
+    bool playStackViewVisible() const { return m_playStackViewVisible; }
+    /** The panel and the time strip are hidden and shown together. */
+    bool panelHidden() const { return m_panelHidden; }
+    /** Opacity of the panel and the time strip; the screen fades it to 0 over a second. */
+    double panelOpacity() const { return m_panelOpacity; }
+    bool playButtonVisible() const { return m_playButtonVisible; }
+    bool pauseButtonVisible() const { return m_pauseButtonVisible; }
+    bool playerActiveVisible() const { return m_playerActiveVisible; }
+    bool playerActiveRedVisible() const { return m_playerActiveRedVisible; }
+    bool playerControlsActive() const { return m_playerControlsActive; }
+    bool statusHidden() const { return m_statusHidden; }
+    QString timeText() const { return m_timeText; }
+    QString totalTimeText() const { return m_totalTimeText; }
+    double sliderValue() const { return m_sliderValue; }
+    double sliderMaximum() const { return m_sliderMaximum; }
+    int alertStyle() const { return m_alertStyle; }
+    bool alertVisible() const { return m_alertVisible; }
+    QString alertTitle() const { return m_alertTitle; }
+    QString alertMessage() const { return m_alertMessage; }
+    QString alertCancelText() const { return m_alertCancelText; }
+    QString alertDefaultText() const { return m_alertDefaultText; }
+    /** The auto-hide countdown is running. */
+    bool countdownRunning() const;
+    Timer *playerControlsTimer() const { return m_playerControlsTimer; }
+
+    /** The loaded state: panel, strip, marks and pause hidden; overlay up; slider and total set. */
+    void load(int cueCount, const QString &totalTimeText);
+    void hidePlayStackView();
+    void showPanel();
+    void showPlayingLook(bool playing);
+    void setTimeText(const QString &text);
+    void setSliderValue(double value);
+    void setStatusHidden(bool hidden);
+    /** End of playback: panel and strip at full opacity, marks hidden. */
+    void showEnded();
+
+    void keepPlayerControlsActive();
+    void turnOffControls();
+    void goPlayerControlsTimer();
+    void stopPlayerControlsTimer();
+    void onTickPlayerControls();
+
+    /** Puts up an alert: "Not now" and "Rate now" for the rating prompt, "Not now" and "OK" otherwise. */
+    void displayAlert(const QString &message, const QString &title, int style);
+    void closeAlert();
+
+signals:
+    void changed();
+    void timeTextChanged();
+    void sliderValueChanged();
+    void alertChanged();
+
+private:
+    void setMarks(bool plain, bool red);
+
+    Timer *m_playerControlsTimer;
+    bool m_playStackViewVisible = true;
+    bool m_panelHidden = true;
+    double m_panelOpacity = 1.0;
+    bool m_playButtonVisible = true;
+    bool m_pauseButtonVisible = false;
+    bool m_playerActiveVisible = false;
+    bool m_playerActiveRedVisible = false;
+    bool m_playerControlsActive = false;
+    bool m_statusHidden = false;
+    QString m_timeText = QStringLiteral("00:00:00");
+    QString m_totalTimeText = QStringLiteral("00:00:00");
+    double m_sliderValue = 0;
+    double m_sliderMaximum = 0;
+    int m_alertStyle = stopAlert;
+    bool m_alertVisible = false;
+    QString m_alertTitle;
+    QString m_alertMessage;
+    QString m_alertCancelText;
+    QString m_alertDefaultText;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <memory>
+
+#include "PlayerTestCues.h"
+#include "player/LUMSubtititlesViewController.h"
+#include "support/FakeIdleTimer.h"
+#include "support/ManualTimeSource.h"
+#include "support/RecordingAnalytics.h"
+#include "support/RecordingRating.h"
+
+/** A loaded and shown player on fake platform services, with clean settings. */
+struct PlayerFixture
+{
+    ManualTimeSource time;
+    FakeIdleTimer idleTimer;
+    RecordingRating rating;
+    RecordingAnalytics analytics;
+    std::unique_ptr<LUMSubtititlesViewController> player;
+
+    static void initSettings()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+    }
+
+    explicit PlayerFixture(const QList<LUMSubtitlePart> &cues = PlayerTestCues::evenCues(10),
+                           const QString &language = QStringLiteral("eng"), bool clearSettings = true)
+    {
+        if (clearSettings) {
+            QSettings settings;
+            settings.clear();
+            settings.sync();
+        }
+        player = std::make_unique<LUMSubtititlesViewController>(
+            LUMSubtititlesViewController::Platform{&time, &idleTimer, &rating, &analytics});
+        player->setLanguage(language);
+        player->setSubtitles(cues);
+        player->setDesignedTextArea(QRectF(20, 40, 600, 200), 17);
+        player->viewDidLoad();
+        player->viewDidAppear();
+    }
+
+    PlayerControls &controls() { return *player->controls(); }
+    PlayerTextDisplay &text() { return *player->textDisplay(); }
+    PlayerClock &clock() { return player->clock(); }
+    ManualTimer &countdown() { return *qobject_cast<ManualTimer *>(controls().playerControlsTimer()); }
+};

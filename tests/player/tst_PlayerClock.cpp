@@ -1,0 +1,432 @@
+#include <QtTest>
+
+#include "support/ManualTimeSource.h"
+#include "PlayerTestCues.h"
+#include "player/PlayerClock.h"
+#include "player/PlayerClockEffects.h"
+
+using PlayerTestCues::cue;
+using PlayerTestCues::evenCues;
+
+namespace {
+/** Keeps what the clock shows, as a screen would. */
+class RecordingEffects : public PlayerClockEffects
+{
+public:
+    void showPlayingLook(bool isPlaying) override { playing = isPlaying; }
+    void showCue(const LUMSubtitlePart &cue) override
+    {
+        text = cue.text;
+        textVisible = true;
+        shown.append(cue.text);
+    }
+    void hideCueText() override { textVisible = false; }
+    void setElapsedTimeText(const QString &elapsed) override { timeText = elapsed; }
+    void setPositionIndicator(float value) override { position = value; }
+    void restartControlsCountdown() override { countdown = true; }
+    void stopControlsCountdown() override { countdown = false; }
+    void endPresentation() override { ++ended; }
+
+    std::optional<bool> playing;
+    QString text;
+    bool textVisible = true;
+    QStringList shown;
+    QString timeText;
+    float position = -100;
+    bool countdown = false;
+    int ended = 0;
+};
+} // namespace
+
+class TestPlayerClock : public QObject
+{
+    Q_OBJECT
+
+private:
+    ManualTimeSource time;
+    RecordingEffects effects;
+    std::unique_ptr<PlayerClock> clock;
+
+    void load(const QList<LUMSubtitlePart> &cues)
+    {
+        time = ManualTimeSource();
+        effects = RecordingEffects();
+        clock = std::make_unique<PlayerClock>(time, effects);
+        clock->load(cues);
+    }
+    /** Steps the film clock by `seconds` and runs one tick. */
+    void tickAfter(double seconds)
+    {
+        time.advance(seconds);
+        clock->onTick();
+    }
+
+private slots:
+    void loadedState();
+    void startAtFirstCueShowsItAtOnce();
+    void startWithFilmWalksThroughGapsTouchingCuesAndTheEnd();
+    void pauseAndResumeContinueFromThePausedTime();
+    void resumingInAGapShowsThePreviousCueForOneTick();
+    void overlappingCueReplacesTextAndLeavesEarlierActive();
+    void fastForwardShowsEveryNextCueAndEndsAfterTheLast();
+    void singleCue();
+    void rewind();
+    void rewindBeforeTheFirstCueRestartsAtZero();
+    void sliderJumpsToACue();
+    void sliderAtItsMaximum_data();
+    void sliderAtItsMaximum();
+    void catchingUpAfterAStallAdvancesOneCuePerTick();
+    void timeText_data();
+    void timeText();
+    void tickTimerRunsExactlyWhileTheClockRuns();
+    void logLines();
+};
+
+void TestPlayerClock::loadedState()
+{
+    load({cue(1, 2, "a"), cue(3, 7262.9, "b")});
+    QCOMPARE(clock->currentSubtitlePartNo(), 0);
+    QVERIFY(!clock->secondsUntilTimer().has_value());
+    QVERIFY(!clock->isRunning());
+    QCOMPARE(clock->currentSubtitlePart(), nullptr);
+    QCOMPARE(clock->totalTimeText(), "02:01:02");
+    QVERIFY(!effects.playing.has_value());
+    QVERIFY(effects.shown.isEmpty());
+}
+
+void TestPlayerClock::startAtFirstCueShowsItAtOnce()
+{
+    load({cue(5, 6, "a"), cue(8, 9, "b")});
+    clock->hitBigPlay();
+    QCOMPARE(effects.shown, QStringList{"a"});
+    QCOMPARE(effects.playing, true);
+    QVERIFY(effects.countdown);
+    QVERIFY(clock->isRunning());
+    QCOMPARE(clock->secondsUntilTimer(), 5.0);
+    QCOMPARE(clock->nextSubtitleStartSeconds(), 8.0);
+    QCOMPARE(effects.position, 0.0f);
+    QVERIFY(clock->subtitles()[0].active);
+
+    tickAfter(1.0); // film time 6.0: not past the end yet
+    QVERIFY(effects.textVisible);
+    QCOMPARE(effects.timeText, "00:00:06");
+    tickAfter(0.01);
+    QVERIFY(!effects.textVisible);
+    QVERIFY(!clock->subtitles()[0].active);
+}
+
+void TestPlayerClock::startWithFilmWalksThroughGapsTouchingCuesAndTheEnd()
+{
+    load({cue(1, 2, "a"), cue(3, 4, "b"), cue(4, 5, "c")});
+    clock->hitBigPlayMovieBegins();
+    QCOMPARE(clock->currentSubtitlePartNo(), -1);
+    QVERIFY(effects.shown.isEmpty());
+    QVERIFY(!clock->secondsUntilTimer().has_value());
+    QCOMPARE(clock->nextSubtitleStartSeconds(), 1.0);
+
+    tickAfter(1.0); // exactly at the start: not yet
+    QVERIFY(effects.shown.isEmpty());
+    QCOMPARE(effects.position, -1.0f);
+    tickAfter(0.05);
+    QCOMPARE(effects.shown, QStringList{"a"});
+    QCOMPARE(effects.position, 0.0f);
+
+    tickAfter(1.0); // 2.05: the gap
+    QVERIFY(!effects.textVisible);
+    tickAfter(0.5);
+    QVERIFY(!effects.textVisible);
+
+    tickAfter(0.5); // 3.05
+    QCOMPARE(effects.shown.last(), "b");
+    QVERIFY(effects.textVisible);
+
+    tickAfter(1.0); // 4.05: "b" ends where "c" begins, both in one tick
+    QCOMPARE(effects.shown.last(), "c");
+    QVERIFY(effects.textVisible);
+    QVERIFY(!clock->subtitles()[1].active);
+    QVERIFY(clock->subtitles()[2].active);
+    QCOMPARE(clock->nextSubtitleStartSeconds(), PlayerClock::noNextCue);
+
+    tickAfter(0.95); // 5.0: the last cue still on
+    QCOMPARE(effects.ended, 0);
+    tickAfter(0.05);
+    QCOMPARE(effects.ended, 1);
+    QVERIFY(!clock->isRunning());
+    QVERIFY(!effects.countdown);
+    QVERIFY(!effects.textVisible);
+}
+
+void TestPlayerClock::pauseAndResumeContinueFromThePausedTime()
+{
+    load(evenCues(20));
+    clock->hitBigPlayMovieBegins();
+    tickAfter(12.34);
+    clock->didPressPause();
+    QCOMPARE(effects.playing, false);
+    QVERIFY(!effects.countdown);
+    QVERIFY(!clock->isRunning());
+    QVERIFY(clock->secondsUntilTimer().has_value());
+    QCOMPARE(*clock->secondsUntilTimer(), 12.34);
+    const QString shownBefore = effects.text;
+
+    time.advance(10);
+    clock->didPressPlay();
+    QCOMPARE(effects.playing, true);
+    QVERIFY(clock->isRunning());
+    QCOMPARE(clock->filmTime(), 12.34);
+    QCOMPARE(effects.text, shownBefore);
+    tickAfter(0.05);
+    QCOMPARE(effects.timeText, "00:00:12");
+}
+
+void TestPlayerClock::resumingInAGapShowsThePreviousCueForOneTick()
+{
+    load({cue(1, 2, "a"), cue(5, 6, "b")});
+    clock->hitBigPlay();
+    tickAfter(2.0); // film time 3: in the gap
+    QVERIFY(!effects.textVisible);
+    clock->didPressPause();
+    time.advance(30);
+    clock->didPressPlay();
+    QVERIFY(effects.textVisible);
+    QCOMPARE(effects.text, "a");
+    tickAfter(0.05);
+    QVERIFY(!effects.textVisible);
+    QCOMPARE(clock->filmTime(), 3.05);
+}
+
+void TestPlayerClock::overlappingCueReplacesTextAndLeavesEarlierActive()
+{
+    load({cue(1, 5, "long"), cue(2, 3, "short"), cue(9, 10, "later")});
+    clock->hitBigPlay();
+    tickAfter(1.01); // 2.01
+    QCOMPARE(effects.text, "short");
+    tickAfter(3.5); // 5.51: past both ends
+    QVERIFY(!effects.textVisible);
+    QVERIFY(clock->subtitles()[0].active);
+    QVERIFY(!clock->subtitles()[1].active);
+}
+
+void TestPlayerClock::fastForwardShowsEveryNextCueAndEndsAfterTheLast()
+{
+    load({cue(1, 2, "a"), cue(3, 4, "b"), cue(5, 6, "c")});
+    clock->hitBigPlay();
+    clock->didPressFastForward();
+    QCOMPARE(effects.text, "b");
+    QCOMPARE(clock->secondsUntilTimer(), 3.0);
+    // From the second-to-last cue, fast-forward shows the last one.
+    clock->didPressFastForward();
+    QCOMPARE(effects.text, "c");
+    QCOMPARE(clock->currentSubtitlePartNo(), 2);
+    QCOMPARE(clock->secondsUntilTimer(), 5.0);
+    QVERIFY(clock->isRunning());
+    QCOMPARE(effects.ended, 0);
+    // From the last, it ends.
+    clock->didPressFastForward();
+    QCOMPARE(effects.ended, 1);
+    QVERIFY(!clock->isRunning());
+    QCOMPARE(effects.text, "c");
+
+    // Fast-forward from a pause resumes playing.
+    load(evenCues(4));
+    clock->hitBigPlay();
+    clock->didPressPause();
+    clock->didPressFastForward();
+    QVERIFY(clock->isRunning());
+    QCOMPARE(effects.playing, true);
+    QCOMPARE(effects.text, "cue 1");
+}
+
+void TestPlayerClock::singleCue()
+{
+    load({cue(3, 4, "only")});
+    clock->hitBigPlay();
+    QCOMPARE(clock->nextSubtitleStartSeconds(), PlayerClock::noNextCue);
+    clock->didPressFastForward();
+    QCOMPARE(effects.ended, 1);
+
+    load({cue(3, 4, "only")});
+    clock->hitBigPlayMovieBegins();
+    tickAfter(3.01);
+    QCOMPARE(effects.shown, QStringList{"only"});
+    QCOMPARE(effects.ended, 0);
+    tickAfter(1.0);
+    QCOMPARE(effects.ended, 1);
+
+    // Waiting for the only cue, fast-forward shows it instead of ending.
+    load({cue(3, 4, "only")});
+    clock->hitBigPlayMovieBegins();
+    clock->didPressFastForward();
+    QCOMPARE(effects.shown, QStringList{"only"});
+    QCOMPARE(effects.ended, 0);
+    QCOMPARE(clock->secondsUntilTimer(), 3.0);
+}
+
+void TestPlayerClock::rewind()
+{
+    load(evenCues(5));
+    clock->hitBigPlay();
+    clock->didPressFastForward();
+    clock->didPressFastForward();
+    tickAfter(0.5);
+    clock->didPressRewind();
+    QCOMPARE(effects.text, "cue 1");
+    QCOMPARE(clock->secondsUntilTimer(), 3.0);
+    QCOMPARE(clock->filmTime(), 3.0);
+    clock->didPressRewind();
+    clock->didPressRewind(); // on cue 0: restarts cue 0
+    QCOMPARE(clock->currentSubtitlePartNo(), 0);
+    QCOMPARE(effects.text, "cue 0");
+    QCOMPARE(clock->secondsUntilTimer(), 1.0);
+
+    clock->didPressPause();
+    clock->didPressRewind();
+    QVERIFY(clock->isRunning());
+    QCOMPARE(effects.playing, true);
+}
+
+void TestPlayerClock::rewindBeforeTheFirstCueRestartsAtZero()
+{
+    load({cue(4, 5, "a"), cue(6, 7, "b")});
+    clock->hitBigPlayMovieBegins();
+    tickAfter(2.5);
+    QCOMPARE(effects.timeText, "00:00:02");
+    clock->didPressRewind();
+    QCOMPARE(clock->currentSubtitlePartNo(), -1);
+    QVERIFY(!clock->secondsUntilTimer().has_value());
+    QCOMPARE(clock->filmTime(), 0.0);
+    tickAfter(0.05);
+    QCOMPARE(effects.timeText, "00:00:00");
+    QVERIFY(effects.shown.isEmpty());
+    tickAfter(4.0);
+    QCOMPARE(effects.shown, QStringList{"a"});
+}
+
+void TestPlayerClock::sliderJumpsToACue()
+{
+    load(evenCues(10));
+    clock->hitBigPlay();
+    clock->timeSliderChanged(6.9);
+    QCOMPARE(clock->currentSubtitlePartNo(), 6);
+    QCOMPARE(effects.text, "cue 6");
+    QCOMPARE(clock->secondsUntilTimer(), 13.0);
+    QCOMPARE(effects.position, 6.0f);
+    QVERIFY(effects.countdown);
+}
+
+void TestPlayerClock::sliderAtItsMaximum_data()
+{
+    QTest::addColumn<bool>("cueShownBefore");
+    QTest::newRow("after a cue was shown") << true;
+    QTest::newRow("before any cue was shown") << false;
+}
+
+void TestPlayerClock::sliderAtItsMaximum()
+{
+    QFETCH(bool, cueShownBefore);
+    load(evenCues(3)); // cues at 1, 3, 5
+    if (cueShownBefore) {
+        clock->hitBigPlay();
+        clock->didPressFastForward(); // "cue 1", next start 5
+    } else {
+        clock->hitBigPlayMovieBegins(); // next start 1
+    }
+    const QStringList shownBefore = effects.shown;
+
+    clock->timeSliderChanged(3.0);
+    QCOMPARE(clock->currentSubtitlePartNo(), 3);
+    QCOMPARE(effects.shown, shownBefore);
+    QVERIFY(clock->isRunning());
+    QCOMPARE(clock->filmTime(), cueShownBefore ? 3.0 : 0.0);
+
+    const double nextStart = clock->nextSubtitleStartSeconds();
+    QCOMPARE(nextStart, cueShownBefore ? 5.0 : 1.0);
+    tickAfter(nextStart - clock->filmTime() - 0.01);
+    QCOMPARE(effects.ended, 0);
+    tickAfter(0.05);
+    QCOMPARE(effects.ended, 1);
+    QVERIFY(!clock->isRunning());
+    QCOMPARE(effects.shown, shownBefore);
+}
+
+void TestPlayerClock::catchingUpAfterAStallAdvancesOneCuePerTick()
+{
+    load(evenCues(10)); // starts at 1, 3, 5, ...
+    clock->hitBigPlayMovieBegins();
+    tickAfter(8.5); // due: cues 0 to 3
+    QCOMPARE(effects.shown, QStringList{"cue 0"});
+    clock->onTick();
+    clock->onTick();
+    QCOMPARE(effects.shown, (QStringList{"cue 0", "cue 1", "cue 2"}));
+    clock->onTick();
+    clock->onTick();
+    clock->onTick();
+    QCOMPARE(effects.shown.size(), 4);
+    QCOMPARE(effects.text, "cue 3");
+    QCOMPARE(effects.position, 3.0f);
+}
+
+void TestPlayerClock::timeText_data()
+{
+    QTest::addColumn<double>("filmTime");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << 0.0 << "00:00:00";
+    QTest::newRow("just under a minute") << 59.99 << "00:00:59";
+    QTest::newRow("an hour") << 3600.0 << "01:00:00";
+    QTest::newRow("last second of a day") << 86399.0 << "23:59:59";
+    QTest::newRow("hours are not wrapped") << 360000.0 << "100:00:00";
+}
+
+void TestPlayerClock::timeText()
+{
+    QFETCH(double, filmTime);
+    QFETCH(QString, text);
+    load({cue(400000, 400001, "far")});
+    clock->hitBigPlayMovieBegins();
+    tickAfter(filmTime);
+    QCOMPARE(effects.timeText, text);
+    QCOMPARE(PlayerClock::timeCodeFromSeconds(qint32(filmTime)), text);
+}
+
+void TestPlayerClock::tickTimerRunsExactlyWhileTheClockRuns()
+{
+    load(evenCues(3));
+    QCOMPARE(clock->tickTimer(), nullptr);
+    clock->hitBigPlayMovieBegins();
+    auto *tick = qobject_cast<ManualTimer *>(clock->tickTimer());
+    QVERIFY(tick);
+    QCOMPARE(tick->interval, PlayerClock::tickInterval);
+    QVERIFY(tick->repeating);
+    time.advance(1.5);
+    tick->fire();
+    QCOMPARE(effects.shown, QStringList{"cue 0"});
+
+    // A new start replaces the tick; the begin date is the moment of the start.
+    clock->didPressFastForward();
+    QVERIFY(!tick->isActive());
+    QVERIFY(clock->tickTimer() != tick);
+    QCOMPARE(clock->filmTime(), 3.0);
+
+    clock->didPressPause();
+    QCOMPARE(clock->tickTimer(), nullptr);
+}
+
+void TestPlayerClock::logLines()
+{
+    load({cue(1, 2, "first"), cue(3, 4, "second")});
+    clock->hitBigPlayMovieBegins();
+    QTest::ignoreMessage(QtInfoMsg, "Go next Subtitle because 1.500000 is greater than 1.000000");
+    QTest::ignoreMessage(QtInfoMsg,
+                         "Go next Subtitle - currentSubtitlePartNo(18446744073709551615) < subtitlecount = 1");
+    QTest::ignoreMessage(QtInfoMsg, "Showing subtitle - seconds Since Began = 1.500000 text=first");
+    tickAfter(1.5);
+    QTest::ignoreMessage(QtInfoMsg, "Setting to -1");
+    clock->didPressFastForward();
+    QTest::ignoreMessage(QtInfoMsg, "on tick end movie");
+    tickAfter(1.5);
+    QTest::ignoreMessage(QtInfoMsg, "goNextSubtitles end movie");
+    clock->didPressFastForward();
+}
+
+QTEST_GUILESS_MAIN(TestPlayerClock)
+#include "tst_PlayerClock.moc"

@@ -1,0 +1,409 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "PlayerFixture.h"
+#include "player/PlayerClock.h"
+
+using PlayerTestCues::evenCues;
+
+namespace {
+// Frames of rewind, play, pause, fast-forward, plus, minus, eye and stop in the panel.
+const QVariantList panelFrames{QRectF(0, 10, 40, 40),   QRectF(50, 10, 40, 40),  QRectF(50, 10, 40, 40),
+                               QRectF(100, 10, 40, 40), QRectF(200, 10, 40, 40), QRectF(250, 10, 40, 40),
+                               QRectF(300, 10, 40, 40), QRectF(400, 10, 40, 40)};
+const QPointF abovePanel(200, -100);
+} // namespace
+
+class TestPlayerControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PlayerFixture::initSettings(); }
+    void loadedState();
+    void nothingWorksBeforeAStartButton();
+    void startButtons_data();
+    void startButtons();
+    void controlsFadeAfterTwentySeconds_data();
+    void controlsFadeAfterTwentySeconds();
+    void tapAboveThePanelTogglesTheControls();
+    void panelTapGoesToTheNearestControl_data();
+    void panelTapGoesToTheNearestControl();
+    void panelTapWhileFadedShowsTheControls();
+    void pauseKeepsTheControlsUpUntilTheNextAction();
+    void volumeKeys();
+    void keyboardKeys();
+    void stopAsksFirst();
+    void endOfPlayback_data();
+    void endOfPlayback();
+    void ratingPromptActions();
+    void screenAwakeAndStatusBar();
+    void viewSubtitlesIsTimedOnce();
+};
+
+void TestPlayerControls::loadedState()
+{
+    PlayerFixture f(evenCues(7));
+    QVERIFY(f.controls().playStackViewVisible());
+    QVERIFY(f.controls().panelHidden());
+    QVERIFY(!f.controls().pauseButtonVisible());
+    QVERIFY(f.controls().playButtonVisible());
+    QVERIFY(!f.controls().playerActiveVisible());
+    QVERIFY(!f.controls().playerActiveRedVisible());
+    QVERIFY(!f.controls().playerControlsActive());
+    QCOMPARE(f.controls().sliderMaximum(), 7.0);
+    QCOMPARE(f.controls().totalTimeText(), "00:00:14");
+    QVERIFY(!f.countdown().isActive());
+}
+
+void TestPlayerControls::nothingWorksBeforeAStartButton()
+{
+    PlayerFixture f;
+    f.player->tapScreen(abovePanel, panelFrames);
+    f.player->tapScreen(QPointF(120, 20), panelFrames);
+    f.player->slideTorRightRecognizer();
+    f.player->slideToLeftRecognizer();
+    f.player->slideToDownRecognizer();
+    f.player->volumeUp();
+    f.player->volumeDown();
+    for (int key : {int(Qt::Key_Space), int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_Down)})
+        f.player->handleKey(key, QString());
+    f.player->handleKey(Qt::Key_Plus, QStringLiteral("+"));
+
+    QVERIFY(!f.clock().isRunning());
+    QCOMPARE(f.clock().currentSubtitlePartNo(), 0);
+    QVERIFY(f.controls().playStackViewVisible());
+    QVERIFY(!f.controls().playerControlsActive());
+    QVERIFY(!f.countdown().isActive());
+    QCOMPARE(f.text().subtitleTopMargin(), 0);
+    QCOMPARE(f.text().fontSize(), 17);
+}
+
+void TestPlayerControls::startButtons_data()
+{
+    QTest::addColumn<bool>("withFilm");
+    QTest::newRow("at the first cue") << false;
+    QTest::newRow("with the film") << true;
+}
+
+void TestPlayerControls::startButtons()
+{
+    QFETCH(bool, withFilm);
+    PlayerFixture f;
+    f.idleTimer.disabled = false;
+    if (withFilm)
+        f.player->hitBigPlayMovieBegins();
+    else
+        f.player->hitBigPlay();
+    QVERIFY(!f.controls().playStackViewVisible());
+    QVERIFY(!f.controls().panelHidden());
+    QCOMPARE(f.controls().panelOpacity(), 1.0);
+    QVERIFY(f.controls().pauseButtonVisible());
+    QVERIFY(!f.controls().playButtonVisible());
+    QVERIFY(f.idleTimer.disabled);
+    QVERIFY(f.countdown().isActive());
+    QCOMPARE(f.countdown().interval, 20000);
+    QVERIFY(!f.countdown().repeating);
+    // Up, but not yet brought up by the user.
+    QVERIFY(!f.controls().playerControlsActive());
+    QCOMPARE(f.clock().currentSubtitlePartNo(), withFilm ? -1 : 0);
+}
+
+void TestPlayerControls::controlsFadeAfterTwentySeconds_data()
+{
+    QTest::addColumn<bool>("redText");
+    QTest::newRow("white text: plain mark") << false;
+    QTest::newRow("red text: red mark") << true;
+}
+
+void TestPlayerControls::controlsFadeAfterTwentySeconds()
+{
+    QFETCH(bool, redText);
+    PlayerFixture f;
+    PlayerTextDisplay::setRedText(redText);
+    f.player->hitBigPlay();
+    f.countdown().fire();
+    QCOMPARE(f.controls().panelOpacity(), 0.0);
+    QVERIFY(!f.controls().panelHidden());
+    QCOMPARE(f.controls().playerActiveVisible(), !redText);
+    QCOMPARE(f.controls().playerActiveRedVisible(), redText);
+    QVERIFY(!f.controls().playerControlsActive());
+    // The clock keeps running.
+    QVERIFY(f.clock().isRunning());
+
+    f.player->tapScreen(abovePanel, panelFrames);
+    QCOMPARE(f.controls().panelOpacity(), 1.0);
+    QVERIFY(!f.controls().playerActiveVisible());
+    QVERIFY(!f.controls().playerActiveRedVisible());
+    QVERIFY(f.controls().playerControlsActive());
+    QVERIFY(f.countdown().isActive());
+    f.countdown().fire();
+    QCOMPARE(f.controls().panelOpacity(), 0.0);
+}
+
+void TestPlayerControls::tapAboveThePanelTogglesTheControls()
+{
+    PlayerFixture f;
+    f.player->hitBigPlay();
+    const int startsBefore = f.countdown().starts;
+    // Right after a start: the first tap only marks the controls active and restarts the countdown.
+    f.player->tapScreen(abovePanel, panelFrames);
+    QVERIFY(f.controls().playerControlsActive());
+    QCOMPARE(f.controls().panelOpacity(), 1.0);
+    QCOMPARE(f.countdown().starts, startsBefore + 1);
+    // The next hides them at once (the screen fades them out), leaving the clock alone.
+    f.player->tapScreen(abovePanel, panelFrames);
+    QCOMPARE(f.controls().panelOpacity(), 0.0);
+    QVERIFY(!f.controls().playerControlsActive());
+    QVERIFY(f.controls().playerActiveVisible());
+    QVERIFY(f.clock().isRunning());
+    // And the next brings them back.
+    f.player->tapScreen(abovePanel, panelFrames);
+    QCOMPARE(f.controls().panelOpacity(), 1.0);
+}
+
+void TestPlayerControls::panelTapGoesToTheNearestControl_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("on rewind") << 20.0 << "rewind";
+    QTest::newRow("on the hidden play button while playing") << 70.0 << "pause";
+    QTest::newRow("between play and fast-forward, nearer fast-forward") << 96.0 << "fast-forward";
+    QTest::newRow("exact tie of fast-forward and plus") << 170.0 << "fast-forward";
+    QTest::newRow("just nearer plus") << 170.5 << "plus";
+    QTest::newRow("on minus") << 260.0 << "minus";
+    QTest::newRow("near the eye") << 345.0 << "eye";
+    QTest::newRow("nearest stop") << 600.0 << "nothing";
+}
+
+void TestPlayerControls::panelTapGoesToTheNearestControl()
+{
+    QFETCH(double, x);
+    QFETCH(QString, action);
+    PlayerFixture f;
+    f.player->hitBigPlay();
+    f.player->didPressFastForward(); // on cue 1
+    f.time.advance(0.5);
+    const int startsBefore = f.countdown().starts;
+
+    f.player->tapScreen(QPointF(x, 30), panelFrames);
+
+    QCOMPARE(f.clock().currentSubtitlePartNo(), action == "rewind" ? 0 : action == "fast-forward" ? 2 : 1);
+    QCOMPARE(f.clock().isRunning(), action != "pause");
+    QCOMPARE(f.text().fontSize(), action == "plus" ? 22 : action == "minus" ? 12 : 17);
+    QCOMPARE(PlayerTextDisplay::redText(), action == "eye");
+    QCOMPARE(f.controls().alertVisible(), false);
+    QVERIFY(f.controls().playerControlsActive());
+    QVERIFY(f.countdown().isActive());
+    QVERIFY(f.countdown().starts > startsBefore);
+}
+
+void TestPlayerControls::panelTapWhileFadedShowsTheControls()
+{
+    PlayerFixture f;
+    f.player->hitBigPlay();
+    f.countdown().fire();
+    f.player->tapScreen(QPointF(20, 30), panelFrames); // where rewind would be
+    QCOMPARE(f.controls().panelOpacity(), 1.0);
+    QCOMPARE(f.clock().currentSubtitlePartNo(), 0);
+    QCOMPARE(f.clock().secondsUntilTimer(), 1.0);
+}
+
+void TestPlayerControls::pauseKeepsTheControlsUpUntilTheNextAction()
+{
+    PlayerFixture f;
+    f.player->hitBigPlay();
+    f.player->didPressPause();
+    QVERIFY(!f.countdown().isActive());
+    QCOMPARE(f.controls().panelOpacity(), 1.0);
+    QVERIFY(f.controls().playButtonVisible());
+    f.player->didPressPlus();
+    QVERIFY(f.countdown().isActive());
+    f.countdown().fire();
+    QCOMPARE(f.controls().panelOpacity(), 0.0);
+}
+
+void TestPlayerControls::volumeKeys()
+{
+    PlayerFixture f;
+    f.player->hitBigPlay();
+    QTest::ignoreMessage(QtInfoMsg, "Volume Up");
+    f.player->volumeUp();
+    QVERIFY(!f.clock().isRunning());
+    QVERIFY(f.controls().playButtonVisible());
+    QVERIFY(f.controls().playerControlsActive());
+    QTest::ignoreMessage(QtInfoMsg, "Volume Up");
+    f.player->volumeUp();
+    QVERIFY(f.clock().isRunning());
+
+    const double filmTime = f.clock().filmTime();
+    QTest::ignoreMessage(QtInfoMsg, "Volume Down");
+    f.player->volumeDown();
+    QVERIFY(f.clock().isRunning());
+    QCOMPARE(f.clock().filmTime(), filmTime);
+    QCOMPARE(f.clock().currentSubtitlePartNo(), 0);
+    QVERIFY(f.controls().pauseButtonVisible());
+}
+
+void TestPlayerControls::keyboardKeys()
+{
+    PlayerFixture f;
+    QSignalSpy fullScreen(f.player.get(), &LUMSubtititlesViewController::fullScreenToggleRequested);
+    f.player->hitBigPlay();
+    QVERIFY(f.player->handleKey(Qt::Key_Space, QStringLiteral(" ")));
+    QVERIFY(!f.clock().isRunning());
+    f.player->handleKey(Qt::Key_Space, QStringLiteral(" "));
+    QVERIFY(f.clock().isRunning());
+
+    f.player->handleKey(Qt::Key_Right, QString());
+    f.player->handleKey(Qt::Key_Right, QString());
+    QCOMPARE(f.clock().currentSubtitlePartNo(), 2);
+    f.player->handleKey(Qt::Key_Left, QString());
+    QCOMPARE(f.clock().currentSubtitlePartNo(), 1);
+
+    f.player->handleKey(Qt::Key_Down, QString());
+    QCOMPARE(f.text().subtitleTopMargin(), 50);
+    f.player->handleKey(Qt::Key_Up, QString());
+    QCOMPARE(f.text().subtitleTopMargin(), 0);
+
+    f.player->handleKey(Qt::Key_Plus, QStringLiteral("+"));
+    QCOMPARE(f.text().fontSize(), 22);
+    f.player->handleKey(Qt::Key_Minus, QStringLiteral("-"));
+    f.player->handleKey(Qt::Key_Minus, QStringLiteral("-"));
+    QCOMPARE(f.text().fontSize(), 12);
+
+    f.player->handleKey(Qt::Key_F, QStringLiteral("f"));
+    QCOMPARE(fullScreen.count(), 1);
+    f.player->handleKey(Qt::Key_Escape, QString());
+    QVERIFY(f.controls().alertVisible());
+    QCOMPARE(f.controls().alertStyle(), PlayerControls::stopAlert);
+    QVERIFY(!f.player->handleKey(Qt::Key_Q, QStringLiteral("q")));
+}
+
+void TestPlayerControls::stopAsksFirst()
+{
+    PlayerFixture f;
+    QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+    f.player->hitBigPlay();
+    f.player->didPressStop();
+    QVERIFY(f.controls().alertVisible());
+    QCOMPARE(f.controls().alertTitle(), "Warning");
+    QCOMPARE(f.controls().alertMessage(), "Are you sure?");
+    QCOMPARE(f.controls().alertCancelText(), "Not now");
+    QCOMPARE(f.controls().alertDefaultText(), "OK");
+    QVERIFY(f.clock().isRunning());
+
+    f.player->alertActionChosen(false);
+    QVERIFY(!f.controls().alertVisible());
+    QVERIFY(f.clock().isRunning());
+    QCOMPARE(dismissed.count(), 0);
+
+    f.player->didPressStop();
+    f.player->alertActionChosen(true);
+    QCOMPARE(dismissed.count(), 1);
+    QVERIFY(!f.clock().isRunning());
+    QVERIFY(!f.countdown().isActive());
+    QVERIFY(!f.idleTimer.disabled);
+    QVERIFY(!f.controls().statusHidden());
+    QCOMPARE(f.analytics.calls.last(), (RecordingAnalytics::Call{"endTimed", "ViewSubtitles", {}}));
+}
+
+void TestPlayerControls::endOfPlayback_data()
+{
+    QTest::addColumn<int>("cues");
+    QTest::addColumn<bool>("rated");
+    QTest::addColumn<bool>("prompt");
+    QTest::newRow("four cues, not rated") << 4 << false << true;
+    QTest::newRow("three cues") << 3 << false << false;
+    QTest::newRow("already rated") << 10 << true << false;
+}
+
+void TestPlayerControls::endOfPlayback()
+{
+    QFETCH(int, cues);
+    QFETCH(bool, rated);
+    QFETCH(bool, prompt);
+    PlayerFixture f(evenCues(cues));
+    QSettings().setValue("rated", rated);
+    QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+    f.player->hitBigPlay();
+    f.countdown().fire(); // faded
+    f.player->timeSliderChanged(cues - 1);
+    f.time.advance(1.5);
+    f.clock().onTick();
+
+    QVERIFY(!f.clock().isRunning());
+    QVERIFY(!f.countdown().isActive());
+    QCOMPARE(f.controls().panelOpacity(), 1.0);
+    QVERIFY(!f.controls().playerActiveVisible());
+    QCOMPARE(f.controls().alertVisible(), prompt);
+    QCOMPARE(dismissed.count(), prompt ? 0 : 1);
+    if (prompt) {
+        QCOMPARE(f.controls().alertStyle(), PlayerControls::ratingAlert);
+        QCOMPARE(f.controls().alertTitle(), QString());
+        QCOMPARE(f.controls().alertMessage(), "Love Cinecue? Please rate us in the App Store.");
+        QCOMPARE(f.controls().alertDefaultText(), "Rate now");
+        QCOMPARE(f.controls().alertCancelText(), "Not now");
+    }
+}
+
+void TestPlayerControls::ratingPromptActions()
+{
+    {
+        PlayerFixture f(evenCues(5));
+        QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+        f.player->hitBigPlay();
+        f.player->clock().endMovie();
+        f.player->alertActionChosen(true); // "Rate now"
+        QCOMPARE(f.rating.requests, 1);
+        QVERIFY(LUMSubtititlesViewController::rated());
+        QCOMPARE(dismissed.count(), 0);
+    }
+    {
+        PlayerFixture f(evenCues(5));
+        QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+        f.player->hitBigPlay();
+        f.player->clock().endMovie();
+        f.player->alertActionChosen(false); // "Not now"
+        QCOMPARE(f.rating.requests, 0);
+        QVERIFY(!LUMSubtititlesViewController::rated());
+        QCOMPARE(dismissed.count(), 1);
+        QVERIFY(!f.idleTimer.disabled);
+    }
+}
+
+void TestPlayerControls::screenAwakeAndStatusBar()
+{
+    PlayerFixture f;
+    QVERIFY(f.idleTimer.disabled); // from the appearance on
+    QVERIFY(f.controls().statusHidden());
+    f.player->hitBigPlay();
+    f.player->didPressPause();
+    QVERIFY(!f.idleTimer.disabled);
+    f.player->didPressPlay();
+    QVERIFY(f.idleTimer.disabled);
+    f.player->didPressPause();
+    f.player->didPressRewind();
+    QVERIFY(f.idleTimer.disabled);
+    f.player->didPressPause();
+    f.player->didPressFastForward();
+    QVERIFY(f.idleTimer.disabled);
+    f.player->viewDidDisappear();
+    QVERIFY(!f.idleTimer.disabled);
+    QVERIFY(!f.controls().statusHidden());
+}
+
+void TestPlayerControls::viewSubtitlesIsTimedOnce()
+{
+    PlayerFixture f;
+    f.player->viewDidDisappear();
+    f.player->viewDidAppear();
+    f.player->closeSubtitlesView();
+    f.player->closeSubtitlesView();
+    const QList<RecordingAnalytics::Call> expected{{"startTimed", "ViewSubtitles", {}},
+                                                   {"endTimed", "ViewSubtitles", {}}};
+    QCOMPARE(f.analytics.calls, expected);
+}
+
+QTEST_MAIN(TestPlayerControls)
+#include "tst_PlayerControls.moc"
