@@ -1,0 +1,162 @@
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "model/SrtParser.h"
+
+namespace {
+
+constexpr auto absent = "(absent)";
+
+/** A cue as "index|start|end|text", an absent field shown as "(absent)". */
+QString show(const LUMSubtitlePart &cue)
+{
+    const auto field = [](const QString &s) { return s.isNull() ? QString::fromLatin1(absent) : s; };
+    return QStringList{field(cue.index), field(cue.start), field(cue.end), cue.text}.join(QLatin1Char('|'));
+}
+
+QStringList show(const QList<LUMSubtitlePart> &cues)
+{
+    QStringList shown;
+    for (const auto &cue : cues)
+        shown << show(cue);
+    return shown;
+}
+
+QString crlf(QString text)
+{
+    return text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+}
+
+const QString threeBlocks = QStringLiteral("1\n00:00:01,000 --> 00:00:04,000\nLine one\nLine two\n\n"
+                                           "2\n00:00:05,000 --> 00:00:06,500\n<i>Second</i>\n\n"
+                                           "3\n00:00:07,000 --> 00:00:08,000\nThird\n");
+const QStringList threeCues = {"1|00:00:01,000|00:00:04,000|Line one Line two", "2|00:00:05,000|00:00:06,500|Second",
+                               "3|00:00:07,000|00:00:08,000|Third"};
+
+} // namespace
+
+class TestSrtParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void crlfPass_data();
+    void crlfPass();
+    void lfPass_data();
+    void lfPass();
+    void crlfPassOnLfTextMakesOneCue();
+    void firstCueIsLogged();
+    void flagsAndSecondsCarriedThrough();
+};
+
+void TestSrtParser::crlfPass_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cues");
+
+    QTest::newRow("three blocks") << crlf(threeBlocks) << threeCues;
+    QTest::newRow("more line breaks between blocks, trailing blank lines")
+        << crlf("1\n00:00:01,000 --> 00:00:02,000\nA\n\n\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n\n\n\n") << QStringList{
+               "1|00:00:01,000|00:00:02,000|A", "2|00:00:03,000|00:00:04,000|B"};
+    QTest::newRow("separator line holding a space does not end a block")
+        << crlf("1\n00:00:01,000 --> 00:00:02,000\nA\n \n2\n00:00:03,000 --> 00:00:04,000\nB\n")
+        << QStringList{"1|00:00:01,000|00:00:02,000|A   2 00:00:03,000 --> 00:00:04,000 B"};
+    QTest::newRow("time line followed by the blank line takes the next block as text")
+        << crlf("1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n\n"
+                "3\n00:00:05,000 --> 00:00:06,000\nC\n")
+        << QStringList{"1|00:00:01,000|00:00:02,000|2 00:00:03,000 --> 00:00:04,000 B",
+                       "3|00:00:05,000|00:00:06,000|C"};
+    QTest::newRow("arrow without spaces runs on to the next block's arrow")
+        << crlf("1\n00:00:01,000-->00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n")
+        << QStringList{"1|00:00:01,000-->00:00:02,000\r\nA\r\n\r\n2\r\n00:00:03,000|00:00:04,000|B"};
+    QTest::newRow("text after the end time stays in end")
+        << crlf("1\n00:00:01,000 --> 00:00:02,000 X1:10 X2:20\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n")
+        << QStringList{"1|00:00:01,000|00:00:02,000 X1:10 X2:20|A", "2|00:00:03,000|00:00:04,000|B"};
+    QTest::newRow("last block cut short after its index line")
+        << crlf("1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n")
+        << QStringList{"1|00:00:01,000|00:00:02,000|A", QStringLiteral("2|%1|%1|").arg(absent)};
+    QTest::newRow("no time line at all: the start read takes the rest")
+        << crlf("1\nJust some words\n")
+        << QStringList{QStringLiteral("1|Just some words\r\n|%1|").arg(absent)};
+    QTest::newRow("blanks and other white space around fields")
+        << crlf(QStringLiteral("\t 7 \n00:00:01,000 --> 00:00:02,000\n\u00A0Text\u3000\n"))
+        << QStringList{"7 |00:00:01,000|00:00:02,000|Text"};
+    QTest::newRow("Unicode line breaks end the index and end reads")
+        << QStringLiteral("1\u202800:00:01,000 --> 00:00:02,000\u0085Hi\r\n\r\n"
+                          "2\u202900:00:03,000 --> 00:00:04,000\u2028There")
+        << QStringList{"1|00:00:01,000|00:00:02,000|Hi", "2|00:00:03,000|00:00:04,000|There"};
+    QTest::newRow("empty") << QString() << QStringList{};
+    QTest::newRow("only white space") << QStringLiteral(" \r\n\t\r\n\u2028") << QStringList{};
+    QTest::newRow("index order is not checked")
+        << crlf("9\n00:00:05,000 --> 00:00:06,000\nA\n\nx\n00:00:01,000 --> 00:00:02,000\nB\n")
+        << QStringList{"9|00:00:05,000|00:00:06,000|A", "x|00:00:01,000|00:00:02,000|B"};
+}
+
+void TestSrtParser::crlfPass()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, cues);
+    if (!cues.isEmpty())
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index="));
+    const auto parsed = SrtParser::parse(text, SrtParser::crlfBlockSeparator, SrtParser::crlfLineSeparator);
+    QCOMPARE(show(parsed), cues);
+}
+
+void TestSrtParser::lfPass_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cues");
+    QTest::newRow("three blocks") << threeBlocks << threeCues;
+    QTest::newRow("CR LF text: the CR of each line end stays in the text")
+        << crlf("1\n00:00:01,000 --> 00:00:04,000\nLine one\nLine two\n\n") + "2\n00:00:05,000 --> 00:00:06,000\nB\n"
+        << QStringList{"1|00:00:01,000|00:00:04,000|Line one\r Line two\r \r 2 00:00:05,000 --> 00:00:06,000 B"};
+    QTest::newRow("CR-only line ends make one cue")
+        << QString(threeBlocks).replace("\n", "\r")
+        << QStringList{"1|00:00:01,000|00:00:04,000|Line one\rLine two\r\r2\r00:00:05,000 --> 00:00:06,500\r"
+                       "<i>Second</i>\r\r3\r00:00:07,000 --> 00:00:08,000\rThird\r"};
+}
+
+void TestSrtParser::lfPass()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, cues);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index="));
+    const auto parsed = SrtParser::parse(text, SrtParser::lfBlockSeparator, SrtParser::lfLineSeparator);
+    QCOMPARE(show(parsed), cues);
+}
+
+void TestSrtParser::crlfPassOnLfTextMakesOneCue()
+{
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index=1 "));
+    const auto parsed = SrtParser::parse(threeBlocks, SrtParser::crlfBlockSeparator, SrtParser::crlfLineSeparator);
+    QCOMPARE(parsed.size(), 1);
+    QCOMPARE(parsed.first().start, QStringLiteral("00:00:01,000"));
+    QCOMPARE(parsed.first().end, QStringLiteral("00:00:04,000"));
+    QVERIFY(parsed.first().text.startsWith(QStringLiteral("Line one\nLine two\n\n2\n")));
+    QVERIFY(parsed.first().text.endsWith(QStringLiteral("Third\n")));
+}
+
+void TestSrtParser::firstCueIsLogged()
+{
+    static QStringList logged;
+    logged.clear();
+    const auto previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
+    SrtParser::parse(crlf(threeBlocks), SrtParser::crlfBlockSeparator, SrtParser::crlfLineSeparator);
+    qInstallMessageHandler(previous);
+    QCOMPARE(logged,
+             QStringList{"Subtitle: Index=1 Start=00:00:01,000 End=00:00:04,000 Text=Line one Line two"});
+}
+
+void TestSrtParser::flagsAndSecondsCarriedThrough()
+{
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index="));
+    const auto parsed = SrtParser::parse(threeBlocks, SrtParser::lfBlockSeparator, SrtParser::lfLineSeparator);
+    QCOMPARE(parsed.size(), 3);
+    QVERIFY(parsed[1].italics);
+    QCOMPARE(parsed[1].startSeconds, 5.0);
+    QCOMPARE(parsed[1].endSeconds, 6.5);
+}
+
+QTEST_GUILESS_MAIN(TestSrtParser)
+#include "tst_SrtParser.moc"
