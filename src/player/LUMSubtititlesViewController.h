@@ -6,7 +6,9 @@
 #include <QRectF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
+#include "model/LUMSubtitleDescription.h"
 #include "model/LUMSubtitlePart.h"
 #include "player/PlayerClockEffects.h"
 #include "player/PlayerControls.h"
@@ -19,9 +21,10 @@ class RatingRequester;
 class TimeSource;
 
 /**
- * The subtitle player screen. An opener sets `language` and the cues (at least one), then shows
- * `PlayerScreen.qml` with it; the screen calls `viewDidLoad` and `viewDidAppear`, binds to
- * `controls` and `textDisplay`, and calls the actions below. `dismissRequested` asks the opener to
+ * The subtitle player screen. An opener sets `language`, the cues (at least one) and
+ * `currentSubtitleDescription`, then shows `PlayerScreen.qml` with it; the screen calls
+ * `viewDidLoad` and `viewDidAppear`, binds to `controls` and `textDisplay`, and calls the actions
+ * below. `dismissRequested` asks the opener to
  * take the screen away.
  *
  * The clock (`PlayerClock`), the control panel (`PlayerControls`) and the cue text
@@ -65,6 +68,15 @@ public:
     /** The cues to play, handed over before the screen loads; at least one. */
     void setSubtitles(const QList<LUMSubtitlePart> &subtitles);
     int subtitleCount() const;
+    /** The stored description of the subtitle being played, as the opener hands it over; the player only keeps it. */
+    const std::optional<LUMSubtitleDescription> &currentSubtitleDescription() const
+    {
+        return m_currentSubtitleDescription;
+    }
+    void setCurrentSubtitleDescription(const std::optional<LUMSubtitleDescription> &description)
+    {
+        m_currentSubtitleDescription = description;
+    }
 
     /** The user accepted the rating prompt once (setting "rated"). */
     static bool rated();
@@ -137,6 +149,7 @@ private:
     PlayerClock *m_clock;
     PlayerControls *m_controls;
     PlayerTextDisplay *m_text;
+    std::optional<LUMSubtitleDescription> m_currentSubtitleDescription;
     bool m_firstTime = true;
     bool m_closed = false;
 };

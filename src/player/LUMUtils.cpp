@@ -34,7 +34,10 @@ double LUMUtils::fittedHeight(const QString &text, const QFont &font, double wid
 {
     if (text.isEmpty())
         return 0;
-    QTextLayout layout(text, font);
+    // Line breaks in the text break lines, as they do in the text area.
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

@@ -72,6 +72,11 @@ void TestLUMUtils::topAlignLabel()
     QCOMPARE(label.frame.topLeft(), QPointF(10, 30));
     QCOMPARE(label.frame.width(), 300.0);
 
+    // A line break in the text starts a new line.
+    label.frame = QRectF(10, 30, 300, 200);
+    LUMUtils::topAlignLabel(label, QStringLiteral("One\nTwo"), 200, 0);
+    QCOMPARE(label.frame.height(), 2 * lineHeight);
+
     // Wrapped over several lines, lower by the margin, still the full width.
     const QString longText = QStringLiteral("A rather long cue that cannot fit on one line of this narrow area");
     label.frame = QRectF(10, 30, 300, 200);

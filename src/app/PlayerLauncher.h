@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "model/LUMSubtitlePart.h"
+
+class LUMSubtititlesViewController;
+class QQmlEngine;
+class QQuickWindow;
+
+/** Opens the subtitle player in a window of its own. */
+namespace PlayerLauncher {
+
+/**
+ * Shows `controller` (cues and language already set) in a new player window of `engine`. The
+ * window owns the controller and closes when the player closes. nullptr if the window cannot be
+ * made.
+ */
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller);
+
+/** A player window for `cues` (at least one) in `language`, on the app's platform services. */
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, const QList<LUMSubtitlePart> &cues,
+                               const QString &language);
+
+} // namespace PlayerLauncher

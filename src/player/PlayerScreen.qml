@@ -1,0 +1,413 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Cinecue
+
+// The subtitle player: all black, the cue text on top, the control panel and time strip at the
+// bottom, the start overlay until playback starts. The behaviour is the controller's.
+Item {
+    id: screen
+
+    required property LUMSubtititlesViewController controller
+    readonly property PlayerControls controls: controller.controls
+    readonly property PlayerTextDisplay display: controller.textDisplay
+    /** The designed size of the cue text, before the user changes it. */
+    property int designedFontSize: 24
+
+    /** The player has closed itself; whoever showed it takes it away. */
+    signal dismissed()
+
+    focus: true
+    Keys.onPressed: (event) => {
+        if (screen.controller.handleKey(event.key, event.text))
+            event.accepted = true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    // The text area's designed place; the cue text is laid out from it.
+    Item {
+        id: textArea
+        x: Math.round(screen.width * 0.04)
+        y: Math.round(screen.height * 0.05)
+        width: screen.width - 2 * x
+        height: timeView.y - y - 8
+        onXChanged: screen.reportTextArea()
+        onYChanged: screen.reportTextArea()
+        onWidthChanged: screen.reportTextArea()
+        onHeightChanged: screen.reportTextArea()
+    }
+
+    function reportTextArea() {
+        controller.setDesignedTextArea(Qt.rect(textArea.x, textArea.y, textArea.width, textArea.height),
+                                       designedFontSize)
+    }
+
+    function controlFrames() {
+        const controls = [rewindButton, playButton, pauseButton, fastForwardButton, plusButton,
+                          minusButton, eyeButton, stopButton]
+        return controls.map(c => {
+            const p = c.mapToItem(panel, 0, 0)
+            return Qt.rect(p.x, p.y, c.width, c.height)
+        })
+    }
+
+    // Taps and swipes anywhere the controls do not take them themselves.
+    MouseArea {
+        id: gestures
+        anchors.fill: parent
+        property point pressedAt
+        readonly property real swipeDistance: 50
+        onPressed: (mouse) => pressedAt = Qt.point(mouse.x, mouse.y)
+        onReleased: (mouse) => {
+            const dx = mouse.x - pressedAt.x
+            const dy = mouse.y - pressedAt.y
+            if (Math.max(Math.abs(dx), Math.abs(dy)) >= swipeDistance) {
+                if (Math.abs(dx) >= Math.abs(dy)) {
+                    if (dx > 0)
+                        screen.controller.slideTorRightRecognizer()
+                    else
+                        screen.controller.slideToLeftRecognizer()
+                } else if (dy > 0) {
+                    screen.controller.slideToDownRecognizer()
+                } else {
+                    screen.controller.slideToUpRecognizer()
+                }
+                return
+            }
+            screen.controller.tapScreen(mapToItem(panel, mouse.x, mouse.y), screen.controlFrames())
+        }
+    }
+
+    Text {
+        id: subtitleLabel
+        objectName: "subtitleLabel"
+        x: screen.display.frame.x
+        y: screen.display.frame.y
+        width: screen.display.frame.width
+        height: screen.display.frame.height
+        visible: screen.display.textVisible
+        text: screen.display.text
+        font: screen.display.font
+        color: screen.display.color
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignTop
+        textFormat: Text.PlainText
+        // Cut off at the area's height on a whole line.
+        elide: Text.ElideRight
+        clip: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    // The time strip: elapsed film time, the cue position and the total time.
+    Item {
+        id: timeView
+        objectName: "timeView"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: panel.top
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        height: 40
+        visible: !screen.controls.panelHidden
+        enabled: screen.controls.panelOpacity > 0
+        opacity: screen.controls.panelOpacity
+        Behavior on opacity {
+            id: timeFade
+            NumberAnimation { duration: timeFade.targetValue === 0 ? 1000 : 0 }
+        }
+
+        Label {
+            id: timeLabel
+            objectName: "timeLabel"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: screen.controls.timeText
+            color: "#d0d0d0"
+            font.pixelSize: 15
+        }
+        Slider {
+            id: timeSlider
+            objectName: "timeSlider"
+            anchors.left: timeLabel.right
+            anchors.right: totalTimeLabel.left
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            from: 0
+            to: screen.controls.sliderMaximum
+            value: screen.controls.sliderValue
+            focusPolicy: Qt.NoFocus
+            Accessible.name: qsTr("Position")
+            onMoved: screen.controller.timeSliderChanged(value)
+        }
+        Label {
+            id: totalTimeLabel
+            objectName: "totalTimeLabel"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: screen.controls.totalTimeText
+            color: "#d0d0d0"
+            font.pixelSize: 15
+        }
+    }
+
+    // The control panel.
+    Item {
+        id: panel
+        objectName: "subtitlePlayerControls"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 56
+        visible: !screen.controls.panelHidden
+        enabled: screen.controls.panelOpacity > 0
+        opacity: screen.controls.panelOpacity
+        Behavior on opacity {
+            id: panelFade
+            NumberAnimation { duration: panelFade.targetValue === 0 ? 1000 : 0 }
+        }
+
+        Row {
+            anchors.centerIn: parent
+            spacing: Math.max(4, Math.min(28, (panel.width - 7 * 56) / 8))
+
+            PlayerButton {
+                id: rewindButton
+                objectName: "rwButton"
+                iconName: "rewind"
+                text: qsTr("Previous subtitle")
+                onClicked: screen.controller.didPressRewind()
+            }
+            Item {
+                width: playButton.width
+                height: playButton.height
+                PlayerButton {
+                    id: playButton
+                    objectName: "playButton"
+                    iconName: "play"
+                    text: qsTr("Play")
+                    visible: screen.controls.playButtonVisible
+                    onClicked: screen.controller.didPressPlay()
+                }
+                PlayerButton {
+                    id: pauseButton
+                    objectName: "pauseButton"
+                    iconName: "pause"
+                    text: qsTr("Pause")
+                    visible: screen.controls.pauseButtonVisible
+                    onClicked: screen.controller.didPressPause()
+                }
+            }
+            PlayerButton {
+                id: fastForwardButton
+                objectName: "ffButton"
+                iconName: "fastForward"
+                text: qsTr("Next subtitle")
+                onClicked: screen.controller.didPressFastForward()
+            }
+            PlayerButton {
+                id: plusButton
+                objectName: "plusButton"
+                iconName: "plus"
+                text: qsTr("Larger text")
+                opacity: screen.display.plusOpacity
+                onClicked: screen.controller.didPressPlus()
+            }
+            PlayerButton {
+                id: minusButton
+                objectName: "minusButton"
+                iconName: "minus"
+                text: qsTr("Smaller text")
+                opacity: screen.display.minusOpacity
+                onClicked: screen.controller.didPressMinus()
+            }
+            Item {
+                width: eyeButton.width
+                height: eyeButton.height
+                PlayerButton {
+                    id: eyeButton
+                    objectName: "eyeButton"
+                    iconName: "eye"
+                    text: qsTr("Red text")
+                    visible: screen.display.eyeVisible
+                    onClicked: screen.controller.didPressEye()
+                }
+                PlayerButton {
+                    id: eyeRedButton
+                    objectName: "eyeRedButton"
+                    iconName: "eye"
+                    iconColor: "red"
+                    text: qsTr("White text")
+                    visible: screen.display.eyeRedVisible
+                    onClicked: screen.controller.didPressEye()
+                }
+            }
+            PlayerButton {
+                id: stopButton
+                objectName: "stopButton"
+                iconName: "stop"
+                text: qsTr("Stop")
+                onClicked: screen.controller.didPressStop()
+            }
+        }
+    }
+
+    // The running marks, shown while the controls are hidden.
+    PlayerIcon {
+        objectName: "playerActive"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        scale: 0.5
+        name: "play"
+        color: "#404040"
+        visible: screen.controls.playerActiveVisible
+    }
+    PlayerIcon {
+        objectName: "playerActiveRed"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        scale: 0.5
+        name: "play"
+        color: "#6a0000"
+        visible: screen.controls.playerActiveRedVisible
+    }
+
+    // The start overlay.
+    Rectangle {
+        id: playStackView
+        objectName: "playStackView"
+        anchors.fill: parent
+        color: "black"
+        visible: screen.controls.playStackViewVisible
+
+        MouseArea {
+            // While the overlay is up, nothing below it takes taps or swipes.
+            anchors.fill: parent
+        }
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 20
+
+            PlayerStartButton {
+                width: Math.min(screen.width - 48, 420)
+                objectName: "startWithFilmButton"
+                text: qsTr("Start with the film")
+                hint: qsTr("Press together with the film's first frame")
+                onClicked: screen.controller.hitBigPlayMovieBegins()
+            }
+            PlayerStartButton {
+                width: Math.min(screen.width - 48, 420)
+                objectName: "startAtFirstCueButton"
+                text: qsTr("Start at the first subtitle")
+                hint: qsTr("Show the first subtitle now")
+                onClicked: screen.controller.hitBigPlay()
+            }
+        }
+    }
+
+    Dialog {
+        id: alert
+        objectName: "alert"
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        title: screen.controls.alertTitle
+        width: Math.min(screen.width - 48, 380)
+        padding: 20
+        topPadding: alert.title === "" ? 24 : 8
+
+        Overlay.modal: Rectangle {
+            color: "#99000000"
+        }
+        background: Rectangle {
+            color: "#1c1c1e"
+            radius: 14
+            border.color: "#3a3a3c"
+        }
+        header: Label {
+            visible: alert.title !== ""
+            text: alert.title
+            color: "white"
+            font.pixelSize: 18
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            topPadding: 20
+        }
+
+        Label {
+            width: alert.availableWidth
+            text: screen.controls.alertMessage
+            color: "#e5e5e7"
+            font.pixelSize: 15
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignHCenter
+            spacing: 16
+            padding: 12
+            background: null
+            PlayerAlertButton {
+                objectName: "alertCancelButton"
+                text: screen.controls.alertCancelText
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            PlayerAlertButton {
+                objectName: "alertDefaultButton"
+                isDefault: true
+                text: screen.controls.alertDefaultText
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: screen.controller.alertActionChosen(true)
+        onRejected: screen.controller.alertActionChosen(false)
+        onClosed: screen.forceActiveFocus()
+    }
+
+    Connections {
+        target: screen.controls
+        function onAlertChanged() {
+            if (screen.controls.alertVisible)
+                alert.open()
+            else
+                alert.close()
+        }
+    }
+
+    Connections {
+        target: screen.controller
+        function onDismissRequested() { screen.dismissed() }
+        function onFullScreenToggleRequested() {
+            const window = screen.Window.window
+            if (window && window.visibility === Window.FullScreen)
+                window.showNormal()
+            else if (window)
+                window.showFullScreen()
+        }
+    }
+
+    // A window whose shorter side is a tablet's counts as a pad.
+    Binding {
+        target: screen.controller
+        property: "padIdiom"
+        value: Math.min(screen.width, screen.height) >= 600
+    }
+
+    Component.onCompleted: {
+        controller.viewDidLoad()
+        reportTextArea()
+        controller.viewDidAppear()
+    }
+    Component.onDestruction: controller.viewDidDisappear()
+}

@@ -1,0 +1,82 @@
+// Runs the Qt Quick tests in this folder (tst_*.qml) against the app's QML module.
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include "model/LUMSubtitlePart.h"
+#include "player/LUMSubtititlesViewController.h"
+#include "support/FakeIdleTimer.h"
+#include "support/ManualTimeSource.h"
+#include "support/RecordingAnalytics.h"
+#include "support/RecordingRating.h"
+
+Q_IMPORT_QML_PLUGIN(CinecuePlugin)
+
+/** Makes players on fake platform services for the QML tests, and steps their time. */
+class PlayerFactory : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** A player of `count` cues "cue 0", "cue 1", ..., one second each, one every two seconds. */
+    Q_INVOKABLE LUMSubtititlesViewController *createPlayer(int count)
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+        QList<LUMSubtitlePart> cues;
+        for (int i = 0; i < count; ++i) {
+            LUMSubtitlePart cue;
+            cue.startSeconds = 1 + 2 * i;
+            cue.endSeconds = 2 + 2 * i;
+            cue.text = QStringLiteral("cue %1").arg(i);
+            cues.append(cue);
+        }
+        auto *player = new LUMSubtititlesViewController({&time, &idleTimer, &rating, &analytics});
+        player->setLanguage(QStringLiteral("eng"));
+        player->setSubtitles(cues);
+        return player;
+    }
+
+    /** Fires every running timer of the given interval (50: the clock's tick, 20000: auto-hide). */
+    Q_INVOKABLE void fireTimers(int interval)
+    {
+        for (const auto &timer : std::as_const(time.timers))
+            if (timer && timer->interval == interval)
+                timer->fire();
+    }
+    Q_INVOKABLE void advance(double seconds) { time.advance(seconds); }
+    Q_INVOKABLE bool screenKeptAwake() const { return idleTimer.disabled; }
+
+private:
+    ManualTimeSource time;
+    FakeIdleTimer idleTimer;
+    RecordingRating rating;
+    RecordingAnalytics analytics;
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->rootContext()->setContextProperty(QStringLiteral("playerFactory"), &m_factory);
+    }
+
+private:
+    PlayerFactory m_factory;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(qmltests, Setup)
+#include "qmltests_main.moc"

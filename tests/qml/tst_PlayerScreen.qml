@@ -1,0 +1,200 @@
+import QtQuick
+import QtTest
+import Cinecue
+
+TestCase {
+    id: testCase
+    name: "PlayerScreen"
+    when: windowShown
+    width: 844
+    height: 390
+    visible: true
+
+    Component {
+        id: screenComponent
+        PlayerScreen {
+            width: 844
+            height: 390
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    function createScreen(cues) {
+        const controller = playerFactory.createPlayer(cues === undefined ? 5 : cues)
+        const screen = createTemporaryObject(screenComponent, testCase, { controller: controller })
+        verify(screen)
+        screen.forceActiveFocus()
+        return screen
+    }
+
+    function child(screen, name) {
+        const item = findChild(screen, name)
+        verify(item, name)
+        return item
+    }
+
+    function startedScreen() {
+        const screen = createScreen()
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        return screen
+    }
+
+    function test_startOverlayTakesEveryInputUntilAStart() {
+        const screen = createScreen()
+        const label = child(screen, "subtitleLabel")
+        verify(child(screen, "playStackView").visible)
+        verify(!child(screen, "subtitlePlayerControls").visible)
+        mouseDrag(screen, 700, 350, -300, 0) // beside the start buttons
+        mouseClick(screen, 100, 350)
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Right)
+        compare(label.text, "")
+        verify(child(screen, "playStackView").visible)
+
+        mouseClick(child(screen, "startWithFilmButton"))
+        verify(!child(screen, "playStackView").visible)
+        verify(child(screen, "subtitlePlayerControls").visible)
+        verify(child(screen, "timeView").visible)
+        verify(child(screen, "pauseButton").visible)
+        verify(!child(screen, "playButton").visible)
+        compare(label.text, "")
+        playerFactory.advance(1.5)
+        playerFactory.fireTimers(50)
+        compare(label.text, "cue 0")
+        verify(label.visible)
+        compare(child(screen, "timeLabel").text, "00:00:01")
+        compare(child(screen, "totalTimeLabel").text, "00:00:10")
+        verify(playerFactory.screenKeptAwake())
+    }
+
+    function test_panelButtons() {
+        const screen = startedScreen()
+        const label = child(screen, "subtitleLabel")
+        compare(label.text, "cue 0")
+        mouseClick(child(screen, "ffButton"))
+        compare(label.text, "cue 1")
+        compare(child(screen, "timeSlider").value, 1)
+        mouseClick(child(screen, "rwButton"))
+        compare(label.text, "cue 0")
+
+        mouseClick(child(screen, "pauseButton"))
+        verify(child(screen, "playButton").visible)
+        verify(!child(screen, "pauseButton").visible)
+        mouseClick(child(screen, "playButton"))
+        verify(child(screen, "pauseButton").visible)
+
+        const size = label.font.pixelSize
+        mouseClick(child(screen, "plusButton"))
+        compare(label.font.pixelSize, size + 5)
+        mouseClick(child(screen, "minusButton"))
+        compare(label.font.pixelSize, size)
+
+        mouseClick(child(screen, "eyeButton"))
+        compare(label.color, Qt.color("red"))
+        verify(child(screen, "eyeRedButton").visible)
+        verify(!child(screen, "eyeButton").visible)
+        mouseClick(child(screen, "eyeRedButton"))
+        compare(label.color, Qt.color("white"))
+    }
+
+    function test_stopAsksAndClosesOnOk() {
+        const screen = startedScreen()
+        const dismissed = createTemporaryObject(spyComponent, testCase, { target: screen, signalName: "dismissed" })
+        const alert = child(screen, "alert")
+        mouseClick(child(screen, "stopButton"))
+        tryVerify(() => alert.opened)
+        compare(alert.title, "Warning")
+        mouseClick(child(alert.footer, "alertCancelButton"))
+        tryVerify(() => !alert.visible)
+        compare(dismissed.count, 0)
+
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => alert.opened)
+        mouseClick(child(alert.footer, "alertDefaultButton"))
+        compare(dismissed.count, 1)
+    }
+
+    function test_keys() {
+        const screen = startedScreen()
+        const label = child(screen, "subtitleLabel")
+        keyClick(Qt.Key_Space)
+        verify(child(screen, "playButton").visible)
+        keyClick(Qt.Key_Space)
+        verify(child(screen, "pauseButton").visible)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        compare(label.text, "cue 2")
+        keyClick(Qt.Key_Left)
+        compare(label.text, "cue 1")
+        const y = label.y
+        keyClick(Qt.Key_Down)
+        compare(label.y, y + 50)
+        keyClick(Qt.Key_Up)
+        compare(label.y, y)
+        const size = label.font.pixelSize
+        keyClick(Qt.Key_Plus, Qt.NoModifier)
+        compare(label.font.pixelSize, size + 5)
+    }
+
+    function test_swipesMoveByCuesAndText() {
+        const screen = startedScreen()
+        const label = child(screen, "subtitleLabel")
+        mouseDrag(screen, 600, 150, -250, 0)
+        compare(label.text, "cue 1")
+        mouseDrag(screen, 200, 150, 250, 0)
+        compare(label.text, "cue 0")
+        const y = label.y
+        mouseDrag(screen, 400, 60, 0, 150)
+        compare(label.y, y + 50)
+        mouseDrag(screen, 400, 250, 0, -150)
+        compare(label.y, y)
+    }
+
+    function test_tapsToggleAndDispatchToTheNearestControl() {
+        const screen = startedScreen()
+        const panel = child(screen, "subtitlePlayerControls")
+        const label = child(screen, "subtitleLabel")
+        // Above the panel: the first tap marks the controls active, the next fades them.
+        mouseClick(screen, 400, 100)
+        compare(screen.controls.panelOpacity, 1)
+        mouseClick(screen, 400, 100)
+        compare(screen.controls.panelOpacity, 0)
+        tryCompare(panel, "opacity", 0, 2000)
+        verify(child(screen, "playerActive").visible)
+        // A faded panel takes no taps of its own: the tap brings the controls back.
+        mouseClick(child(screen, "ffButton"))
+        compare(label.text, "cue 0")
+        compare(panel.opacity, 1)
+        verify(!child(screen, "playerActive").visible)
+
+        // Empty panel space just right of fast-forward goes to fast-forward.
+        const ff = child(screen, "ffButton")
+        const p = ff.mapToItem(screen, ff.width + 3, ff.height / 2)
+        mouseClick(screen, p.x, p.y)
+        compare(label.text, "cue 1")
+    }
+
+    function test_controlsFadeAfterTheCountdown() {
+        const screen = startedScreen()
+        const panel = child(screen, "subtitlePlayerControls")
+        playerFactory.fireTimers(20000)
+        tryCompare(panel, "opacity", 0, 2000)
+        compare(child(screen, "timeView").opacity, 0)
+        verify(child(screen, "playerActive").visible)
+        verify(!child(screen, "playerActiveRed").visible)
+    }
+
+    function test_sliderJumpsWithoutTapping() {
+        const screen = startedScreen()
+        const label = child(screen, "subtitleLabel")
+        const slider = child(screen, "timeSlider")
+        mouseDrag(slider, 5, slider.height / 2, slider.width * 0.7, 0)
+        verify(label.text !== "cue 0")
+        // Dragging the slider neither faded the controls nor counted as a swipe back.
+        compare(screen.controls.panelOpacity, 1)
+    }
+}

@@ -1,0 +1,119 @@
+// Renders the player offscreen in its main states and saves one PNG per state and size.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/PlayerLauncher.h"
+#include "platform/Logging.h"
+#include "player/LUMSubtititlesViewController.h"
+#include "player/PlayerControls.h"
+
+Q_IMPORT_QML_PLUGIN(CinecuePlugin)
+
+namespace {
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+LUMSubtitlePart cue(double start, double end, const QString &text, bool italics = false)
+{
+    LUMSubtitlePart part;
+    part.startSeconds = start;
+    part.endSeconds = end;
+    part.text = text;
+    part.italics = italics;
+    return part;
+}
+
+QList<LUMSubtitlePart> sampleCues()
+{
+    return {
+        cue(0.5, 600, QStringLiteral("Where were you last night?\nI waited until the lights went out.")),
+        cue(601, 1200, QStringLiteral("<i>Somewhere you would never look.</i>"), true),
+        cue(1201, 1800,
+            QStringLiteral("It doesn't matter now. What matters is that the train leaves at six, and if we are "
+                           "not on it, everything we planned for the last three years, every lie we told, "
+                           "every letter we burned, will have been for nothing. Do you understand me? "
+                           "Nothing at all, not a single thing, not one.")),
+        cue(1801, 2400, QStringLiteral("Then we'd better run.")),
+        cue(2401, 7000, QStringLiteral("THE END")),
+    };
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Settings of this run only: the night mode toggled here must not reach the user's.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Logging::install();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Cinecue"));
+    QGuiApplication::setApplicationName(QStringLiteral("Cinecue"));
+
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/cinecue-player-screens");
+    QDir().mkpath(out);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+    const QList<QPair<QString, QSize>> sizes{{QStringLiteral("phone"), QSize(844, 390)},
+                                             {QStringLiteral("tablet"), QSize(1024, 768)}};
+    for (const auto &[sizeName, size] : sizes) {
+        auto *controller = new LUMSubtititlesViewController;
+        controller->setLanguage(QStringLiteral("eng"));
+        controller->setSubtitles(sampleCues());
+        QQuickWindow *window = PlayerLauncher::openPlayerWindow(engine, controller);
+        if (!window)
+            return 1;
+        window->resize(size);
+        wait(300);
+        auto shoot = [&](const QString &state) {
+            wait(150);
+            const QString file = QStringLiteral("%1/player-%2-%3.png").arg(out, sizeName, state);
+            window->grabWindow().save(file);
+            qInfo().noquote() << file;
+        };
+
+        shoot(QStringLiteral("1-start-overlay"));
+        controller->hitBigPlay();
+        shoot(QStringLiteral("2-playing-with-controls"));
+        controller->controls()->turnOffControls();
+        wait(1200);
+        shoot(QStringLiteral("3-faded-running-mark"));
+        controller->didPressEye();
+        controller->didPressFastForward();
+        shoot(QStringLiteral("4-red-text-italic"));
+        controller->controls()->turnOffControls();
+        wait(1200);
+        shoot(QStringLiteral("5-red-text-faded"));
+        controller->didPressEye();
+        controller->didPressFastForward();
+        controller->controls()->turnOffControls();
+        wait(1200);
+        shoot(QStringLiteral("6-long-wrapped-cue"));
+        controller->didPressPlus();
+        controller->didPressPlus();
+        controller->didPressPause();
+        shoot(QStringLiteral("7-long-cue-larger-paused"));
+        controller->didPressMinus();
+        controller->didPressMinus();
+        controller->didPressStop();
+        shoot(QStringLiteral("8-stop-alert"));
+        controller->alertActionChosen(false);
+        window->close();
+        delete window;
+    }
+    return 0;
+}
