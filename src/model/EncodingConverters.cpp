@@ -25,9 +25,9 @@ constexpr EncodingConverters::Number CF(quint64 number)
     return EncodingConverters::coreFoundation(number);
 }
 
-constexpr Row builtIn(EncodingConverters::Number encoding, const char *name, bool byteOrderMark = false)
+constexpr Row builtIn(EncodingConverters::Number encoding, const char *name)
 {
-    return {encoding, true, {Library::BuiltIn, name, StrictDecoder::NoneUndefined, "", false, byteOrderMark}};
+    return {encoding, true, {Library::BuiltIn, name}};
 }
 
 constexpr Row icu(EncodingConverters::Number encoding, const char *name, unsigned undefined = 0,
@@ -65,7 +65,7 @@ constexpr unsigned PUA = StrictDecoder::PrivateUseUndefined;
 // hand back undefined bytes as C1 controls, so those results mean failure; ISO 8859 tables define
 // 0x80-0x9F as the C1 controls and keep them.
 constexpr Row kRows[] = {
-    builtIn(P(4), "UTF-8", true),
+    builtIn(P(4), "UTF-8"), // drops a leading byte-order mark
     icu(P(1), "US-ASCII"),
     none(P(2)), // NeXTSTEP
     icu(P(3), "EUC-JP", C1),

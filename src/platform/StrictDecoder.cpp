@@ -246,8 +246,7 @@ std::optional<QString> StrictDecoder::decodeUtf8(QByteArrayView bytes)
     const auto *end = begin + bytes.size();
     if (!isValidUtf8(begin, end))
         return std::nullopt;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    // QString::fromUtf8 drops one leading byte-order mark and keeps any further U+FEFF as text.
     return QString::fromUtf8(bytes);
 }
 

@@ -22,6 +22,9 @@ private slots:
     void storedPosition();
     void everyEntryHasAConverterOrIsListedUndecodable();
     void everyConverterDecodesPlainText();
+    void entriesDecodeStrictly_data();
+    void entriesDecodeStrictly();
+    void isoLatin1AcceptsEveryByte();
 };
 
 void TestEncodings::firstUseFromManyThreadsBuildsOneList()
@@ -251,6 +254,87 @@ void TestEncodings::everyConverterDecodesPlainText()
         QVERIFY2(text, qPrintable(all.at(position).desc));
         QCOMPARE(*text, QString::fromLatin1(plain));
     }
+}
+
+void TestEncodings::entriesDecodeStrictly_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected"); // null: the attempt fails
+
+    const QString fails;
+    auto row = [](const char *name, int position, const QByteArray &bytes, const QString &expected) {
+        QTest::newRow(name) << position << bytes << expected;
+    };
+    row("UTF8 malformed", 0, "ab\xC0\xAF", fails);
+    row("UTF8 cut short", 0, "ab\xE2\x82", fails);
+    row("Ascii high byte", 1, "ab\x80", fails);
+    row("ShiftJIS", 6, "\x93\xFA\x96\x7B", QStringLiteral("日本"));
+    row("ShiftJIS cut short", 6, "\x93\xFA\x96", fails);
+    row("WindowsCP1251", 8, "\xCF\xF0\xE8\xE2\xE5\xF2", QStringLiteral("Привет"));
+    row("WindowsCP1251 0x98", 8, "\xCF\x98", fails);
+    row("WindowsCP1252 0x81", 9, "caf\xE9\x81", fails);
+    row("WindowsCP1252 0x80", 9, "\x80", QStringLiteral("€"));
+    row("WindowsCP1253 0xAA", 10, "\xC3\xAA", fails);
+    row("windowsGreek 0xAA", 99, "\xAA", fails);
+    row("windowsCyrillic 0x98", 98, "\x98", fails);
+    row("dosThai undefined 0xDB", 92, "\xDB", fails);
+    row("dosThai", 92, "\xA1\x80", QStringLiteral("ก€"));
+    row("dosChineseTrad 0x80", 96, "\x80", fails);
+    row("EUC_KR", 132, "\xC7\xD1", QStringLiteral("한"));
+    row("EUC_KR cut short", 132, "\xC7\xD1\xB1", fails);
+    row("EUC_KR C1 byte", 132, "\x85", fails);
+    row("dosLatinUS keeps ASCII controls", 76, "\x7F\x1A\x82", QStringLiteral("\u007F\u001Aé"));
+    row("Johab", 105, "\x88\x61", QStringLiteral("가"));
+    row("ksc_5601_92_Johab cut short", 118, "\x88", fails);
+    row("VISCII", 139, "Vi\xAEt", QStringLiteral("Việt"));
+    row("isoLatinGreek undefined 0xAE", 73, "\xAE", fails);
+    row("isoLatinGreek C1 kept", 73, "\x85", QStringLiteral("\u0085"));
+    row("KOI8_R", 134, "\xF0\xD2\xC9\xD7\xC5\xD4", QStringLiteral("Привет"));
+    row("EBCDIC_CP037", 144, "\xC8\x85\x93\x93\x96", QStringLiteral("Hello"));
+    row("UTF7", 145, "Hi +BB8EQAQ4BDIENQRC-", QStringLiteral("Hi Привет"));
+
+    row("Unicode without a mark is big-endian", 7, QByteArray("\x04\x1F\x00\x41", 4), QStringLiteral("ПA"));
+    row("UTF16 little-endian mark", 14, QByteArray("\xFF\xFE\x1F\x04", 4), QStringLiteral("П"));
+    row("UTF16 big-endian mark", 14, QByteArray("\xFE\xFF\x04\x1F", 4), QStringLiteral("П"));
+    row("UTF16 cut short", 14, QByteArray("\x00\x41\x00", 3), fails);
+    row("UTF16BigEndian mark dropped", 15, QByteArray("\xFE\xFF\x04\x1F", 4), QStringLiteral("П"));
+    row("UTF16LittleEndian", 16, QByteArray("\x1F\x04", 2), QStringLiteral("П"));
+    row("UTF16LittleEndian mark dropped", 16, QByteArray("\xFF\xFE\x1F\x04", 4), QStringLiteral("П"));
+    row("UTF32 without a mark is big-endian", 17, QByteArray("\x00\x00\x04\x1F", 4), QStringLiteral("П"));
+    row("UTF32 little-endian mark", 17, QByteArray("\xFF\xFE\x00\x00\x1F\x04\x00\x00", 8),
+        QStringLiteral("П"));
+    row("UTF32BigEndian mark dropped", 18, QByteArray("\x00\x00\xFE\xFF\x00\x00\x04\x1F", 8),
+        QStringLiteral("П"));
+    row("UTF32LittleEndian cut short", 19, QByteArray("\x1F\x04\x00", 3), fails);
+    row("NextStep: nothing decodes it", 2, "abc", fails);
+    row("MacJapanese: nothing decodes it", 20, "abc", fails);
+}
+
+void TestEncodings::entriesDecodeStrictly()
+{
+    QFETCH(int, position);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    const auto text = EncodingConverters::decode(bytes, EncodingConverters::of(AllEncodings::encodings().at(position)));
+    if (expected.isNull()) {
+        QVERIFY2(!text, qPrintable(text.value_or(QString())));
+    } else {
+        QVERIFY(text);
+        QCOMPARE(*text, expected);
+    }
+}
+
+void TestEncodings::isoLatin1AcceptsEveryByte()
+{
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.append(char(byte));
+    const auto text = EncodingConverters::decode(all, EncodingConverters::of(AllEncodings::encodings().at(62)));
+    QVERIFY(text);
+    QCOMPARE(text->size(), 256);
+    for (int byte = 0; byte < 256; ++byte)
+        QCOMPARE(text->at(byte).unicode(), char16_t(byte));
 }
 
 QTEST_GUILESS_MAIN(TestEncodings)

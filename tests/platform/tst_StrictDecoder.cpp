@@ -60,6 +60,8 @@ void TestStrictDecoder::utf8_data()
     QTest::newRow("nul and U+FFFF are text") << QByteArray("a\0b\xEF\xBF\xBF", 6) << text(QStringView(u"a\u0000b\uFFFF", 4));
     QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF") << text(u"\U0010FFFF");
     QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFok") << text(u"ok");
+    QTest::newRow("byte-order mark dropped once") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok") << text(u"\uFEFFok");
+    QTest::newRow("U+FEFF inside is text") << QByteArray("o\xEF\xBB\xBFk") << text(u"o\uFEFFk");
     QTest::newRow("lone continuation byte") << QByteArray("a\x80") << std::optional<QString>();
     QTest::newRow("overlong two bytes") << QByteArray("\xC0\xAF") << std::optional<QString>();
     QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << std::optional<QString>();
