@@ -1,0 +1,296 @@
+#include "platform/StrictDecoder.h"
+
+#include <QMutex>
+#include <QSysInfo>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <unicode/ucnv.h>
+
+namespace {
+
+constexpr char16_t kUndefinedUnit = 0xFFFF;
+
+bool isC1(char16_t unit)
+{
+    return unit >= 0x80 && unit <= 0x9F;
+}
+
+bool isPrivateUse(char16_t unit)
+{
+    return unit >= 0xE000 && unit <= 0xF8FF;
+}
+
+/** Whether the results contain a character that the converter's corrections declare undefined. */
+bool hasUndefinedResult(const QString &text, unsigned undefined)
+{
+    if (undefined == StrictDecoder::NoneUndefined)
+        return false;
+    for (QChar ch : text) {
+        const char16_t unit = ch.unicode();
+        if ((undefined & StrictDecoder::C1Undefined) && isC1(unit))
+            return true;
+        if ((undefined & StrictDecoder::PrivateUseUndefined) && isPrivateUse(unit))
+            return true;
+    }
+    return false;
+}
+
+bool isValidUtf8(const unsigned char *p, const unsigned char *end)
+{
+    while (p < end) {
+        // Subtitle text is mostly ASCII: skip it sixteen bytes at a time.
+        while (end - p >= 16) {
+            quint64 a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + 8, 8);
+            if ((a | b) & 0x8080808080808080ULL)
+                break;
+            p += 16;
+        }
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if (c < 0xC2) {
+            return false; // continuation byte without a lead, or overlong two-byte form
+        } else if (c < 0xE0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            p += 2;
+        } else if (c < 0xF0) {
+            if (end - p < 3)
+                return false;
+            const unsigned char c1 = p[1];
+            const bool c1Ok = c == 0xE0 ? (c1 >= 0xA0 && c1 <= 0xBF)  // no overlong form
+                              : c == 0xED ? (c1 >= 0x80 && c1 <= 0x9F) // no surrogate
+                                          : (c1 & 0xC0) == 0x80;
+            if (!c1Ok || (p[2] & 0xC0) != 0x80)
+                return false;
+            p += 3;
+        } else if (c < 0xF5) {
+            if (end - p < 4)
+                return false;
+            const unsigned char c1 = p[1];
+            const bool c1Ok = c == 0xF0 ? (c1 >= 0x90 && c1 <= 0xBF)  // no overlong form
+                              : c == 0xF4 ? (c1 >= 0x80 && c1 <= 0x8F) // nothing past U+10FFFF
+                                          : (c1 & 0xC0) == 0x80;
+            if (!c1Ok || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+                return false;
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct IcuCloser
+{
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+using IcuConverter = std::unique_ptr<UConverter, IcuCloser>;
+
+IcuConverter openStrictIcu(const char *name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    IcuConverter converter(ucnv_open(name, &status));
+    // Aliases that name several tables only warn; U_FAILURE tells real errors apart.
+    if (U_FAILURE(status))
+        return nullptr;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    return converter;
+}
+
+/** A single-byte table as 256 UTF-16 units, kUndefinedUnit where the encoding defines no character. */
+using ByteTable = std::array<char16_t, 256>;
+
+/** The table of a stateless single-byte ICU converter with the corrections applied; null for others. */
+std::shared_ptr<const ByteTable> buildByteTable(const StrictDecoder::Converter &spec)
+{
+    IcuConverter converter = openStrictIcu(spec.name);
+    if (!converter)
+        return nullptr;
+    const UConverterType type = ucnv_getType(converter.get());
+    if (type != UCNV_SBCS && type != UCNV_US_ASCII)
+        return nullptr;
+    auto table = std::make_shared<ByteTable>();
+    for (int byte = 0; byte < 256; ++byte) {
+        ucnv_reset(converter.get());
+        UErrorCode status = U_ZERO_ERROR;
+        const char in = char(byte);
+        UChar out[4];
+        const int32_t length = ucnv_toUChars(converter.get(), out, 4, &in, 1, &status);
+        if (U_FAILURE(status)) {
+            (*table)[byte] = kUndefinedUnit;
+        } else if (length != 1 || out[0] == kUndefinedUnit) {
+            return nullptr; // a byte that gives several units: decode by streaming instead
+        } else {
+            (*table)[byte] = out[0];
+        }
+        char16_t &unit = (*table)[byte];
+        if (spec.asciiLowHalf && byte < 0x80)
+            unit = char16_t(byte);
+        if (((spec.undefined & StrictDecoder::C1Undefined) && isC1(unit))
+            || ((spec.undefined & StrictDecoder::PrivateUseUndefined) && isPrivateUse(unit)))
+            unit = kUndefinedUnit;
+    }
+    for (const char *b = spec.undefinedBytes; b && *b; ++b)
+        (*table)[static_cast<unsigned char>(*b)] = kUndefinedUnit;
+    return table;
+}
+
+/** Byte tables are built on first use of a converter and shared by all threads afterwards. */
+std::shared_ptr<const ByteTable> byteTableFor(const StrictDecoder::Converter &spec)
+{
+    static QMutex mutex;
+    static std::map<std::string, std::shared_ptr<const ByteTable>> tables;
+    std::string key = spec.name;
+    key += '|' + std::to_string(spec.undefined) + '|' + (spec.undefinedBytes ? spec.undefinedBytes : "") + '|'
+        + (spec.asciiLowHalf ? '1' : '0');
+    QMutexLocker lock(&mutex);
+    auto found = tables.find(key);
+    if (found == tables.end())
+        found = tables.emplace(key, buildByteTable(spec)).first;
+    return found->second;
+}
+
+std::optional<QString> decodeWithTable(QByteArrayView bytes, const ByteTable &table)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+        const char16_t unit = table[in[i]];
+        if (unit == kUndefinedUnit)
+            return std::nullopt;
+        out[i] = unit;
+    }
+    return text;
+}
+
+std::optional<QString> decodeWithIcu(QByteArrayView bytes, const StrictDecoder::Converter &spec)
+{
+    IcuConverter converter = openStrictIcu(spec.name);
+    if (!converter)
+        return std::nullopt;
+    QString text(bytes.size() + 16, Qt::Uninitialized);
+    const char *source = bytes.data();
+    const char *const sourceEnd = source + bytes.size();
+    qsizetype used = 0;
+    for (;;) {
+        UChar *const base = reinterpret_cast<UChar *>(text.data());
+        UChar *target = base + used;
+        UErrorCode status = U_ZERO_ERROR;
+        // Flush on: a character cut short at the end is an error, not a pending state.
+        ucnv_toUnicode(converter.get(), &target, base + text.size(), &source, sourceEnd, nullptr, true, &status);
+        used = target - base;
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            text.resize(text.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(status))
+            return std::nullopt;
+        break;
+    }
+    text.resize(used);
+    return text;
+}
+
+std::optional<QString> decodeWithIconv(QByteArrayView bytes, const StrictDecoder::Converter &spec)
+{
+    const char *utf16 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+    iconv_t cd = iconv_open(utf16, spec.name);
+    if (cd == iconv_t(-1))
+        return std::nullopt;
+    std::unique_ptr<void, int (*)(iconv_t)> closer(cd, iconv_close);
+
+    QString text(bytes.size() + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    qsizetype usedBytes = 0;
+    bool flushing = false;
+    for (;;) {
+        char *out = reinterpret_cast<char *>(text.data()) + usedBytes;
+        size_t outLeft = size_t(text.size()) * 2 - size_t(usedBytes);
+        // The final call with no input writes out whatever a stateful decoder still holds.
+        const size_t result = flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft)
+                                       : iconv(cd, &in, &inLeft, &out, &outLeft);
+        usedBytes = out - reinterpret_cast<char *>(text.data());
+        if (result == size_t(-1)) {
+            if (errno != E2BIG)
+                return std::nullopt; // EILSEQ: invalid sequence; EINVAL: a character cut short at the end
+            text.resize(text.size() * 2);
+            continue;
+        }
+        if (flushing)
+            break;
+        flushing = true;
+    }
+    text.resize(usedBytes / 2);
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> StrictDecoder::decodeUtf8(QByteArrayView bytes)
+{
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = begin + bytes.size();
+    if (!isValidUtf8(begin, end))
+        return std::nullopt;
+    // QString::fromUtf8 drops one leading byte-order mark and keeps any further U+FEFF as text.
+    return QString::fromUtf8(bytes);
+}
+
+std::optional<QString> StrictDecoder::decode(QByteArrayView bytes, const Converter &converter)
+{
+    if (converter.library == Library::BuiltIn) {
+        if (std::strcmp(converter.name, "UTF-8") == 0)
+            return decodeUtf8(bytes);
+        if (std::strcmp(converter.name, "ISO-8859-1") == 0)
+            return QString::fromLatin1(bytes);
+        return std::nullopt;
+    }
+    if (bytes.isEmpty())
+        return isAvailable(converter) ? std::optional<QString>(QString(QLatin1StringView(""))) : std::nullopt;
+
+    std::optional<QString> text;
+    if (converter.library == Library::Icu) {
+        if (auto table = byteTableFor(converter))
+            return decodeWithTable(bytes, *table);
+        text = decodeWithIcu(bytes, converter);
+    } else {
+        text = decodeWithIconv(bytes, converter);
+    }
+    if (!text || hasUndefinedResult(*text, converter.undefined))
+        return std::nullopt;
+    if (converter.byteOrderMark && text->startsWith(QChar(0xFEFF)))
+        text->remove(0, 1);
+    return text;
+}
+
+bool StrictDecoder::isAvailable(const Converter &converter)
+{
+    switch (converter.library) {
+    case Library::BuiltIn:
+        return std::strcmp(converter.name, "UTF-8") == 0 || std::strcmp(converter.name, "ISO-8859-1") == 0;
+    case Library::Icu:
+        return openStrictIcu(converter.name) != nullptr;
+    case Library::Iconv: {
+        iconv_t cd = iconv_open("UTF-16LE", converter.name);
+        if (cd == iconv_t(-1))
+            return false;
+        iconv_close(cd);
+        return true;
+    }
+    }
+    return false;
+}

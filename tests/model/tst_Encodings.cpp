@@ -1,0 +1,341 @@
+#include <QtTest>
+#include <thread>
+
+#include "model/AllEncodings.h"
+#include "model/EncodingConverters.h"
+#include "platform/StrictDecoder.h"
+
+class TestEncodings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstUseFromManyThreadsBuildsOneList();
+    void catalogueHas147Entries();
+    void entries_data();
+    void entries();
+    void numbersFollowTheConstructionForm();
+    void identityRule();
+    void onlyTheTwoKnownPairsAreEqual();
+    void anselIsNoPlatformEntry();
+    void key();
+    void storedPosition();
+    void everyEntryHasAConverterOrIsListedUndecodable();
+    void everyConverterDecodesPlainText();
+    void entriesDecodeStrictly_data();
+    void entriesDecodeStrictly();
+    void isoLatin1AcceptsEveryByte();
+};
+
+void TestEncodings::firstUseFromManyThreadsBuildsOneList()
+{
+    std::vector<const QList<Encoding> *> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &AllEncodings::encodings(); });
+    for (auto &thread : threads)
+        thread.join();
+    for (const auto *list : seen) {
+        QCOMPARE(list, &AllEncodings::encodings());
+        QCOMPARE(list->size(), 147);
+    }
+}
+
+void TestEncodings::catalogueHas147Entries()
+{
+    QCOMPARE(AllEncodings::encodings().size(), 147);
+    QCOMPARE(AllEncodings::kCount, 147);
+}
+
+void TestEncodings::entries_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("desc");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<bool>("cf");
+    QTest::addColumn<quint64>("number");
+
+    auto row = [](int position, const char *desc, const char *subtitle, bool cf, quint64 number) {
+        QTest::addRow("%d %s", position, desc)
+            << position << QString::fromUtf8(desc) << QString::fromUtf8(subtitle) << cf << number;
+    };
+    row(0, "UTF8", "Default", false, 4);
+    row(1, "Ascii", "0..127 only", false, 1);
+    row(2, "NextStep", "", false, 2);
+    row(5, "NonLossyASCII", "", false, 7);
+    row(6, "ShiftJIS", "DOSJapanese", false, 8);
+    row(7, "Unicode", "", false, 10);
+    row(8, "WindowsCP1251", "Cyrillic", false, 11);
+    row(12, "WindowsCP1250", "WinLatin2", false, 15);
+    row(13, "ISO2022JP", "Japanese for e-mail", false, 21);
+    row(14, "UTF16", "Unicode", false, 10);
+    row(15, "UTF16BigEndian", "", false, 0x90000100);
+    row(16, "UTF16LittleEndian", "", false, 0x94000100);
+    row(17, "UTF32", "", false, 0x8C000100);
+    row(19, "UTF32LittleEndian", "", false, 0x9C000100);
+    row(20, "MacJapanese", "Japanese", true, 0x0001);
+    row(21, "MacChineseTraditional", "Chinese Traditional", true, 0x0002);
+    row(22, "DOSChineseTraditional", "Chinese Traditional (code page 950)", true, 0x0423);
+    row(23, "MacKorean", "Korean", true, 0x0003);
+    row(26, "Greek", "Greek", true, 0x0006);
+    row(29, "McGurmukhi", "", true, 0x000A);
+    row(40, "MacThai", "", true, 0x0015);
+    row(44, "MacChineseSimp", "", true, 0x0019);
+    row(51, "MacSymbol", "", true, 0x0021);
+    row(58, "MacFarsi", "", true, 0x008C);
+    row(59, "MacUkrainian", "Uses script code 7", true, 0x0098);
+    row(60, "MacInuit", "Uses script code 32", true, 0x00EC);
+    row(61, "MacVT100", "VT100/102 font from Comm Toolbox", true, 0x00FC);
+    row(62, "ISOLatin1", "", false, 5);
+    row(63, "ISOLatin2", "ISO 8859-2", false, 9);
+    row(64, "ISOLatin3", "ISO 8859-3", true, 0x0203);
+    row(70, "ISOLatin9", "ISO 8859-15", true, 0x020F);
+    row(71, "isoLatinCyrillic", "", true, 0x0205);
+    row(75, "isoLatinThai", "ISO 8859-11", true, 0x020B);
+    row(76, "dosLatinUS", "code page 437", true, 0x0400);
+    row(77, "dosGreek", "code page 737 (formerly code page 437G)", true, 0x0405);
+    row(90, "dosRussian", "code page 866", true, 0x041B);
+    row(92, "dosThai", "code page 874", true, 0x041D);
+    row(96, "dosChineseTrad", "code page 950", true, 0x0423);
+    row(97, "windowsLatin2", "code page 1250, Central Europe", true, 0x0501);
+    row(104, "windowsVietnamese", "code page 1258", true, 0x0508);
+    row(105, "windowsKoreanJohab", "code page 1361", true, 0x0510);
+    row(106, "ANSEL", "ANSEL (ANSI Z39.47)", true, 0x0601);
+    row(112, "shiftJIS_X0213", "Shift-JIS format encoding of JIS X0213 planes 1 and 2", true, 0x0628);
+    row(116, "GB_18030_2000", "", true, 0x0632);
+    row(118, "ksc_5601_92_Johab", "", true, 0x0641);
+    row(125, "ISO_2022_JP_3", "", true, 0x0823);
+    row(132, "EUC_KR", "", true, 0x0940);
+    row(133, "shiftJIS", "plain Shift-JIS", true, 0x0A01);
+    row(136, "macRomanLatin1", "", true, 0x0A04);
+    row(137, "HZ_GB_2312", "Chinese mail & news", true, 0x0A05);
+    row(139, "VISCII", "RFC 1456, Vietnamese", true, 0x0A07);
+    row(143, "EBCDIC_US", "", true, 0x0C01);
+    row(145, "UTF7", "unicode default + UTF7", true, 0x04000100);
+    row(146, "UTF7_IMAP", "UTF-7 (IMAP folder variant)", true, 0x0A10);
+}
+
+void TestEncodings::entries()
+{
+    QFETCH(int, position);
+    QFETCH(QString, desc);
+    QFETCH(QString, subtitle);
+    QFETCH(bool, cf);
+    QFETCH(quint64, number);
+    const Encoding &entry = AllEncodings::encodings().at(position);
+    QCOMPARE(entry.desc, desc);
+    QCOMPARE(entry.subtitle, subtitle);
+    QCOMPARE(entry.CF, cf);
+    if (cf)
+        QCOMPARE(quint64(entry.CFencoding), number);
+    else
+        QCOMPARE(entry.encoding, number);
+}
+
+void TestEncodings::numbersFollowTheConstructionForm()
+{
+    int platformEntries = 0;
+    for (const Encoding &entry : AllEncodings::encodings()) {
+        if (entry.CF) {
+            QCOMPARE(entry.encoding, quint64(0));
+        } else {
+            ++platformEntries;
+            QCOMPARE(entry.CFencoding, qint64(0x0601));
+        }
+    }
+    QCOMPARE(platformEntries, 22);
+
+    const Encoding platform = Encoding::withEncoding(11, QStringLiteral("a"), QStringLiteral("b"));
+    QCOMPARE(platform.encoding, quint64(11));
+    QCOMPARE(platform.CFencoding, qint64(0x0601));
+    QVERIFY(!platform.CF);
+    const Encoding cf = Encoding::withCFEncoding(0x0502, QStringLiteral("c"), QString());
+    QCOMPARE(cf.encoding, quint64(0));
+    QCOMPARE(cf.CFencoding, qint64(0x0502));
+    QVERIFY(cf.CF);
+    QCOMPARE(cf.desc, QStringLiteral("c"));
+}
+
+void TestEncodings::identityRule()
+{
+    const QList<Encoding> &all = AllEncodings::encodings();
+    QVERIFY(all.at(7) == all.at(14));
+    QVERIFY(all.at(22) == all.at(96));
+    QVERIFY(!(all.at(7) == all.at(15)));
+    // Titles and the CF flag take no part; both numbers do.
+    Encoding flagged = all.at(8);
+    flagged.CF = true;
+    flagged.desc = QStringLiteral("other");
+    QVERIFY(flagged == all.at(8));
+    Encoding otherCF = all.at(8);
+    otherCF.CFencoding = 0x0502;
+    QVERIFY(!(otherCF == all.at(8)));
+}
+
+void TestEncodings::onlyTheTwoKnownPairsAreEqual()
+{
+    const QList<Encoding> &all = AllEncodings::encodings();
+    QList<QPair<int, int>> equalPairs;
+    for (int i = 0; i < all.size(); ++i)
+        for (int j = i + 1; j < all.size(); ++j)
+            if (all.at(i) == all.at(j))
+                equalPairs.append({i, j});
+    QCOMPARE(equalPairs, (QList<QPair<int, int>>{{7, 14}, {22, 96}}));
+}
+
+void TestEncodings::anselIsNoPlatformEntry()
+{
+    const QList<Encoding> &all = AllEncodings::encodings();
+    const Encoding &ansel = all.at(106);
+    QCOMPARE(ansel.CFencoding, qint64(0x0601));
+    for (const Encoding &entry : all) {
+        if (!entry.CF)
+            QVERIFY(!(entry == ansel));
+    }
+}
+
+void TestEncodings::key()
+{
+    QCOMPARE(Encoding::Key(), QStringLiteral("EncodingKey"));
+}
+
+void TestEncodings::storedPosition()
+{
+    const QList<Encoding> &all = AllEncodings::encodings();
+    for (int position = 0; position < all.size(); ++position) {
+        const int expected = position == 14 ? 7 : position == 96 ? 22 : position;
+        QCOMPARE(AllEncodings::storedPosition(all.at(position)), expected);
+    }
+    QCOMPARE(AllEncodings::storedPosition(Encoding::withEncoding(11, QString(), QString())), 8);
+    QCOMPARE(AllEncodings::storedPosition(Encoding::withCFEncoding(0x0502, QString(), QString())), 98);
+    QCOMPARE(AllEncodings::storedPosition(Encoding::withCFEncoding(0x0C05, QString(), QString())), -1);
+}
+
+// Entries that neither ICU nor glibc iconv can decode: an attempt in them fails.
+static const QList<int> kUndecodable = {
+    2,  4,  5,                                                              // NeXTSTEP, Symbol, non-lossy ASCII
+    20, 21, 23, 24, 25,                                                     // Mac CJK, Arabic, Hebrew
+    28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, // Mac script systems
+    49, 50, 51, 52, 53, 55, 56, 57, 58, 60, 61,                             // further Mac encodings
+    106, 107, 108, 109, 110, 111, 113, 119, 120, 121,                       // ANSEL, bare national sets
+    136, 141, 142,                                                          // Mac Roman Latin 1, Big-5E, NeXT Japanese
+};
+
+void TestEncodings::everyEntryHasAConverterOrIsListedUndecodable()
+{
+    const QList<Encoding> &all = AllEncodings::encodings();
+    for (int position = 0; position < all.size(); ++position) {
+        const auto number = EncodingConverters::of(all.at(position));
+        QVERIFY2(EncodingConverters::isListed(number), qPrintable(all.at(position).desc));
+        const StrictDecoder::Converter *converter = EncodingConverters::converterFor(number);
+        QCOMPARE(converter == nullptr, kUndecodable.contains(position));
+        if (converter)
+            QVERIFY2(StrictDecoder::isAvailable(*converter), converter->name);
+        else
+            QVERIFY(!EncodingConverters::decode("abc", number));
+    }
+}
+
+void TestEncodings::everyConverterDecodesPlainText()
+{
+    // Text that every byte-oriented, ASCII-compatible encoding reads as itself.
+    const QByteArray plain = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello, world!\r\n";
+    const QList<int> notAsciiCompatible = {
+        7,   14, 15, 16, 17, 18, 19, // UTF-16 and UTF-32
+        114,                         // GB 2312-80 as bare double-byte pairs
+        143, 144,                    // EBCDIC
+        146,                         // UTF-7 for IMAP folder names, which hold no line breaks
+    };
+    const QList<Encoding> &all = AllEncodings::encodings();
+    for (int position = 0; position < all.size(); ++position) {
+        if (kUndecodable.contains(position) || notAsciiCompatible.contains(position))
+            continue;
+        const auto text = EncodingConverters::decode(plain, EncodingConverters::of(all.at(position)));
+        QVERIFY2(text, qPrintable(all.at(position).desc));
+        QCOMPARE(*text, QString::fromLatin1(plain));
+    }
+}
+
+void TestEncodings::entriesDecodeStrictly_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected"); // null: the attempt fails
+
+    const QString fails;
+    auto row = [](const char *name, int position, const QByteArray &bytes, const QString &expected) {
+        QTest::newRow(name) << position << bytes << expected;
+    };
+    row("UTF8 malformed", 0, "ab\xC0\xAF", fails);
+    row("UTF8 cut short", 0, "ab\xE2\x82", fails);
+    row("Ascii high byte", 1, "ab\x80", fails);
+    row("ShiftJIS", 6, "\x93\xFA\x96\x7B", QStringLiteral("日本"));
+    row("ShiftJIS cut short", 6, "\x93\xFA\x96", fails);
+    row("WindowsCP1251", 8, "\xCF\xF0\xE8\xE2\xE5\xF2", QStringLiteral("Привет"));
+    row("WindowsCP1251 0x98", 8, "\xCF\x98", fails);
+    row("WindowsCP1252 0x81", 9, "caf\xE9\x81", fails);
+    row("WindowsCP1252 0x80", 9, "\x80", QStringLiteral("€"));
+    row("WindowsCP1253 0xAA", 10, "\xC3\xAA", fails);
+    row("windowsGreek 0xAA", 99, "\xAA", fails);
+    row("windowsCyrillic 0x98", 98, "\x98", fails);
+    row("dosThai undefined 0xDB", 92, "\xDB", fails);
+    row("dosThai", 92, "\xA1\x80", QStringLiteral("ก€"));
+    row("dosChineseTrad 0x80", 96, "\x80", fails);
+    row("EUC_KR", 132, "\xC7\xD1", QStringLiteral("한"));
+    row("EUC_KR cut short", 132, "\xC7\xD1\xB1", fails);
+    row("EUC_KR C1 byte", 132, "\x85", fails);
+    row("dosLatinUS keeps ASCII controls", 76, "\x7F\x1A\x82", QStringLiteral("\u007F\u001Aé"));
+    row("Johab", 105, "\x88\x61", QStringLiteral("가"));
+    row("ksc_5601_92_Johab cut short", 118, "\x88", fails);
+    row("VISCII", 139, "Vi\xAEt", QStringLiteral("Việt"));
+    row("isoLatinGreek undefined 0xAE", 73, "\xAE", fails);
+    row("isoLatinGreek C1 kept", 73, "\x85", QStringLiteral("\u0085"));
+    row("KOI8_R", 134, "\xF0\xD2\xC9\xD7\xC5\xD4", QStringLiteral("Привет"));
+    row("EBCDIC_CP037", 144, "\xC8\x85\x93\x93\x96", QStringLiteral("Hello"));
+    row("UTF7", 145, "Hi +BB8EQAQ4BDIENQRC-", QStringLiteral("Hi Привет"));
+
+    row("Unicode without a mark is big-endian", 7, QByteArray("\x04\x1F\x00\x41", 4), QStringLiteral("ПA"));
+    row("UTF16 little-endian mark", 14, QByteArray("\xFF\xFE\x1F\x04", 4), QStringLiteral("П"));
+    row("UTF16 big-endian mark", 14, QByteArray("\xFE\xFF\x04\x1F", 4), QStringLiteral("П"));
+    row("UTF16 cut short", 14, QByteArray("\x00\x41\x00", 3), fails);
+    row("UTF16BigEndian mark dropped", 15, QByteArray("\xFE\xFF\x04\x1F", 4), QStringLiteral("П"));
+    row("UTF16LittleEndian", 16, QByteArray("\x1F\x04", 2), QStringLiteral("П"));
+    row("UTF16LittleEndian mark dropped", 16, QByteArray("\xFF\xFE\x1F\x04", 4), QStringLiteral("П"));
+    row("UTF32 without a mark is big-endian", 17, QByteArray("\x00\x00\x04\x1F", 4), QStringLiteral("П"));
+    row("UTF32 little-endian mark", 17, QByteArray("\xFF\xFE\x00\x00\x1F\x04\x00\x00", 8),
+        QStringLiteral("П"));
+    row("UTF32BigEndian mark dropped", 18, QByteArray("\x00\x00\xFE\xFF\x00\x00\x04\x1F", 8),
+        QStringLiteral("П"));
+    row("UTF32LittleEndian cut short", 19, QByteArray("\x1F\x04\x00", 3), fails);
+    row("NextStep: nothing decodes it", 2, "abc", fails);
+    row("MacJapanese: nothing decodes it", 20, "abc", fails);
+}
+
+void TestEncodings::entriesDecodeStrictly()
+{
+    QFETCH(int, position);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    const auto text = EncodingConverters::decode(bytes, EncodingConverters::of(AllEncodings::encodings().at(position)));
+    if (expected.isNull()) {
+        QVERIFY2(!text, qPrintable(text.value_or(QString())));
+    } else {
+        QVERIFY(text);
+        QCOMPARE(*text, expected);
+    }
+}
+
+void TestEncodings::isoLatin1AcceptsEveryByte()
+{
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.append(char(byte));
+    const auto text = EncodingConverters::decode(all, EncodingConverters::of(AllEncodings::encodings().at(62)));
+    QVERIFY(text);
+    QCOMPARE(text->size(), 256);
+    for (int byte = 0; byte < 256; ++byte)
+        QCOMPARE(text->at(byte).unicode(), char16_t(byte));
+}
+
+QTEST_GUILESS_MAIN(TestEncodings)
+#include "tst_Encodings.moc"

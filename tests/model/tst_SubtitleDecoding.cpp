@@ -1,0 +1,216 @@
+#include <QCoreApplication>
+#include <QSettings>
+#include <QtTest>
+
+#include "model/Encoding.h"
+#include "model/SubtitleDecoding.h"
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+std::optional<QString> text(QStringView utf16)
+{
+    return utf16.toString();
+}
+
+const std::optional<QString> kNoText;
+
+// One short text in the encodings the language rules name.
+const QByteArray kRussianUtf8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+const QByteArray kRussian1251 = "\xCF\xF0\xE8\xE2\xE5\xF2";
+const QByteArray kGreekUtf8 = "\xCE\x93\xCE\xB5\xCE\xB9\xCE\xAC";
+const QByteArray kGreek1253 = "\xC3\xE5\xE9\xDC";
+
+} // namespace
+
+class TestSubtitleDecoding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void standardDecoding_data();
+    void standardDecoding();
+    void storedPosition_data();
+    void storedPosition();
+    void uploadWithNothingStored();
+    void uploadWithStoredPosition();
+    void uploadFallsBackToStandardDecoding();
+    void download_data();
+    void download();
+};
+
+void TestSubtitleDecoding::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+    QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+}
+
+void TestSubtitleDecoding::cleanup()
+{
+    QSettings settings;
+    settings.remove(Encoding::Key());
+    settings.sync();
+}
+
+void TestSubtitleDecoding::standardDecoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("UTF-8") << kRussianUtf8 << QStringLiteral("Привет");
+    QTest::newRow("not UTF-8: ISO-8859-1") << QByteArray("caf\xE9") << QStringLiteral("café");
+    QTest::newRow("cut short UTF-8: ISO-8859-1") << QByteArray("\xC3") << QStringLiteral("Ã");
+    QTest::newRow("C1 bytes kept") << QByteArray("\x81\x9F") << QStringLiteral("\u0081\u009F");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestSubtitleDecoding::standardDecoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(SubtitleDecoding::standardDecoding(bytes), expected);
+}
+
+void TestSubtitleDecoding::storedPosition_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("position");
+    QTest::newRow("first") << QVariant(0) << 0;
+    QTest::newRow("windows-1251") << QVariant(8) << 8;
+    QTest::newRow("last") << QVariant(146) << 146;
+    QTest::newRow("past the end") << QVariant(147) << 0;
+    QTest::newRow("negative") << QVariant(-1) << 0;
+    QTest::newRow("huge") << QVariant(qint64(1) << 40) << 0;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("UTF8")) << 0;
+}
+
+void TestSubtitleDecoding::storedPosition()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, position);
+    QCOMPARE(SubtitleDecoding::storedEncodingPosition(), 0); // nothing stored yet
+    {
+        QSettings settings;
+        settings.setValue(Encoding::Key(), stored);
+        settings.sync();
+    }
+    QCOMPARE(SubtitleDecoding::storedEncodingPosition(), position);
+}
+
+void TestSubtitleDecoding::uploadWithNothingStored()
+{
+    const int position = SubtitleDecoding::storedEncodingPosition();
+    QCOMPARE(position, 0);
+    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussianUtf8, position), QStringLiteral("Привет"));
+    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, position), QStringLiteral("Ïðèâåò"));
+}
+
+void TestSubtitleDecoding::uploadWithStoredPosition()
+{
+    {
+        QSettings settings;
+        settings.setValue(Encoding::Key(), 8); // "WindowsCP1251"
+        settings.sync();
+    }
+    const int position = SubtitleDecoding::storedEncodingPosition();
+    QCOMPARE(position, 8);
+    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, position), QStringLiteral("Привет"));
+
+    {
+        QSettings settings;
+        settings.setValue(Encoding::Key(), 200);
+        settings.sync();
+    }
+    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, SubtitleDecoding::storedEncodingPosition()),
+             QStringLiteral("Ïðèâåò"));
+}
+
+void TestSubtitleDecoding::uploadFallsBackToStandardDecoding()
+{
+    // windows-1251 leaves 0x98 undefined: UTF-8, then ISO-8859-1.
+    QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("a\x98"), 8), QStringLiteral("a\u0098"));
+    QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("\xD0\x98"), 8), QStringLiteral("И"));
+    // A UTF-16 choice with an odd number of bytes.
+    QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("abc"), 7), QStringLiteral("abc"));
+    QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("\xFE\xFF\x04\x1F", 4), 7), QStringLiteral("П"));
+    // An entry that nothing decodes (NeXTSTEP), and positions outside the catalogue.
+    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussianUtf8, 2), QStringLiteral("Привет"));
+    QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("caf\xE9"), 147), QStringLiteral("café"));
+    QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("caf\xE9"), -3), QStringLiteral("café"));
+}
+
+void TestSubtitleDecoding::download_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("encodingName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<QString>>("expected");
+
+    auto row = [](const char *name, const char *language, const char *encodingName, const QByteArray &bytes,
+                  const std::optional<QString> &expected) {
+        QTest::newRow(name) << QString::fromLatin1(language) << QString::fromLatin1(encodingName) << bytes
+                            << expected;
+    };
+
+    row("eng: UTF-8", "eng", "UTF-8", kRussianUtf8, text(u"Привет"));
+    row("eng: ISO-8859-1", "eng", "CP1252", "caf\xE9", text(u"café"));
+    row("zhe: standard", "zhe", "", "caf\xE9", text(u"café"));
+    row("unknown code: standard", "xyz", "", "caf\xE9", text(u"café"));
+    row("codes compare exactly", "RUS", "CP1251", kRussian1251, text(u"Ïðèâåò"));
+    row("empty code: standard", "", "", kRussianUtf8, text(u"Привет"));
+
+    row("jpn: UTF-8", "jpn", "", "\xE6\x97\xA5\xE6\x9C\xAC", text(u"日本"));
+    row("jpn: Shift_JIS", "jpn", "", "\x93\xFA\x96\x7B", text(u"日本"));
+    row("jpn: none fits", "jpn", "", "\x93\xFA\x96", kNoText);
+
+    row("heb: windows-1255", "heb", "CP1255", "\xF9\xEC\xE5\xED", text(u"שלום"));
+    row("heb: UTF-8 is not tried", "heb", "UTF-8", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", kNoText);
+
+    row("ara: windows-1256", "ara", "CP1256", "\xE3\xD1\xCD\xC8\xC7", text(u"مرحبا"));
+    row("ara: UTF-8 read as windows-1256", "ara", "UTF-8", "\xD9\x85", text(u"ظ…"));
+
+    row("chi: UTF-8", "chi", "", "\xE4\xB8\xAD\xE6\x96\x87", text(u"中文"));
+    row("chi: GBK", "chi", "", "\xD6\xD0\xCE\xC4", text(u"中文"));
+    row("chi: GB 18030", "chi", "", "\x81\x32\xCE\x39", text(u"\u0E01"));
+    row("chi: none fits", "chi", "", "\xD6\xD0\xCE", kNoText);
+
+    row("zht: Big5", "zht", "BIG5", "\xA4\xA4\xA4\xE5", text(u"中文"));
+    row("zht: undefined byte", "zht", "BIG5", "a\x80", kNoText);
+    row("zht: cut short", "zht", "BIG5", "\xA4\xA4\xA4", kNoText);
+
+    row("kor: UTF-8", "kor", "", "\xED\x95\x9C", text(u"한"));
+    row("kor: EUC-KR", "kor", "", "\xC7\xD1\xB1\xB9\xBE\xEE", text(u"한국어"));
+    row("kor: cut short", "kor", "", "\xC7\xD1\xB1", kNoText);
+
+    row("ell UTF-8: UTF-8", "ell", "UTF-8", kGreekUtf8, text(u"Γειά"));
+    row("ell UTF-8: windows-1253 bytes fail", "ell", "UTF-8", kGreek1253, kNoText);
+    row("ell other: windows-1253", "ell", "CP1253", kGreek1253, text(u"Γειά"));
+    row("ell other: UTF-8 bytes read as windows-1253", "ell", "CP1253", kGreekUtf8, text(u"\u039E\u201C\u039E\u00B5\u039E\u0389\u039E\u00AC"));
+    row("ell other: 0xAA undefined", "ell", "CP1253", "\xC3\xAA", kNoText);
+    row("ell: name compares exactly", "ell", "utf-8", kGreek1253, text(u"Γειά"));
+
+    row("rus CP1251: windows-1251", "rus", "CP1251", kRussian1251, text(u"Привет"));
+    row("rus CP1251: UTF-8 is not tried", "rus", "CP1251", kRussianUtf8, 
+        text(u"\u0420\u045F\u0421\u0402\u0420\u0451\u0420\u0406\u0420\u00B5\u0421\u201A"));
+    row("rus UTF-8: UTF-8", "rus", "UTF-8", kRussianUtf8, text(u"Привет"));
+    row("rus UTF-8: then windows-1251", "rus", "UTF-8", kRussian1251, text(u"Привет"));
+    row("rus: 0x98 moves on to code page 866", "rus", "CP1251", "\x8F\x98", text(u"ПШ"));
+
+    row("tha: ISO-8859-11", "tha", "", "\xCA\xC7\xD1\xCA\xB4\xD5", text(u"สวัสดี"));
+    row("tha: C1 kept by ISO-8859-11", "tha", "", "\x85", text(u"\u0085"));
+    row("tha: none fits", "tha", "", "\xDB", kNoText);
+}
+
+void TestSubtitleDecoding::download()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, encodingName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<QString>, expected);
+    QCOMPARE(SubtitleDecoding::convertDownloadResult2(bytes, language, encodingName), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSubtitleDecoding)
+#include "tst_SubtitleDecoding.moc"

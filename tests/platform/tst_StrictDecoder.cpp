@@ -1,0 +1,257 @@
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include "platform/StrictDecoder.h"
+
+using Converter = StrictDecoder::Converter;
+using Library = StrictDecoder::Library;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const Converter kUtf8{Library::BuiltIn, "UTF-8"};
+const Converter kLatin1{Library::BuiltIn, "ISO-8859-1"};
+
+Converter icu(const char *name, unsigned undefined = 0)
+{
+    return {Library::Icu, name, undefined};
+}
+
+Converter iconv(const char *name)
+{
+    return {Library::Iconv, name};
+}
+
+/** The text as written, byte-order mark included (QString::fromUtf16 would drop one). */
+std::optional<QString> text(QStringView utf16)
+{
+    return utf16.toString();
+}
+
+} // namespace
+
+class TestStrictDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void utf8_data();
+    void utf8();
+    void utf8AgreesWithQtOnValidText();
+    void latin1AcceptsEveryByte();
+    void decodes_data();
+    void decodes();
+    void correctionsAreWhatRejects();
+    void singleByteTableMatchesTheLibrary();
+    void unavailableConverterFails();
+    void emptyInput();
+};
+
+void TestStrictDecoder::utf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<QString>>("expected");
+
+    const QByteArray ascii40(40, 'a');
+    QTest::newRow("ascii") << QByteArray("1\r\nHello") << text(u"1\r\nHello");
+    QTest::newRow("two, three and four bytes") << QByteArray("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")
+                                               << text(u"é€😀");
+    QTest::newRow("nul and U+FFFF are text") << QByteArray("a\0b\xEF\xBF\xBF", 6) << text(QStringView(u"a\u0000b\uFFFF", 4));
+    QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF") << text(u"\U0010FFFF");
+    QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFok") << text(u"ok");
+    QTest::newRow("byte-order mark dropped once") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok") << text(u"\uFEFFok");
+    QTest::newRow("U+FEFF inside is text") << QByteArray("o\xEF\xBB\xBFk") << text(u"o\uFEFFk");
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80") << std::optional<QString>();
+    QTest::newRow("overlong two bytes") << QByteArray("\xC0\xAF") << std::optional<QString>();
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << std::optional<QString>();
+    QTest::newRow("overlong four bytes") << QByteArray("\xF0\x80\x80\xAF") << std::optional<QString>();
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << std::optional<QString>();
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << std::optional<QString>();
+    QTest::newRow("F5 lead byte") << QByteArray("\xF5\x80\x80\x80") << std::optional<QString>();
+    QTest::newRow("FF byte") << QByteArray("\xFF") << std::optional<QString>();
+    QTest::newRow("cut short at the end, two") << QByteArray("ab\xC3") << std::optional<QString>();
+    QTest::newRow("cut short at the end, three") << QByteArray("ab\xE2\x82") << std::optional<QString>();
+    QTest::newRow("cut short at the end, four") << QByteArray("ab\xF0\x9F\x98") << std::optional<QString>();
+    QTest::newRow("cut short inside") << QByteArray("\xC3" "a") << std::optional<QString>();
+    QTest::newRow("invalid after a long ascii run") << ascii40 + "\xFF" << std::optional<QString>();
+    QTest::newRow("invalid inside an ascii block") << QByteArray(17, 'a') + "\x80" + ascii40
+                                                   << std::optional<QString>();
+    QTest::newRow("windows-1251 text") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << std::optional<QString>();
+}
+
+void TestStrictDecoder::utf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<QString>, expected);
+    QCOMPARE(StrictDecoder::decode(bytes, kUtf8), expected);
+    QCOMPARE(StrictDecoder::decodeUtf8(bytes), expected);
+}
+
+void TestStrictDecoder::utf8AgreesWithQtOnValidText()
+{
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 2000; ++round) {
+        QList<char32_t> codePoints;
+        const int length = random.bounded(40);
+        for (int i = 0; i < length; ++i) {
+            char32_t cp;
+            switch (random.bounded(4)) {
+            case 0: cp = random.bounded(0x80); break;
+            case 1: cp = 0x80 + random.bounded(0x780); break;
+            case 2: cp = 0x800 + random.bounded(0xF800); break;
+            default: cp = 0x10000 + random.bounded(0x100000); break;
+            }
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                cp = 'x';
+            if (i == 0 && cp == 0xFEFF)
+                cp = 'y';
+            codePoints.append(cp);
+        }
+        const QString original = QString::fromUcs4(codePoints.constData(), codePoints.size());
+        const QByteArray bytes = original.toUtf8();
+        QCOMPARE(StrictDecoder::decodeUtf8(bytes), std::optional<QString>(original));
+        // Cutting the last character short always fails.
+        if (!bytes.isEmpty() && uchar(bytes.back()) >= 0x80)
+            QCOMPARE(StrictDecoder::decodeUtf8(bytes.chopped(1)), std::optional<QString>());
+    }
+}
+
+void TestStrictDecoder::latin1AcceptsEveryByte()
+{
+    QByteArray all;
+    QString expected;
+    for (int byte = 0; byte < 256; ++byte) {
+        all.append(char(byte));
+        expected.append(QChar(byte));
+    }
+    QCOMPARE(StrictDecoder::decode(all, kLatin1), std::optional<QString>(expected));
+}
+
+void TestStrictDecoder::decodes_data()
+{
+    QTest::addColumn<Converter>("converter");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<QString>>("expected");
+    const std::optional<QString> fails;
+
+    QTest::newRow("Shift_JIS") << icu("Shift_JIS") << QByteArray("\x93\xFA\x96\x7B") << text(u"日本");
+    QTest::newRow("Shift_JIS cut short") << icu("Shift_JIS") << QByteArray("\x93\xFA\x96") << fails;
+    QTest::newRow("EUC-KR") << icu("EUC-KR") << QByteArray("\xC7\xD1\xB1\xB9") << text(u"한국");
+    QTest::newRow("EUC-KR cut short") << icu("EUC-KR") << QByteArray("\xC7\xD1\xB1") << fails;
+    QTest::newRow("GB18030 four bytes") << icu("gb18030") << QByteArray("\x81\x32\xCE\x39") << text(u"\u0E01");
+    QTest::newRow("GB18030 cut short") << icu("gb18030") << QByteArray("\x81\x32\xCE") << fails;
+    QTest::newRow("windows-1251") << icu("windows-1251", StrictDecoder::C1Undefined)
+                                  << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << text(u"Привет");
+    QTest::newRow("windows-1251 0x98") << icu("windows-1251", StrictDecoder::C1Undefined) << QByteArray("a\x98")
+                                       << fails;
+    QTest::newRow("windows-949 0x80") << icu("windows-949", StrictDecoder::C1Undefined) << QByteArray("a\x80" "b")
+                                      << fails;
+    QTest::newRow("ISO-8859-8 undefined 0xBF") << icu("ISO-8859-8") << QByteArray("\xBF") << fails;
+    QTest::newRow("US-ASCII 0x80") << icu("US-ASCII") << QByteArray("abc\x80") << fails;
+
+    QTest::newRow("UTF-16 no mark reads big-endian") << icu("UTF-16") << QByteArray("\x00\x41\x04\x1F", 4)
+                                                     << text(u"AП");
+    QTest::newRow("UTF-16 big-endian mark") << icu("UTF-16") << QByteArray("\xFE\xFF\x00\x41", 4) << text(u"A");
+    QTest::newRow("UTF-16 little-endian mark") << icu("UTF-16") << QByteArray("\xFF\xFE\x41\x00", 4)
+                                               << text(u"A");
+    QTest::newRow("UTF-16 odd length") << icu("UTF-16") << QByteArray("\x00\x41\x00", 3) << fails;
+    QTest::newRow("UTF-16 surrogate cut short") << icu("UTF-16") << QByteArray("\xD8\x3D", 2) << fails;
+    QTest::newRow("UTF-16 unpaired surrogate") << icu("UTF-16") << QByteArray("\xD8\x3D\x00\x41", 4) << fails;
+    QTest::newRow("UTF-32 no mark reads big-endian") << icu("UTF-32") << QByteArray("\x00\x00\x00\x41", 4)
+                                                     << text(u"A");
+    QTest::newRow("UTF-32 little-endian mark")
+        << icu("UTF-32") << QByteArray("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8) << text(u"A");
+    QTest::newRow("UTF-32 cut short") << icu("UTF-32") << QByteArray("\x00\x00\x00\x41\x00", 5) << fails;
+    const Converter utf16le{Library::Icu, "UTF-16LE", 0, "", false, true};
+    QTest::newRow("UTF-16LE mark dropped") << utf16le << QByteArray("\xFF\xFE\x41\x00", 4) << text(u"A");
+    QTest::newRow("UTF-16LE mark only once") << utf16le << QByteArray("\xFF\xFE\xFF\xFE", 4) << text(u"\uFEFF");
+    const Converter utf32be{Library::Icu, "UTF-32BE", 0, "", false, true};
+    QTest::newRow("UTF-32BE mark dropped") << utf32be << QByteArray("\x00\x00\xFE\xFF\x00\x00\x00\x41", 8)
+                                           << text(u"A");
+
+    QTest::newRow("Johab") << iconv("JOHAB") << QByteArray("\x88\x61") << text(u"가");
+    QTest::newRow("Johab cut short") << iconv("JOHAB") << QByteArray("a\x88") << fails;
+    QTest::newRow("Shift_JIS X0213 combining pair") << iconv("SHIFT_JISX0213") << QByteArray("\x82\xF5")
+                                                    << text(u"\u304B\u309A");
+    QTest::newRow("Shift_JIS X0213 cut short") << iconv("SHIFT_JISX0213") << QByteArray("\x82") << fails;
+    QTest::newRow("ISO-2022-JP-3") << iconv("ISO-2022-JP-3") << QByteArray("\x1B$B$\"\x1B(Ba") << text(u"あa");
+    QTest::newRow("ISO-2022-JP-3 cut short") << iconv("ISO-2022-JP-3") << QByteArray("\x1B$B$") << fails;
+    QTest::newRow("VISCII") << iconv("VISCII") << QByteArray("Vi\xAEt") << text(u"Việt");
+}
+
+void TestStrictDecoder::decodes()
+{
+    QFETCH(Converter, converter);
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<QString>, expected);
+    QCOMPARE(StrictDecoder::decode(bytes, converter), expected);
+}
+
+void TestStrictDecoder::correctionsAreWhatRejects()
+{
+    // ICU itself accepts these bytes of tables that leave them undefined.
+    QCOMPARE(StrictDecoder::decode("\x81", icu("windows-1252")), text(u"\u0081"));
+    QCOMPARE(StrictDecoder::decode("\x81", icu("windows-1252", StrictDecoder::C1Undefined)),
+             std::optional<QString>());
+
+    QCOMPARE(StrictDecoder::decode("\xAA", icu("windows-1253", StrictDecoder::C1Undefined)), text(u"\u00AA"));
+    const Converter cp1253{Library::Icu, "windows-1253", StrictDecoder::C1Undefined, "\xAA"};
+    QCOMPARE(StrictDecoder::decode("a\xAA", cp1253), std::optional<QString>());
+    QCOMPARE(StrictDecoder::decode("\xC3\xE5\xE9\xDC", cp1253), text(u"Γειά"));
+
+    QCOMPARE(StrictDecoder::decode("\xDB", icu("windows-874", StrictDecoder::C1Undefined)), text(u"\uF8C1"));
+    const unsigned thaiUndefined = StrictDecoder::C1Undefined | StrictDecoder::PrivateUseUndefined;
+    QCOMPARE(StrictDecoder::decode("\xDB", icu("windows-874", thaiUndefined)), std::optional<QString>());
+    QCOMPARE(StrictDecoder::decode("\xA1", icu("windows-874", thaiUndefined)), text(u"\u0E01"));
+
+    // IBM's PC tables swap DEL and the SUB/FS controls; read as ASCII they stay themselves.
+    QCOMPARE(StrictDecoder::decode("\x7F", icu("ibm-437")), text(u"\u001A"));
+    const Converter cp437{Library::Icu, "ibm-437", 0, "", true};
+    QCOMPARE(StrictDecoder::decode("\x7F\x1A\x1C\x82", cp437), text(u"\u007F\u001A\u001Cé"));
+}
+
+void TestStrictDecoder::singleByteTableMatchesTheLibrary()
+{
+    // Byte by byte through a table, or the whole string through the converter: the same text.
+    const char *names[] = {"windows-1251", "KOI8-R", "ISO-8859-7", "x-mac-cyrillic", "ibm-866"};
+    QByteArray every;
+    for (int byte = 0; byte < 256; ++byte)
+        every.append(char(byte));
+    for (const char *name : names) {
+        const auto whole = StrictDecoder::decode(every.mid(0x20), icu(name));
+        QString byByte;
+        bool allDefined = true;
+        for (int byte = 0x20; byte < 256; ++byte) {
+            const auto one = StrictDecoder::decode(QByteArray(1, char(byte)), icu(name));
+            allDefined = allDefined && one.has_value();
+            byByte += one.value_or(QString());
+        }
+        QCOMPARE(whole.has_value(), allDefined);
+        if (whole)
+            QCOMPARE(*whole, byByte);
+    }
+}
+
+void TestStrictDecoder::unavailableConverterFails()
+{
+    const Converter missingIcu = icu("no-such-encoding");
+    const Converter missingIconv = iconv("NO-SUCH-ENCODING");
+    QVERIFY(!StrictDecoder::isAvailable(missingIcu));
+    QVERIFY(!StrictDecoder::isAvailable(missingIconv));
+    QVERIFY(!StrictDecoder::decode("abc", missingIcu));
+    QVERIFY(!StrictDecoder::decode("abc", missingIconv));
+    QVERIFY(StrictDecoder::isAvailable(icu("windows-1251")));
+    QVERIFY(StrictDecoder::isAvailable(iconv("VISCII")));
+}
+
+void TestStrictDecoder::emptyInput()
+{
+    QCOMPARE(StrictDecoder::decode("", kUtf8), std::optional<QString>(QString()));
+    QCOMPARE(StrictDecoder::decode("", icu("UTF-16")), std::optional<QString>(QString()));
+    QCOMPARE(StrictDecoder::decode("", iconv("JOHAB")), std::optional<QString>(QString()));
+    QVERIFY(!StrictDecoder::decode("", icu("no-such-encoding")));
+}
+
+QTEST_GUILESS_MAIN(TestStrictDecoder)
+#include "tst_StrictDecoder.moc"
