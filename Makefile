@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz demo clean
 
 all: build
 
@@ -43,6 +43,20 @@ fuzz:
 	cp -n tests/data/*.srt $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
 	$(FUZZ_BUILD)/bin/fuzz_ingest -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -max_len=65536 \
 	  -print_final_stats=1 $(FUZZ_BUILD)/corpus
+
+# The app against the stand-in service on loopback (tools/standin). STANDIN_ARGS passes misbehaviour
+# options, e.g. make demo STANDIN_ARGS="--block-page".
+DEMO_PORT    ?= 8765
+STANDIN_ARGS ?=
+demo: build
+	@log=$$(mktemp); \
+	$(BUILD)/bin/cinecue-standin --port $(DEMO_PORT) $(STANDIN_ARGS) >$$log & standin=$$!; \
+	trap 'kill $$standin 2>/dev/null; rm -f $$log' EXIT INT TERM; \
+	for i in $$(seq 100); do grep -q '^Listening on' $$log && break; kill -0 $$standin 2>/dev/null || exit 1; sleep 0.1; done; \
+	cat $$log; \
+	CINECUE_SUBTITLE_SERVICE_URL=http://127.0.0.1:$(DEMO_PORT)/xml-rpc \
+	CINECUE_POSTER_SERVICE_BASE=http://127.0.0.1:$(DEMO_PORT)/ \
+	$(BUILD)/bin/cinecue $(ARGS)
 
 clean:
 	rm -rf $(BUILD)
