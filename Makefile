@@ -30,5 +30,19 @@ test: build
 bench: build
 	@set -e; for b in $(BUILD)/bin/bench_*; do echo "== $$(basename $$b)"; $$b; done
 
+# The app against the stand-in service on loopback (tools/standin). STANDIN_ARGS passes misbehaviour
+# options, e.g. make demo STANDIN_ARGS="--block-page".
+DEMO_PORT    ?= 8765
+STANDIN_ARGS ?=
+demo: build
+	@log=$$(mktemp); \
+	$(BUILD)/bin/cinecue-standin --port $(DEMO_PORT) $(STANDIN_ARGS) >$$log & standin=$$!; \
+	trap 'kill $$standin 2>/dev/null; rm -f $$log' EXIT INT TERM; \
+	for i in $$(seq 100); do grep -q '^Listening on' $$log && break; kill -0 $$standin 2>/dev/null || exit 1; sleep 0.1; done; \
+	cat $$log; \
+	CINECUE_SUBTITLE_SERVICE_URL=http://127.0.0.1:$(DEMO_PORT)/xml-rpc \
+	CINECUE_POSTER_SERVICE_BASE=http://127.0.0.1:$(DEMO_PORT)/ \
+	$(BUILD)/bin/cinecue $(ARGS)
+
 clean:
 	rm -rf $(BUILD)

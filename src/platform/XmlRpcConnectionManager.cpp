@@ -1,0 +1,117 @@
+#include "platform/XmlRpcConnectionManager.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "platform/XmlRpcCodec.h"
+#include "platform/XmlRpcReceiver.h"
+
+XmlRpcConnectionManager::XmlRpcConnectionManager(QNetworkAccessManager *network, QObject *parent)
+    : QObject(parent), m_network(network)
+{
+}
+
+XmlRpcConnectionManager::~XmlRpcConnectionManager()
+{
+    closeAllConnections();
+}
+
+int XmlRpcConnectionManager::openConnection(const XmlRpcRequest &request, XmlRpcReceiver *receiver)
+{
+    const int identifier = m_nextIdentifier++;
+    QNetworkRequest http(request.endpoint);
+    http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml"));
+    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = m_network->post(http, XmlRpcCodec::writeCall(request.methodName, request.parameters));
+    m_connections.insert(identifier, Connection{reply, receiver, {}});
+    connect(reply, &QNetworkReply::readyRead, this, [this, identifier] { onReadyRead(identifier); });
+    connect(reply, &QNetworkReply::finished, this, [this, identifier] { onFinished(identifier); });
+    return identifier;
+}
+
+void XmlRpcConnectionManager::closeConnection(int identifier)
+{
+    const auto it = m_connections.find(identifier);
+    if (it == m_connections.end())
+        return;
+    QPointer<QNetworkReply> reply = it->reply;
+    m_connections.erase(it);
+    silence(reply);
+}
+
+void XmlRpcConnectionManager::closeAllConnections()
+{
+    const auto connections = std::exchange(m_connections, {});
+    for (const Connection &connection : connections)
+        silence(connection.reply);
+}
+
+void XmlRpcConnectionManager::silence(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void XmlRpcConnectionManager::onReadyRead(int identifier)
+{
+    const auto it = m_connections.find(identifier);
+    if (it == m_connections.end() || !it->reply)
+        return;
+    it->body += it->reply->readAll();
+    if (it->body.size() <= m_maximumAnswerSize)
+        return;
+    // A hostile or broken server: stop reading and report, without the partial body.
+    XmlRpcReceiver *receiver = it->receiver;
+    closeConnection(identifier);
+    receiver->xmlRpcFailure({tr("The answer is larger than %1 bytes").arg(m_maximumAnswerSize), 0});
+}
+
+void XmlRpcConnectionManager::onFinished(int identifier)
+{
+    const auto it = m_connections.find(identifier);
+    if (it == m_connections.end() || !it->reply)
+        return;
+    QNetworkReply *reply = it->reply;
+    XmlRpcReceiver *receiver = it->receiver;
+    QByteArray body = std::exchange(it->body, {}) + reply->readAll();
+    m_connections.erase(it);
+    disconnect(reply, nullptr, this, nullptr);
+    reply->deleteLater();
+    if (body.size() > m_maximumAnswerSize) {
+        receiver->xmlRpcFailure({tr("The answer is larger than %1 bytes").arg(m_maximumAnswerSize), 0});
+        return;
+    }
+    deliver(identifier, receiver, reply, body);
+}
+
+void XmlRpcConnectionManager::deliver(int, XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QString parseError;
+    std::optional<XmlRpcResponse> response = XmlRpcCodec::readResponse(body, &parseError);
+
+    QString failure;
+    if (reply->error() != QNetworkReply::NoError)
+        failure = reply->errorString();
+    else if (status != 0 && (status < 200 || status >= 300))
+        failure = tr("The server answered with the HTTP status %1").arg(status);
+    else if (!response)
+        failure = tr("The answer is not an XML-RPC response (%1)").arg(parseError);
+
+    if (failure.isEmpty()) {
+        receiver->xmlRpcResponse(*response);
+        return;
+    }
+    receiver->xmlRpcFailure({failure, status});
+    if (body.isEmpty())
+        return;
+    if (!response) {
+        response = XmlRpcResponse{};
+        response->body = body;
+    }
+    receiver->xmlRpcResponse(*response);
+}

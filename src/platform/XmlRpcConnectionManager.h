@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include "platform/XmlRpcRequest.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class XmlRpcReceiver;
+
+/**
+ * Opens XML-RPC connections over the app's QNetworkAccessManager and tells each connection's
+ * receiver of its outcome on the main thread. Closing a connection silences it: its receiver hears
+ * nothing more from it. An answer larger than `maximumAnswerSize` is a failure.
+ */
+class XmlRpcConnectionManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit XmlRpcConnectionManager(QNetworkAccessManager *network, QObject *parent = nullptr);
+    ~XmlRpcConnectionManager() override;
+
+    /** Sends the call; returns the connection's identifier. The receiver must outlive the connection. */
+    int openConnection(const XmlRpcRequest &request, XmlRpcReceiver *receiver);
+    void closeConnection(int identifier);
+    void closeAllConnections();
+    int openConnectionCount() const { return int(m_connections.size()); }
+
+    qint64 maximumAnswerSize() const { return m_maximumAnswerSize; }
+    void setMaximumAnswerSize(qint64 bytes) { m_maximumAnswerSize = bytes; }
+
+private:
+    struct Connection
+    {
+        QPointer<QNetworkReply> reply;
+        XmlRpcReceiver *receiver = nullptr;
+        QByteArray body;
+    };
+
+    void onReadyRead(int identifier);
+    void onFinished(int identifier);
+    void deliver(int identifier, XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body);
+    void silence(QNetworkReply *reply);
+
+    QPointer<QNetworkAccessManager> m_network;
+    QHash<int, Connection> m_connections;
+    int m_nextIdentifier = 1;
+    qint64 m_maximumAnswerSize = 8 * 1024 * 1024;
+};

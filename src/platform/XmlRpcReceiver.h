@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/XmlRpcResponse.h"
+
+/**
+ * Told of the outcome of each connection opened for it, on the main thread. A failed exchange
+ * whose answer had a body is reported twice: first the failure, then the body as a response.
+ */
+class XmlRpcReceiver
+{
+public:
+    virtual ~XmlRpcReceiver() = default;
+    virtual void xmlRpcResponse(const XmlRpcResponse &response) = 0;
+    virtual void xmlRpcFailure(const XmlRpcFailure &failure) = 0;
+};

@@ -1,0 +1,98 @@
+#include "service/LUMIMDBImageService.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "service/ServiceAddresses.h"
+
+LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, QObject *parent)
+    : LUMIMDBImageService(network, ServiceAddresses::posterServiceBase(), ServiceAddresses::posterAccessKey(), parent)
+{
+}
+
+LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, const QString &baseAddress,
+                                         const QString &accessKey, QObject *parent)
+    : QObject(parent),
+      OMDBCall(baseAddress + QStringLiteral("?plot=short&r=json&apikey=") + accessKey + QStringLiteral("&i=")),
+      m_network(network),
+      m_accessKey(accessKey)
+{
+}
+
+void LUMIMDBImageService::load(const QStringList &imdbIds, std::function<void()> newCallback)
+{
+    callback = std::move(newCallback);
+    for (const QString &imdbId : imdbIds) {
+        if (imdbId.isEmpty() || madeCalls.contains(imdbId))
+            continue;
+        madeCalls.insert(imdbId, true);
+        request(imdbId);
+    }
+    callBack();
+}
+
+QString LUMIMDBImageService::getURL(const QString &imdbId) const
+{
+    return imageURLDict.value(imdbId);
+}
+
+void LUMIMDBImageService::request(const QString &imdbId)
+{
+    if (!m_network)
+        return;
+    QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(OMDBCall + imdbId)));
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maximumAnswerSize)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, imdbId] { onFinished(reply, imdbId); });
+}
+
+void LUMIMDBImageService::onFinished(QNetworkReply *reply, const QString &imdbId)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        qInfo().noquote() << QStringLiteral("Error: ") + redacted(reply->errorString());
+        callBack();
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (body.trimmed().isEmpty())
+        return; // no response object: nothing to report
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        qInfo().noquote() << QStringLiteral("Error: ") + parseError.errorString();
+        callBack();
+        return;
+    }
+    const QJsonValue poster = document.object().value(QStringLiteral("Poster"));
+    if (document.isObject() && poster.isString())
+        imageURLDict.insert(imdbId, poster.toString());
+    callBack();
+}
+
+void LUMIMDBImageService::callBack()
+{
+    const auto current = callback; // the callback may replace itself through load()
+    if (current)
+        current();
+}
+
+QString LUMIMDBImageService::redacted(QString text) const
+{
+    if (m_accessKey.isEmpty())
+        return text;
+    const QString hidden = QStringLiteral("<redacted>");
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(m_accessKey));
+    const QString asShown = QUrl(QStringLiteral("http://x/?k=") + m_accessKey).query().mid(2);
+    for (const QString &form : {m_accessKey, encoded, asShown}) {
+        if (!form.isEmpty())
+            text.replace(form, hidden);
+    }
+    return text;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+/**
+ * Looks up poster picture addresses by IMDb identifier in the poster service, at most once per
+ * identifier for the life of the service, and keeps them in memory.
+ */
+class LUMIMDBImageService : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Uses the poster service's address and access key of the app's settings. */
+    explicit LUMIMDBImageService(QNetworkAccessManager *network, QObject *parent = nullptr);
+    LUMIMDBImageService(QNetworkAccessManager *network, const QString &baseAddress, const QString &accessKey,
+                        QObject *parent = nullptr);
+
+    /** The request address up to and including "&i=". Holds the access key: never log it. */
+    QString OMDBCall;
+    /** IMDb identifier -> poster address, for every answer that named one. */
+    QHash<QString, QString> imageURLDict;
+    /** Every identifier ever requested. */
+    QHash<QString, bool> madeCalls;
+    /** The callback of the latest `load`; called once after starting requests and once per answer. */
+    std::function<void()> callback;
+
+    /** Requests every identifier not requested before (empty ones are skipped), then calls back once. */
+    void load(const QStringList &imdbIds, std::function<void()> callback);
+    /** The poster address known for the identifier; a null text when none is known. */
+    QString getURL(const QString &imdbId) const;
+
+    /** Answers larger than this are failures. */
+    static constexpr qint64 maximumAnswerSize = 1024 * 1024;
+
+private:
+    void request(const QString &imdbId);
+    void onFinished(QNetworkReply *reply, const QString &imdbId);
+    void callBack();
+    QString redacted(QString text) const;
+
+    QPointer<QNetworkAccessManager> m_network;
+    QString m_accessKey;
+};

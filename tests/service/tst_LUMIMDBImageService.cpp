@@ -1,0 +1,139 @@
+#include <QTest>
+#include <QUrlQuery>
+
+#include "service/LUMIMDBImageService.h"
+#include "support/FakeNetworkAccessManager.h"
+
+namespace {
+const QString base = QStringLiteral("http://posters.test/");
+const QString key = QStringLiteral("s3cr3t+key");
+
+FakeNetworkAccessManager::Response poster(const QByteArray &json)
+{
+    FakeNetworkAccessManager::Response response;
+    response.body = json;
+    return response;
+}
+
+QStringList loggedLines;
+void capture(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loggedLines << message;
+}
+} // namespace
+
+class tst_LUMIMDBImageService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requestsEachFilmOnce()
+    {
+        FakeNetworkAccessManager network;
+        network.respond = [](const FakeNetworkAccessManager::Recorded &r) {
+            const QString id = QUrlQuery(r.url()).queryItemValue(QStringLiteral("i"));
+            return poster(QStringLiteral("{\"Title\":\"x\",\"Poster\":\"http://img.test/%1.png\"}").arg(id).toUtf8());
+        };
+        LUMIMDBImageService service(&network, base, key);
+        QCOMPARE(service.OMDBCall, QStringLiteral("http://posters.test/?plot=short&r=json&apikey=s3cr3t+key&i="));
+
+        int calls = 0;
+        service.load({"tt0000042", "tt0000042", "", "tt12345678"}, [&] { ++calls; });
+        QCOMPARE(calls, 1); // at once, before any answer
+        QCOMPARE(network.requests.size(), 2);
+        QCOMPARE(network.requests[0].operation, QNetworkAccessManager::GetOperation);
+        QCOMPARE(network.requests[0].url().toString(QUrl::FullyEncoded),
+                 QStringLiteral("http://posters.test/?plot=short&r=json&apikey=s3cr3t+key&i=tt0000042"));
+        QCOMPARE(network.requests[0].request.rawHeaderList(), QList<QByteArray>());
+        QCOMPARE(service.getURL("tt0000042"), QString()); // not answered yet
+        QVERIFY(service.getURL("tt0000042").isNull());
+
+        QTRY_COMPARE(calls, 3); // once per answer
+        QCOMPARE(service.getURL("tt0000042"), QStringLiteral("http://img.test/tt0000042.png"));
+        QCOMPARE(service.getURL("tt12345678"), QStringLiteral("http://img.test/tt12345678.png"));
+
+        int laterCalls = 0;
+        service.load({"tt0000042", "tt12345678"}, [&] { ++laterCalls; });
+        QCOMPARE(laterCalls, 1);
+        QTest::qWait(20);
+        QCOMPARE(laterCalls, 1);
+        QCOMPARE(network.requests.size(), 2);
+
+        service.load({}, [&] { ++laterCalls; });
+        QCOMPARE(laterCalls, 2);
+        QCOMPARE(network.requests.size(), 2);
+    }
+
+    void answersCallTheLatestCallback()
+    {
+        FakeNetworkAccessManager network;
+        network.defaultResponse = poster("{\"Poster\":\"http://img.test/p.png\"}");
+        network.defaultResponse.delayMs = 5;
+        LUMIMDBImageService service(&network, base, key);
+        int first = 0, second = 0;
+        service.load({"tt0000001"}, [&] { ++first; });
+        service.load({"tt0000002"}, [&] { ++second; });
+        QTRY_COMPARE(second, 3);
+        QCOMPARE(first, 1);
+    }
+
+    void answersWithoutAPoster_data()
+    {
+        QTest::addColumn<FakeNetworkAccessManager::Response>("answer");
+        QTest::addColumn<int>("callbacks");
+        QTest::newRow("no Poster member") << poster("{\"Response\":\"False\",\"Error\":\"Incorrect IMDb ID.\"}") << 2;
+        QTest::newRow("Poster not a text") << poster("{\"Poster\":7}") << 2;
+        QTest::newRow("not an object") << poster("[\"Poster\"]") << 2;
+        QTest::newRow("not JSON") << poster("<html>oops</html>") << 2;
+        QTest::newRow("no response object") << poster("") << 1;
+        FakeNetworkAccessManager::Response notFound;
+        notFound.status = 404;
+        notFound.reason = "Not Found";
+        QTest::newRow("HTTP error") << notFound << 2;
+        QTest::newRow("transport error")
+            << FakeNetworkAccessManager::failure(QNetworkReply::ConnectionRefusedError, "Connection refused") << 2;
+    }
+    void answersWithoutAPoster()
+    {
+        QFETCH(FakeNetworkAccessManager::Response, answer);
+        QFETCH(int, callbacks);
+        FakeNetworkAccessManager network;
+        network.defaultResponse = answer;
+        LUMIMDBImageService service(&network, base, key);
+        int calls = 0;
+        service.load({"tt0000042"}, [&] { ++calls; });
+        QTRY_VERIFY(network.pendingReplies() == 0);
+        QTest::qWait(10);
+        QCOMPARE(calls, callbacks);
+        QVERIFY(service.getURL("tt0000042").isNull());
+        QVERIFY(service.imageURLDict.isEmpty());
+
+        // Asked once per run, whatever became of the first request.
+        service.load({"tt0000042"}, [&] { ++calls; });
+        QCOMPARE(network.requests.size(), 1);
+    }
+
+    void errorLinesNeverShowTheAccessKey()
+    {
+        FakeNetworkAccessManager network;
+        FakeNetworkAccessManager::Response unauthorized;
+        unauthorized.status = 401;
+        unauthorized.reason = "Unauthorized";
+        network.defaultResponse = unauthorized; // the fake's error text names the whole address, like Qt's
+        LUMIMDBImageService service(&network, base, key);
+        loggedLines.clear();
+        const auto previous = qInstallMessageHandler(capture);
+        bool answered = false;
+        service.load({"tt0000042"}, [&] { answered = network.pendingReplies() == 0; });
+        (void)QTest::qWaitFor([&] { return answered; }, 2000);
+        qInstallMessageHandler(previous);
+        QVERIFY(answered);
+        QCOMPARE(loggedLines.size(), 1);
+        QVERIFY2(loggedLines[0].startsWith(QStringLiteral("Error: ")), qPrintable(loggedLines[0]));
+        QVERIFY2(loggedLines[0].contains(QStringLiteral("tt0000042")), qPrintable(loggedLines[0]));
+        QVERIFY2(!loggedLines[0].contains(QStringLiteral("s3cr3t")), qPrintable(loggedLines[0]));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LUMIMDBImageService)
+#include "tst_LUMIMDBImageService.moc"

@@ -1,0 +1,279 @@
+#include "StandInServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+#include <unicode/ucnv.h>
+#include <zlib.h>
+
+#include "PosterPainter.h"
+#include "platform/XmlRpcCodec.h"
+
+namespace {
+constexpr qsizetype maximumRequestSize = 1024 * 1024;
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 32, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// The service's "subencoding-utf8" downloads hand out the file converted to UTF-8.
+QByteArray toUtf8(const QByteArray &bytes, const QString &encoding)
+{
+    if (encoding.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0)
+        return bytes;
+    UErrorCode status = U_ZERO_ERROR;
+    QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
+    const int32_t length = ucnv_convert("UTF-8", encoding.toLatin1().constData(), out.data(), int32_t(out.size()),
+                                        bytes.constData(), int32_t(bytes.size()), &status);
+    if (U_FAILURE(status))
+        return bytes;
+    out.resize(length);
+    return out;
+}
+
+QString newToken()
+{
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString token;
+    for (int i = 0; i < 26; ++i)
+        token += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(36)]);
+    return token;
+}
+} // namespace
+
+StandInServer::StandInServer(const SampleCatalogue &catalogue, const Options &options, QObject *parent)
+    : QObject(parent), m_catalogue(catalogue), m_options(options)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &StandInServer::onConnection);
+}
+
+bool StandInServer::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+QString StandInServer::baseAddress() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+void StandInServer::onConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void StandInServer::onReadyRead(QTcpSocket *socket)
+{
+    if (socket->property("handled").toBool()) {
+        socket->readAll(); // one request per connection
+        return;
+    }
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    if (buffer.size() > maximumRequestSize) {
+        send(socket, {413, "Payload Too Large", "text/plain", "Too large\n"}, "request too large");
+        return;
+    }
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3) {
+        send(socket, {400, "Bad Request", "text/plain", "Bad request\n"}, "bad request");
+        return;
+    }
+    qsizetype contentLength = 0;
+    for (const QByteArray &line : lines.mid(1)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+            contentLength = line.mid(colon + 1).trimmed().toLongLong();
+    }
+    if (contentLength < 0 || contentLength > maximumRequestSize) {
+        send(socket, {413, "Payload Too Large", "text/plain", "Too large\n"}, "request too large");
+        return;
+    }
+    if (buffer.size() < headerEnd + 4 + contentLength)
+        return;
+    const Request request{requestLine.at(0), requestLine.at(1), buffer.mid(headerEnd + 4, contentLength)};
+    m_buffers.remove(socket);
+    socket->setProperty("handled", true);
+    handle(socket, request);
+}
+
+void StandInServer::handle(QTcpSocket *socket, const Request &request)
+{
+    const QUrl url(QString::fromLatin1(request.target));
+    if (request.method == "POST" && url.path() == u"/xml-rpc") {
+        handleXmlRpc(socket, request);
+        return;
+    }
+    if (request.method != "GET") {
+        send(socket, {405, "Method Not Allowed", "text/plain", "Method not allowed\n"}, request.method + ' ' + request.target);
+        return;
+    }
+    send(socket, get(url), "GET " + request.target);
+}
+
+void StandInServer::handleXmlRpc(QTcpSocket *socket, const Request &request)
+{
+    QString error;
+    const auto call = XmlRpcCodec::readCall(request.body, &error);
+    if (!call) {
+        send(socket, {400, "Bad Request", "text/plain", error.toUtf8() + '\n'}, "POST /xml-rpc (unreadable)");
+        return;
+    }
+    const QByteArray what = "POST /xml-rpc " + call->methodName.toUtf8();
+    if (misbehaves(call->methodName) && m_options.noAnswer) {
+        qInfo().noquote() << what + " -> (no answer)";
+        return; // the connection stays open until the client gives up
+    }
+    Answer answer;
+    if (misbehaves(call->methodName) && m_options.blockPage) {
+        answer.contentType = "text/html; charset=utf-8";
+        answer.body = QStringLiteral("<html><head><title>Site Blocked</title></head><body>"
+                                     "<h1>This site is blocked.</h1><p>Your network's DNS filter blocks this domain.</p>"
+                                     "<a href=\"http://%1/main?url=opensubtitles.org\">Why?</a></body></html>\n")
+                          .arg(m_options.blockHost).toUtf8();
+    } else if (misbehaves(call->methodName) && m_options.fault) {
+        answer.contentType = "text/xml";
+        answer.body = XmlRpcCodec::writeFault(503, QStringLiteral("Service Unavailable (stand-in)"));
+    } else {
+        answer = xmlRpcAnswer(call->methodName, call->parameters);
+    }
+    const int delay = misbehaves(call->methodName) ? m_options.delayMs : 0;
+    if (delay <= 0) {
+        send(socket, answer, what);
+        return;
+    }
+    QTimer::singleShot(delay, socket, [this, socket, answer, what] { send(socket, answer, what + " (slow)"); });
+}
+
+StandInServer::Answer StandInServer::xmlRpcAnswer(const QString &method, const QVariantList &parameters)
+{
+    Answer answer;
+    answer.contentType = "text/xml";
+    if (method == u"LogIn") {
+        const QString token = newToken();
+        m_sessions.insert(token);
+        answer.body = XmlRpcCodec::writeResponse(QVariantMap{
+            {"token", token}, {"status", "200 OK"}, {"seconds", 0.004}});
+        return answer;
+    }
+    if (method != u"SearchSubtitles") {
+        answer.body = XmlRpcCodec::writeFault(1, QStringLiteral("Unknown method: %1").arg(method));
+        return answer;
+    }
+    const QString token = parameters.value(0).toString();
+    if (!token.isEmpty() && !m_sessions.contains(token)) {
+        answer.body = XmlRpcCodec::writeResponse(QVariantMap{{"status", "406 No session"}, {"seconds", 0.002}});
+        return answer;
+    }
+    if (m_options.forgetSessions)
+        m_sessions.remove(token);
+    const QVariantMap query = parameters.value(1).toList().value(0).toMap();
+    const QStringList languages = query.value("sublanguageid").toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const int limit = qBound(1, parameters.value(2).toMap().value("limit", "500").toInt(), 500);
+    QVariantList data;
+    for (const SampleCatalogue::Subtitle &s : m_catalogue.search(query.value("query").toString(), query.value("season").toString(),
+                                                                query.value("episode").toString(), languages)) {
+        if (data.size() >= limit)
+            break;
+        data.append(SampleCatalogue::resultStruct(s, baseAddress(), m_catalogue.fileBytes(s)));
+    }
+    const QVariant dataValue = (data.isEmpty() || m_options.dataFalse) ? QVariant(false) : QVariant(data);
+    answer.body = XmlRpcCodec::writeResponse(QVariantMap{
+        {"status", m_options.status}, {"data", dataValue}, {"seconds", 0.031}});
+    return answer;
+}
+
+StandInServer::Answer StandInServer::get(const QUrl &url)
+{
+    static const QRegularExpression plain(QStringLiteral("^/en/download/filead/(\\d+)\\.gz$"));
+    static const QRegularExpression utf8(QStringLiteral("^/en/download/subencoding-utf8/filead/(\\d+)$"));
+    static const QRegularExpression picture(QStringLiteral("^/posters/(tt\\d+)\\.png$"));
+    const QString path = url.path();
+    if (const auto m = plain.match(path); m.hasMatch())
+        return download(m.captured(1), false);
+    if (const auto m = utf8.match(path); m.hasMatch())
+        return download(m.captured(1), true);
+    if (const auto m = picture.match(path); m.hasMatch()) {
+        const auto film = m_catalogue.film(m.captured(1));
+        if (!film || !film->hasPoster)
+            return {404, "Not Found", "text/plain", "No such poster\n"};
+        QByteArray &png = m_posters[m.captured(1)];
+        if (png.isEmpty())
+            png = PosterPainter::png(film->title, film->movieYear, m.captured(1));
+        return {200, "OK", "image/png", png};
+    }
+    if (QUrlQuery(url).hasQueryItem(QStringLiteral("i")))
+        return poster(url);
+    return {404, "Not Found", "text/plain", "Not found\n"};
+}
+
+StandInServer::Answer StandInServer::download(const QString &id, bool utf8)
+{
+    const auto subtitle = m_catalogue.subtitle(id);
+    if (!subtitle)
+        return {404, "Not Found", "text/plain", "No such subtitle\n"};
+    const QByteArray bytes = m_catalogue.fileBytes(*subtitle);
+    if (!utf8)
+        return {200, "OK", "application/x-gzip", gzip(bytes)};
+    return {200, "OK", "text/plain", m_options.rawDownloads ? bytes : toUtf8(bytes, subtitle->encoding)};
+}
+
+StandInServer::Answer StandInServer::poster(const QUrl &url)
+{
+    const QString imdb = QUrlQuery(url).queryItemValue(QStringLiteral("i"));
+    const auto film = m_catalogue.film(imdb);
+    QJsonObject object;
+    if (!film) {
+        object = {{"Response", "False"}, {"Error", "Incorrect IMDb ID."}};
+    } else {
+        const QString poster = film->hasPoster ? QStringLiteral("%1/posters/%2.png").arg(baseAddress(), imdb)
+                                               : QStringLiteral("N/A");
+        object = {{"Title", film->title}, {"Year", film->movieYear}, {"Rated", "N/A"}, {"Plot", film->plot},
+                  {"Poster", poster}, {"imdbID", imdb}, {"Type", film->kind == u"movie" ? "movie" : "episode"},
+                  {"Response", "True"}};
+    }
+    return {200, "OK", "application/json; charset=utf-8", QJsonDocument(object).toJson(QJsonDocument::Compact)};
+}
+
+bool StandInServer::misbehaves(const QString &method) const
+{
+    if (m_options.calls == u"all")
+        return true;
+    return (m_options.calls == u"login" && method == u"LogIn") || (m_options.calls == u"search" && method == u"SearchSubtitles");
+}
+
+void StandInServer::send(QTcpSocket *socket, const Answer &answer, const QByteArray &what)
+{
+    qInfo().noquote() << QString::fromUtf8(what) + QStringLiteral(" -> %1").arg(answer.status);
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason + "\r\n";
+    head += "Content-Type: " + answer.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head + answer.body);
+    socket->disconnectFromHost();
+}

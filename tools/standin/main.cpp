@@ -1,0 +1,66 @@
+// The stand-in subtitle and poster service: listens on loopback only and answers from a data
+// folder of sample films. Prints "Listening on <base address>" once it is ready.
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "SampleCatalogue.h"
+#include "StandInServer.h"
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // poster pictures are painted without a display
+    qSetMessagePattern(QStringLiteral("%{message}"));
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("cinecue-standin"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in subtitle and poster service for Cinecue (loopback only)."));
+    parser.addHelpOption();
+    const QCommandLineOption port({"p", "port"}, "Port to listen on (0: any free port).", "port", "0");
+    const QCommandLineOption data("data", "Folder of sample films (catalogue.json, subtitles/).", "folder", CINECUE_STANDIN_DATA);
+    const QCommandLineOption status("status", "The \"status\" of search answers, such as \"401 Unauthorized\".", "text", "200 OK");
+    const QCommandLineOption dataFalse("data-false", "Search answers carry \"data\" false.");
+    const QCommandLineOption fault("fault", "Answer the chosen calls with an XML-RPC fault.");
+    const QCommandLineOption blockPage("block-page", "Answer the chosen calls with a DNS filter's block page.");
+    const QCommandLineOption blockHost("block-host", "Host named by the block page.", "host", "block.opendns.com");
+    const QCommandLineOption noAnswer("no-answer", "Never answer the chosen calls.");
+    const QCommandLineOption slow("slow", "Answer the chosen calls after this many milliseconds.", "ms", "0");
+    const QCommandLineOption calls("calls", "Which calls misbehave: login, search or all.", "which", "search");
+    const QCommandLineOption forget("forget-sessions", "End every session after one search (kept tokens get \"406 No session\").");
+    const QCommandLineOption raw("raw-downloads", "Serve the files' own bytes on the subencoding-utf8 addresses.");
+    parser.addOptions({port, data, status, dataFalse, fault, blockPage, blockHost, noAnswer, slow, calls, forget, raw});
+    parser.process(app);
+
+    SampleCatalogue catalogue;
+    QString error;
+    if (!catalogue.load(parser.value(data), &error)) {
+        std::fprintf(stderr, "cinecue-standin: %s\n", qPrintable(error));
+        return 1;
+    }
+    StandInServer::Options options;
+    options.status = parser.value(status);
+    options.dataFalse = parser.isSet(dataFalse);
+    options.fault = parser.isSet(fault);
+    options.blockPage = parser.isSet(blockPage);
+    options.blockHost = parser.value(blockHost);
+    options.noAnswer = parser.isSet(noAnswer);
+    options.delayMs = parser.value(slow).toInt();
+    options.calls = parser.value(calls);
+    options.forgetSessions = parser.isSet(forget);
+    options.rawDownloads = parser.isSet(raw);
+    if (options.calls != u"login" && options.calls != u"search" && options.calls != u"all") {
+        std::fprintf(stderr, "cinecue-standin: --calls must be login, search or all\n");
+        return 2;
+    }
+
+    StandInServer server(catalogue, options);
+    if (!server.listen(quint16(parser.value(port).toUInt()))) {
+        std::fprintf(stderr, "cinecue-standin: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    std::printf("Listening on %s\n", qPrintable(server.baseAddress()));
+    std::fflush(stdout);
+    return app.exec();
+}
