@@ -30,6 +30,20 @@ test: build
 bench: build
 	@set -e; for b in $(BUILD)/bin/bench_*; do echo "== $$(basename $$b)"; $$b; done
 
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 600
+fuzz:
+	@bash scripts/install-deps --fuzz
+	@if [ ! -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCINECUE_FUZZ=ON -DCINECUE_BENCH=OFF; \
+	fi
+	cmake --build $(FUZZ_BUILD) --parallel $(JOBS) --target fuzz_ingest
+	mkdir -p $(FUZZ_BUILD)/corpus
+	cp -n tests/data/*.srt $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
+	$(FUZZ_BUILD)/bin/fuzz_ingest -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -max_len=65536 \
+	  -print_final_stats=1 $(FUZZ_BUILD)/corpus
+
 # The app against the stand-in service on loopback (tools/standin). STANDIN_ARGS passes misbehaviour
 # options, e.g. make demo STANDIN_ARGS="--block-page".
 DEMO_PORT    ?= 8765

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "platform/Logging.h"
+#include "platform/Translations.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Cinecue"));
     QGuiApplication::setApplicationName(QStringLiteral("Cinecue"));
+    Translations::install(app);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

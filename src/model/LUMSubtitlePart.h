@@ -53,3 +53,5 @@ public:
     /** One-line debug text. */
     QString description() const;
 };
+
+Q_DECLARE_TYPEINFO(LUMSubtitlePart, Q_RELOCATABLE_TYPE);

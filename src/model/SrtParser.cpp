@@ -1,6 +1,7 @@
 #include "model/SrtParser.h"
 
 #include <QtDebug>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +25,34 @@ bool isSkippable(char16_t c)
     return isLineBreak(c) || QChar::category(c) == QChar::Separator_Space;
 }
 
+/**
+ * The first occurrence of `needle` at or after `from`, or -1. Searches for one of the needle's
+ * characters with Qt's vectorised character search and checks the rest around each hit; the anchor
+ * is the needle's first character that is not a blank or a line break, since those are common in
+ * subtitle text.
+ */
+qsizetype find(QStringView text, qsizetype from, QStringView needle)
+{
+    const qsizetype length = needle.size();
+    qsizetype anchor = length - 1;
+    for (qsizetype k = 0; k < length; ++k) {
+        if (!isSkippable(needle[k].unicode())) {
+            anchor = k;
+            break;
+        }
+    }
+    const QChar anchorChar = needle[anchor];
+    for (qsizetype hit = text.indexOf(anchorChar, from + anchor); hit >= 0;
+         hit = text.indexOf(anchorChar, hit + 1)) {
+        const qsizetype start = hit - anchor;
+        if (start + length > text.size())
+            return -1;
+        if (text.sliced(start, length) == needle)
+            return start;
+    }
+    return -1;
+}
+
 class Cursor
 {
 public:
@@ -39,7 +68,7 @@ public:
     }
 
     /** Characters up to the next line break (or the end); null when there are none. */
-    QString readUpToLineBreak()
+    QStringView readUpToLineBreak()
     {
         skip();
         const qsizetype from = m_pos;
@@ -52,11 +81,11 @@ public:
     }
 
     /** Characters up to the next occurrence of `stop` (or the end); null when there are none. */
-    QString readUpTo(QStringView stop)
+    QStringView readUpTo(QStringView stop)
     {
         skip();
         const qsizetype from = m_pos;
-        qsizetype found = m_text.indexOf(stop, from);
+        qsizetype found = find(m_text, from, stop);
         if (found < 0)
             found = m_text.size();
         return take(from, found);
@@ -79,33 +108,51 @@ private:
             ++m_pos;
     }
 
-    QString take(qsizetype from, qsizetype to)
+    QStringView take(qsizetype from, qsizetype to)
     {
         m_pos = to;
         if (to == from)
             return {};
-        return m_text.sliced(from, to - from).toString();
+        return m_text.sliced(from, to - from);
     }
 
     QStringView m_text;
     qsizetype m_pos = 0;
 };
 
+/** An absent field stays a null QString. */
+QString field(QStringView read)
+{
+    return read.isNull() ? QString() : read.toString();
+}
+
 /** Joins the block's lines with single spaces and trims blanks (not line breaks) from both ends. */
-QString joinLines(const QString &raw, QStringView lineSeparator)
+QString joinLines(QStringView raw, QStringView lineSeparator)
 {
     if (raw.isNull())
-        return raw;
-    QString joined = raw.contains(lineSeparator) ? QString(raw).replace(lineSeparator.toString(), QStringLiteral(" ")) : raw;
+        return {};
+    QString joined(raw.size(), Qt::Uninitialized);
+    QChar *out = joined.data();
+    qsizetype length = 0;
+    qsizetype copied = 0;
+    for (qsizetype at = find(raw, 0, lineSeparator); at >= 0; at = find(raw, copied, lineSeparator)) {
+        std::copy(raw.begin() + copied, raw.begin() + at, out + length);
+        length += at - copied;
+        out[length++] = QLatin1Char(' ');
+        copied = at + lineSeparator.size();
+    }
+    std::copy(raw.begin() + copied, raw.end(), out + length);
+    length += raw.size() - copied;
+
     qsizetype first = 0;
-    qsizetype last = joined.size();
-    while (first < last && isBlank(joined[first].unicode()))
+    while (first < length && isBlank(out[first].unicode()))
         ++first;
-    while (last > first && isBlank(joined[last - 1].unicode()))
-        --last;
-    if (first == 0 && last == joined.size())
-        return joined;
-    return joined.sliced(first, last - first);
+    while (length > first && isBlank(out[length - 1].unicode()))
+        --length;
+    joined.truncate(length);
+    if (first > 0)
+        joined.remove(0, first);
+    return joined;
 }
 
 } // namespace
@@ -120,10 +167,10 @@ QList<LUMSubtitlePart> parse(QStringView text, QStringView blockSeparator, QStri
     QList<LUMSubtitlePart> cues;
     Cursor cursor(text);
     while (!cursor.atEnd()) {
-        const QString index = cursor.readUpToLineBreak();
-        const QString start = cursor.readUpTo(arrowWithSpaces);
+        const QString index = field(cursor.readUpToLineBreak());
+        const QString start = field(cursor.readUpTo(arrowWithSpaces));
         cursor.passOver(arrow);
-        const QString end = cursor.readUpToLineBreak();
+        const QString end = field(cursor.readUpToLineBreak());
         const QString rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator);
         cues.append(LUMSubtitlePart::initWithIndex(index, start, end, rawText));
         if (cues.size() == 1)

@@ -1,0 +1,178 @@
+// Ingest benchmark: decoding plus the two-pass SubRip parse, on generated films.
+//
+// Inputs: a feature film of 1,600 cues (about 110 KB) and a 50 MB file, each with CR LF and LF
+// line ends, in UTF-8 (an "eng" download) and windows-1251 (a "rus" download named "CP1251"), and a
+// hostile 50 MB LF file whose first cue text opens an element that never closes, so that pass 1
+// reads the rest of the file as one cue's text, hands it to the XML reader and strips it.
+// Targets: UTF-8 CR LF at least 300 MB/s, LF (two passes) at least 150 MB/s, the hostile file in no
+// more than 3 times the time of the plain LF file.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <limits>
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "service/LUMSubtitlesService.h"
+
+namespace {
+
+const char *const englishWords[] = {"the", "film", "night", "you", "know", "what", "I", "mean", "we", "should",
+                                    "go", "now", "café", "déjà", "vu", "naïve", "Where", "are", "they", "going"};
+const char16_t *const russianWords[] = {u"мы", u"должны", u"идти", u"сейчас", u"ночь", u"кино", u"ты", u"знаешь",
+                                        u"что", u"я", u"имею", u"в", u"виду", u"Где", u"они", u"ещё", u"Ёлка"};
+
+QString timeCode(int ms)
+{
+    return QString::asprintf("%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+}
+
+/** SubRip text with LF line ends: `cues` blocks, or as many as fill `targetBytes`. */
+QString film(qsizetype targetBytes, int cues, bool russian, bool hostile)
+{
+    QString text;
+    text.reserve(targetBytes + 256);
+    quint32 seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
+    int ms = 1000;
+    for (int index = 1; text.size() < targetBytes && index <= cues; ++index) {
+        text += QString::number(index) + QLatin1Char('\n') + timeCode(ms) + QLatin1String(" --> ")
+            + timeCode(ms + 2500) + QLatin1Char('\n');
+        ms = (ms + 3100) % (11 * 3600000);
+        if (hostile && index == 1)
+            text += QLatin1String("<font color=\"#ffff00\">");
+        else if (index % 9 == 0)
+            text += QLatin1String("<i>");
+        const int lines = 1 + int(next() % 2);
+        for (int line = 0; line < lines; ++line) {
+            const int words = 3 + int(next() % 4);
+            for (int w = 0; w < words; ++w) {
+                if (w)
+                    text += u' ';
+                if (russian)
+                    text += QString::fromUtf16(russianWords[next() % std::size(russianWords)]);
+                else
+                    text += QString::fromUtf8(englishWords[next() % std::size(englishWords)]);
+            }
+            if (line + 1 < lines)
+                text += u'\n';
+        }
+        if (!(hostile && index == 1) && index % 9 == 0)
+            text += QLatin1String("</i>");
+        text += QLatin1String("\n\n");
+    }
+    return text;
+}
+
+/** windows-1251 bytes of text made of ASCII and Russian letters. */
+QByteArray toWindows1251(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            bytes += char(u);
+        else if (u >= 0x0410 && u <= 0x044F)
+            bytes += char(0xC0 + (u - 0x0410));
+        else if (u == 0x0451)
+            bytes += char(0xB8);
+        else if (u == 0x0401)
+            bytes += char(0xA8);
+        else
+            bytes += '?';
+    }
+    return bytes;
+}
+
+QByteArray withLineEnds(QString text, bool crlf)
+{
+    return crlf ? text.replace(u'\n', QLatin1String("\r\n")).toUtf8() : text.toUtf8();
+}
+
+struct Input
+{
+    QByteArray name;
+    QByteArray bytes;
+    QString language;
+    QString encodingName;
+};
+
+long peakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+/** Best time of `runs` ingests, in seconds; checks that each one parses. */
+double ingest(const Input &input, int runs, qsizetype *cues)
+{
+    double best = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        LUMSubtitlesService service;
+        service.inLanguage = input.language;
+        const auto text = service.convertDownloadResult2(input.bytes, input.encodingName);
+        const bool parsed = text && service.generateSubtitlesInTwoPasses(*text);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (!parsed) {
+            std::fprintf(stderr, "%s did not parse\n", input.name.constData());
+            std::exit(1);
+        }
+        *cues = service.subtitles.size();
+        best = std::min(best, seconds);
+    }
+    return best;
+}
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+int main()
+{
+    qInstallMessageHandler(quiet);
+    const qsizetype large = 50 * 1000 * 1000;
+
+    QList<Input> inputs;
+    for (const bool isFilm : {true, false}) {
+        const qsizetype size = isFilm ? std::numeric_limits<qsizetype>::max() : large;
+        const int cues = isFilm ? 1600 : std::numeric_limits<int>::max();
+        const QString english = film(size, cues, false, false);
+        // windows-1251 keeps one byte a letter; the QString size counts letters.
+        const QString russian = film(size, cues, true, false);
+        const QByteArray label = isFilm ? "film 1,600-cue" : "50 MB";
+        for (const bool crlf : {true, false}) {
+            const QByteArray ends = crlf ? "CRLF" : "LF";
+            inputs.append({label + " UTF-8 " + ends, withLineEnds(english, crlf), "eng", "UTF-8"});
+            inputs.append({label + " windows-1251 " + ends,
+                           toWindows1251(crlf ? QString(russian).replace(u'\n', QLatin1String("\r\n")) : russian),
+                           "rus", "CP1251"});
+        }
+    }
+    inputs.append({"50 MB hostile UTF-8 LF", withLineEnds(film(large, std::numeric_limits<int>::max(), false, true), false), "eng", "UTF-8"});
+
+    std::printf("%-34s %10s %9s %10s %10s\n", "input", "bytes", "cues", "ms (best)", "MB/s");
+    double plainLf = 0, hostile = 0;
+    for (const auto &input : std::as_const(inputs)) {
+        const bool isSmall = input.bytes.size() < 1000000;
+        qsizetype cues = 0;
+        const double seconds = ingest(input, isSmall ? 200 : 3, &cues);
+        const double mbps = double(input.bytes.size()) / 1e6 / seconds;
+        std::printf("%-34s %10lld %9lld %10.2f %10.1f\n", input.name.constData(), qlonglong(input.bytes.size()),
+                    qlonglong(cues), seconds * 1000, mbps);
+        if (input.name == "50 MB UTF-8 LF")
+            plainLf = seconds;
+        if (input.name.startsWith("50 MB hostile"))
+            hostile = seconds;
+    }
+    std::printf("\nhostile / plain LF time: %.2f (target at most 3)\n", hostile / plainLf);
+    std::printf("peak resident memory: %ld MiB (largest input 50 MB, held with its decoded text)\n", peakRssMiB());
+    std::printf("targets: UTF-8 CRLF >= 300 MB/s; LF (two passes) >= 150 MB/s\n");
+    return 0;
+}

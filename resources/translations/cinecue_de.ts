@@ -1,0 +1,38 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>LUMSubtitleDescription</name>
+    <message>
+        <source> Rating %1</source>
+        <translation> Bewertung %1</translation>
+    </message>
+    <message>
+        <source>Year: %1  Downloads: %2 <byte value="xd"/>Season: %3 Episode %4%5</source>
+        <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Staffel: %3 Folge %4%5</translation>
+    </message>
+    <message>
+        <source>Year: %1  <byte value="xd"/>Downloads: %2%3</source>
+        <translation>Jahr: %1  <byte value="xd"/>Downloads: %2%3</translation>
+    </message>
+    <message>
+        <source>Year: %1  Downloads: %2 <byte value="xd"/>Last Subtitle: %3%4</source>
+        <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Letzter Untertitel: %3%4</translation>
+    </message>
+</context>
+<context>
+    <name>XmlRpcConnectionManager</name>
+    <message>
+        <source>The answer is larger than %1 bytes</source>
+        <translation>Die Antwort ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>The server answered with the HTTP status %1</source>
+        <translation>Der Server antwortete mit dem HTTP-Status %1</translation>
+    </message>
+    <message>
+        <source>The answer is not an XML-RPC response (%1)</source>
+        <translation>Die Antwort ist keine XML-RPC-Antwort (%1)</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,90 @@
+#include "library/LUMDownloadedSubtitlesListService.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "platform/JsonFile.h"
+
+using namespace Qt::StringLiterals;
+
+QString LUMDownloadedSubtitlesListService::getDocumentDirectory()
+{
+    if (documentDirectory.isEmpty())
+        documentDirectory = JsonFile::documentsDirectory();
+    return documentDirectory;
+}
+
+QString LUMDownloadedSubtitlesListService::getSubtitlePath()
+{
+    return getDocumentDirectory() + u"/subtitleList.json"_s;
+}
+
+QJsonArray LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(const QList<LUMSubtitleDescription> &list)
+{
+    QJsonArray foundation;
+    for (const LUMSubtitleDescription &description : list)
+        foundation.append(description.getDictionaryFromSubtitleDescription());
+    return foundation;
+}
+
+QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::getSubtitleListFromFoundation(const QJsonArray &foundation)
+{
+    QList<LUMSubtitleDescription> list;
+    list.reserve(foundation.size());
+    for (const QJsonValue &element : foundation)
+        list.append(LUMSubtitleDescription::initWithDictionary(element.toObject()));
+    return list;
+}
+
+QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::readSubtitleList()
+{
+    QFile file(getSubtitlePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        const QString reason = error.error != QJsonParseError::NoError
+                                   ? u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset)
+                                   : u"the file holds no array"_s;
+        qWarning().noquote() << u"ERROR parsing JSON in subtitles list: %1"_s.arg(reason);
+        return {};
+    }
+    const QJsonArray foundation = document.array();
+    qInfo().noquote() << "Subtitle list read";
+    QList<LUMSubtitleDescription> list;
+    list.reserve(foundation.size());
+    for (const QJsonValue &element : foundation) {
+        const QJsonObject dictionary = element.toObject();
+        qInfo().noquote() << u"Item: "_s + JsonFile::compactText(element);
+        list.append(LUMSubtitleDescription::initWithDictionary(dictionary));
+    }
+    return list;
+}
+
+void LUMDownloadedSubtitlesListService::writeSubtitleList(const QList<LUMSubtitleDescription> &list)
+{
+    // Descriptions hold only texts, so the tree is always valid JSON and serialisation cannot fail.
+    const QByteArray bytes = QJsonDocument(getFoundationFromSubtitleList(list)).toJson(QJsonDocument::Indented);
+    if (!JsonFile::writeAtomically(getSubtitlePath(), bytes))
+        qWarning().noquote() << "ERROR: couldn't create subtitle list - Write failed.";
+}
+
+void LUMDownloadedSubtitlesListService::appendToSubtitleList(const LUMSubtitleDescription &description)
+{
+    QList<LUMSubtitleDescription> list = readSubtitleList();
+    list.append(description);
+    writeSubtitleList(list);
+}
+
+void LUMDownloadedSubtitlesListService::removeFromSubtitleList(const LUMSubtitleDescription &description)
+{
+    QList<LUMSubtitleDescription> list = readSubtitleList();
+    const auto match = std::find_if(list.begin(), list.end(), [&description](const LUMSubtitleDescription &entry) {
+        return entry.IDSubtitleFile == description.IDSubtitleFile;
+    });
+    if (match != list.end())
+        list.erase(match);
+    writeSubtitleList(list);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+#include "model/LUMSubtitleDescription.h"
+
+/**
+ * The list of subtitles in the library: "subtitleList.json" in the documents directory, one description
+ * record per subtitle in the order they were added. No cache: every operation reads the file afresh.
+ */
+class LUMDownloadedSubtitlesListService
+{
+public:
+    /** The documents directory (kept once worked out). */
+    QString getDocumentDirectory();
+
+    /** The list file's path. */
+    QString getSubtitlePath();
+
+    /** The stored list; empty when there is no file or it cannot be parsed. */
+    QList<LUMSubtitleDescription> readSubtitleList();
+
+    /** Replaces the file with the list, atomically; a failure is only logged and leaves the old file. */
+    void writeSubtitleList(const QList<LUMSubtitleDescription> &list);
+
+    /** Adds the description at the end (duplicates allowed). */
+    void appendToSubtitleList(const LUMSubtitleDescription &description);
+
+    /** Removes the first entry with the same IDSubtitleFile; writes the list back in every case. */
+    void removeFromSubtitleList(const LUMSubtitleDescription &description);
+
+    static QJsonArray getFoundationFromSubtitleList(const QList<LUMSubtitleDescription> &list);
+    static QList<LUMSubtitleDescription> getSubtitleListFromFoundation(const QJsonArray &foundation);
+
+private:
+    QString documentDirectory;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+#include "model/LUMSubtitlePart.h"
+
+/**
+ * The cues of every subtitle in the library: one pretty-printed JSON file per subtitle in the documents
+ * directory, "sub" + identifier + ".json". No cache: every read goes to the file.
+ */
+class LUMDownloadedSubtitlesService
+{
+public:
+    /** The base of every cue file: the documents directory with "sub" appended (kept once worked out). */
+    QString getDocumentDirectory();
+
+    /**
+     * The cue file of a subtitle identifier. Characters that could lead outside the documents directory
+     * ("/", "\", NUL, a leading ".") and "%" are written as "%" and two hex digits, so every identifier has
+     * its own file in that directory; ordinary identifiers ("1954", "Film.srt") are used as they are.
+     */
+    QString getSubtitlePath(const QString &subtitleID);
+
+    static QJsonArray getFoundationFromSubtitles(const QList<LUMSubtitlePart> &subtitles);
+    static QList<LUMSubtitlePart> getSubtitlesFromFoundation(const QJsonArray &foundation);
+
+    /** Writes the cue file atomically, replacing an earlier one; false (and a log line) on failure. */
+    bool writeSubtitles(const QList<LUMSubtitlePart> &subtitles, const QString &subtitleID);
+
+    /** The stored cues; empty when there is no file or it cannot be parsed. */
+    QList<LUMSubtitlePart> readSubtitles(const QString &subtitleID);
+
+    /** Removes the cue file; a failure is only logged. */
+    void deleteSubtitles(const QString &subtitleID);
+
+    /** The file name part for an identifier (see getSubtitlePath). */
+    static QString safeFileNamePart(const QString &subtitleID);
+
+private:
+    QString documentDirectory;
+};

@@ -1,0 +1,297 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
+#include "library/LUMDownloadedSubtitlesListService.h"
+#include "support/LogCapture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const char kWriteLimited[] = "--write-large-list-past-file-size-limit";
+constexpr int kLargeListSize = 6000;
+constexpr rlim_t kFileSizeLimit = 1024 * 1024; // well below the large list's size
+
+void setUpApplication()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(u"Cinecue"_s);
+    QCoreApplication::setApplicationName(u"Cinecue"_s);
+}
+
+LUMSubtitleDescription description(const QString &id, const QString &name = u"Film"_s)
+{
+    LUMSubtitleDescription d;
+    d.movieName = name;
+    d.setLanguage(u"fre"_s);
+    d.IDSubtitleFile = id;
+    d.movieYear = u"1963"_s;
+    d.downloadsCount = u"812"_s;
+    d.IMDBid = u"tt0057345"_s;
+    return d;
+}
+
+QStringList ids(const QList<LUMSubtitleDescription> &list)
+{
+    QStringList result;
+    for (const LUMSubtitleDescription &d : list)
+        result.append(d.IDSubtitleFile.value_or(u"<absent>"_s));
+    return result;
+}
+
+/**
+ * The child's work: write a large list under a file-size limit, so that the system kills the writer with
+ * SIGXFSZ in the middle of writing it.
+ */
+int writeLargeListPastFileSizeLimit()
+{
+    QList<LUMSubtitleDescription> list;
+    for (int i = 0; i < kLargeListSize; ++i)
+        list.append(description(QString::number(i), u"A film with a longish title, number %1"_s.arg(i)));
+    const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    LUMDownloadedSubtitlesListService().writeSubtitleList(list);
+    return 0; // not reached when the limit works
+}
+} // namespace
+
+class TestDownloadedSubtitlesList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void firstStartIsEmptyAndFirstAppendCreatesTheFile();
+    void appendKeepsOrderAndDuplicates();
+    void removeTakesOnlyTheFirstMatch();
+    void removeOfUnknownRewritesUnchanged();
+    void removingTheLastEntryLeavesAnEmptyArray();
+    void recordsRoundTripThroughTheFile();
+    void unparsableFileReadsEmptyAndIsReplacedByAppend_data();
+    void unparsableFileReadsEmptyAndIsReplacedByAppend();
+    void writeFailureIsLoggedAndKeepsNothing();
+    void writerKilledWhileWritingLeavesTheOldFileWhole();
+
+private:
+    QString m_documents;
+    QString m_listPath;
+};
+
+void TestDownloadedSubtitlesList::initTestCase()
+{
+    setUpApplication();
+    m_documents = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    m_listPath = m_documents + u"/subtitleList.json"_s;
+}
+
+void TestDownloadedSubtitlesList::init()
+{
+    QDir(m_documents).removeRecursively();
+}
+
+void TestDownloadedSubtitlesList::firstStartIsEmptyAndFirstAppendCreatesTheFile()
+{
+    LUMDownloadedSubtitlesListService store;
+    QCOMPARE(store.getSubtitlePath(), m_listPath);
+    QCOMPARE(store.getDocumentDirectory(), m_documents);
+    {
+        LogCapture log;
+        QVERIFY(store.readSubtitleList().isEmpty());
+        QVERIFY(log.lines.isEmpty());
+    }
+    LogCapture log;
+    store.appendToSubtitleList(description(u"1954"_s));
+    QVERIFY(log.lines.isEmpty());
+
+    QFile file(m_listPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("\n    {")); // pretty-printed
+    const QJsonArray stored = QJsonDocument::fromJson(bytes).array();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].toObject().size(), 16);
+    QCOMPARE(stored[0].toObject().value(u"IDSubtitleFile"_s), QJsonValue(u"1954"_s));
+
+    const auto read = store.readSubtitleList();
+    QCOMPARE(log.lines.size(), 2);
+    QCOMPARE(log.lines[0], u"Subtitle list read"_s);
+    QVERIFY(log.lines[1].startsWith(u"Item: {"_s));
+    QVERIFY(log.lines[1].contains(u"\"IDSubtitleFile\":\"1954\""_s));
+    QCOMPARE(ids(read), QStringList{u"1954"_s});
+}
+
+void TestDownloadedSubtitlesList::appendKeepsOrderAndDuplicates()
+{
+    LUMDownloadedSubtitlesListService store;
+    LogCapture log;
+    for (const QString &id : {u"3"_s, u"1"_s, u"2"_s, u"1"_s})
+        store.appendToSubtitleList(description(id));
+    QCOMPARE(ids(store.readSubtitleList()), (QStringList{u"3"_s, u"1"_s, u"2"_s, u"1"_s}));
+}
+
+void TestDownloadedSubtitlesList::removeTakesOnlyTheFirstMatch()
+{
+    LUMDownloadedSubtitlesListService store;
+    LogCapture log;
+    store.appendToSubtitleList(description(u"1"_s, u"first"_s));
+    store.appendToSubtitleList(description(u"2"_s));
+    store.appendToSubtitleList(description(u"1"_s, u"second"_s));
+    store.removeFromSubtitleList(description(u"1"_s, u"any name"_s));
+    const auto read = store.readSubtitleList();
+    QCOMPARE(ids(read), (QStringList{u"2"_s, u"1"_s}));
+    QCOMPARE(read[1].movieName, u"second"_s);
+
+    store.removeFromSubtitleList(description(u"film.srt"_s)); // identity is case-sensitive
+    store.appendToSubtitleList(description(u"Film.srt"_s));
+    store.removeFromSubtitleList(description(u"film.srt"_s));
+    QCOMPARE(ids(store.readSubtitleList()), (QStringList{u"2"_s, u"1"_s, u"Film.srt"_s}));
+}
+
+void TestDownloadedSubtitlesList::removeOfUnknownRewritesUnchanged()
+{
+    LUMDownloadedSubtitlesListService store;
+    LogCapture log;
+    store.appendToSubtitleList(description(u"1"_s));
+    store.appendToSubtitleList(description(u"2"_s));
+    const auto before = store.readSubtitleList();
+    QFile::remove(m_listPath + u".unused"_s);
+    const QDateTime writtenBefore = QFileInfo(m_listPath).lastModified();
+    QTest::qSleep(20);
+    store.removeFromSubtitleList(description(u"99"_s));
+    QVERIFY(QFileInfo(m_listPath).lastModified() > writtenBefore); // written again
+    QCOMPARE(store.readSubtitleList(), before);
+}
+
+void TestDownloadedSubtitlesList::removingTheLastEntryLeavesAnEmptyArray()
+{
+    LUMDownloadedSubtitlesListService store;
+    {
+        LogCapture log;
+        store.appendToSubtitleList(description(u"1"_s));
+        store.removeFromSubtitleList(description(u"1"_s));
+    }
+    QFile file(m_listPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    QVERIFY(document.isArray());
+    QVERIFY(document.array().isEmpty());
+
+    LogCapture log;
+    QVERIFY(store.readSubtitleList().isEmpty());
+    QCOMPARE(log.lines, QStringList{u"Subtitle list read"_s});
+}
+
+void TestDownloadedSubtitlesList::recordsRoundTripThroughTheFile()
+{
+    LUMDownloadedSubtitlesListService store;
+    LUMSubtitleDescription series = description(u"42"_s, u"Épisode \"un\"\n/\\"_s);
+    series.season = u"1"_s;
+    series.episode = u"3"_s;
+    series.duration = u"00:42:10,100"_s;
+    LUMSubtitleDescription imported; // everything empty, as an import makes it before filling in
+    imported.setLanguage(u"upl"_s);
+    imported.IDSubtitleFile = u"Film.srt"_s;
+    LUMSubtitleDescription absentSeason = description(u"7"_s);
+    absentSeason.season.reset();
+    absentSeason.episode.reset();
+
+    LogCapture log;
+    store.writeSubtitleList({series, imported, absentSeason});
+    const auto read = store.readSubtitleList();
+    QCOMPARE(read.size(), 3);
+    QCOMPARE(read[0], series);
+    QCOMPARE(read[0].getDetail(), u"Year: 1963  Downloads: 812 \rSeason: 1 Episode 3"_s);
+    LUMSubtitleDescription importedAsStored = imported;
+    QCOMPARE(imported.languageTitle, std::nullopt); // "upl" has a flag but no title
+    importedAsStored.languageTitle = u""_s;         // written as the empty text, read back so
+    QCOMPARE(read[1], importedAsStored);
+    QCOMPARE(read[2].season, u"0"_s);
+    QCOMPARE(read[2].episode, u"0"_s);
+    QCOMPARE(read[2].IMDBid, u"tt0057345"_s);
+}
+
+void TestDownloadedSubtitlesList::unparsableFileReadsEmptyAndIsReplacedByAppend_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not JSON") << QByteArray("movieName=Film");
+    QTest::newRow("cut off") << QByteArray("[\n    {\n        \"IDSubtitleFile\": \"1\"");
+    QTest::newRow("object, not array") << QByteArray("{}");
+}
+
+void TestDownloadedSubtitlesList::unparsableFileReadsEmptyAndIsReplacedByAppend()
+{
+    QFETCH(QByteArray, content);
+    QDir().mkpath(m_documents);
+    QFile file(m_listPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    LUMDownloadedSubtitlesListService store;
+    LogCapture log;
+    QVERIFY(store.readSubtitleList().isEmpty());
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY2(log.lines[0].startsWith(u"ERROR parsing JSON in subtitles list: "_s), qPrintable(log.lines[0]));
+
+    store.appendToSubtitleList(description(u"5"_s));
+    QCOMPARE(ids(store.readSubtitleList()), QStringList{u"5"_s});
+}
+
+void TestDownloadedSubtitlesList::writeFailureIsLoggedAndKeepsNothing()
+{
+    QVERIFY(QDir().mkpath(m_listPath + u"/inside"_s)); // a folder where the file should go
+    LUMDownloadedSubtitlesListService store;
+    LogCapture log;
+    store.appendToSubtitleList(description(u"1"_s));
+    QCOMPARE(log.lines, QStringList{u"ERROR: couldn't create subtitle list - Write failed."_s});
+}
+
+void TestDownloadedSubtitlesList::writerKilledWhileWritingLeavesTheOldFileWhole()
+{
+    LUMDownloadedSubtitlesListService store;
+    const QList<LUMSubtitleDescription> previous{description(u"1"_s), description(u"2"_s), description(u"3"_s)};
+    store.writeSubtitleList(previous);
+    const QByteArray previousBytes = [this] {
+        QFile file(m_listPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWriteLimited)});
+    QVERIFY(writer.waitForFinished(120000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(writer.exitCode(), SIGXFSZ); // killed by the system while writing the new list
+
+    QFile file(m_listPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previousBytes);
+    LogCapture log;
+    QCOMPARE(store.readSubtitleList(), previous);
+    QVERIFY(!log.lines.join(u'\n').contains(u"ERROR"_s));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && std::strcmp(argv[1], kWriteLimited) == 0) {
+        QCoreApplication app(argc, argv);
+        setUpApplication();
+        return writeLargeListPastFileSizeLimit();
+    }
+    QCoreApplication app(argc, argv);
+    TestDownloadedSubtitlesList test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_LUMDownloadedSubtitlesListService.moc"

@@ -1,0 +1,55 @@
+#include <QtTest>
+
+#include "model/LUMSubtitleDescription.h"
+#include "platform/Translations.h"
+
+using namespace Qt::StringLiterals;
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void germanDetailsFromTheBuiltInTranslation();
+    void englishWhenNoTranslationFits();
+
+private:
+    static LUMSubtitleDescription film();
+};
+
+LUMSubtitleDescription TestTranslations::film()
+{
+    LUMSubtitleDescription description;
+    description.movieYear = u"1999"_s;
+    description.downloadsCount = u"5321"_s;
+    description.duration = u"01:52:10"_s;
+    description.subRating = u"8.5"_s;
+    return description;
+}
+
+void TestTranslations::germanDetailsFromTheBuiltInTranslation()
+{
+    QVERIFY(QFile::exists(u":/i18n/cinecue_de.qm"_s));
+    QVERIFY(Translations::install(*QCoreApplication::instance(), QLocale(QLocale::German, QLocale::Austria)));
+    QCOMPARE(film().getDetail(), u"Jahr: 1999  Downloads: 5321 \rLetzter Untertitel: 01:52:10 Bewertung 8.5"_s);
+
+    LUMSubtitleDescription episode = film();
+    episode.season = u"1"_s;
+    episode.episode = u"3"_s;
+    episode.subRating = u"0.0"_s;
+    QCOMPARE(episode.getDetail(), u"Jahr: 1999  Downloads: 5321 \rStaffel: 1 Folge 3"_s);
+
+    // Undo, so the next case starts from English.
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
+        QCoreApplication::removeTranslator(translator);
+    QCOMPARE(film().getDetail(), u"Year: 1999  Downloads: 5321 \rLast Subtitle: 01:52:10 Rating 8.5"_s);
+}
+
+void TestTranslations::englishWhenNoTranslationFits()
+{
+    QVERIFY(!Translations::install(*QCoreApplication::instance(), QLocale(QLocale::Japanese, QLocale::Japan)));
+    QCOMPARE(film().getDetail(), u"Year: 1999  Downloads: 5321 \rLast Subtitle: 01:52:10 Rating 8.5"_s);
+}
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_Translations.moc"

@@ -1,0 +1,123 @@
+#include <QRegularExpression>
+#include <QSettings>
+#include <QtTest>
+
+#include "service/LUMSubtitlesService.h"
+
+namespace {
+const QString lfFilm = QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nOne\n\n"
+                                      "2\n00:00:03,000 --> 00:00:04,000\nTwo\n\n"
+                                      "3\n00:00:05,000 --> 00:00:06,000\nThree\n");
+QString crlf(QString text)
+{
+    return text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+}
+
+/** The texts of the cues the service holds. */
+QStringList texts(const LUMSubtitlesService &service)
+{
+    QStringList shown;
+    for (const auto &cue : service.subtitles)
+        shown << cue.text;
+    return shown;
+}
+
+QStringList logged;
+void keep(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logged << message;
+}
+} // namespace
+
+class TestSubtitleIngest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void twoPassRule_data();
+    void twoPassRule();
+    void eachPassReplacesTheList();
+    void decodingFollowsTheDownloadLanguageAndTheStoredChoice();
+};
+
+void TestSubtitleIngest::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+    QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+}
+
+void TestSubtitleIngest::init()
+{
+    logged.clear();
+    qInstallMessageHandler(keep);
+}
+
+void TestSubtitleIngest::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+    QSettings().clear();
+}
+
+void TestSubtitleIngest::twoPassRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QStringList>("cueTexts");
+    QTest::addColumn<int>("passesRun"); // each pass that makes a cue logs the first one
+
+    QTest::newRow("CR LF: pass 1 suffices") << crlf(lfFilm) << true << QStringList{"One", "Two", "Three"} << 1;
+    QTest::newRow("LF: pass 2 replaces pass 1's single cue") << lfFilm << true << QStringList{"One", "Two", "Three"}
+                                                              << 2;
+    QTest::newRow("CR only: one cue each pass, fails")
+        << QString(lfFilm).replace(u'\n', u'\r') << false
+        << QStringList{"One\r\r2\r00:00:03,000 --> 00:00:04,000\rTwo\r\r3\r00:00:05,000 --> 00:00:06,000\rThree\r"}
+        << 2;
+    QTest::newRow("a single block fails, CR LF") << crlf(lfFilm.left(lfFilm.indexOf("\n\n"))) << false
+                                                 << QStringList{"One"} << 2;
+    QTest::newRow("a single block fails, LF") << lfFilm.left(lfFilm.indexOf("\n\n")) << false << QStringList{"One"}
+                                              << 2;
+    QTest::newRow("no text at all fails") << QString() << false << QStringList{} << 0;
+}
+
+void TestSubtitleIngest::twoPassRule()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, succeeded);
+    QFETCH(QStringList, cueTexts);
+    QFETCH(int, passesRun);
+    LUMSubtitlesService service;
+    QCOMPARE(service.generateSubtitlesInTwoPasses(text), succeeded);
+    QCOMPARE(texts(service), cueTexts);
+    QCOMPARE(logged.filter(QRegularExpression("^Subtitle: Index=1 ")).size(), passesRun);
+}
+
+void TestSubtitleIngest::eachPassReplacesTheList()
+{
+    LUMSubtitlesService service;
+    service.generateSubtitlesFromDecodedStringUsingAltLineBreak(lfFilm);
+    const QList<LUMSubtitlePart> earlier = service.subtitles;
+    service.generateSubtitlesFromDecodedString(lfFilm);
+    QCOMPARE(service.subtitles.size(), 1);
+    QCOMPARE(earlier.size(), 3);
+}
+
+void TestSubtitleIngest::decodingFollowsTheDownloadLanguageAndTheStoredChoice()
+{
+    const QByteArray windows1251 = "\xCA\xF3\xE4\xE0"; // "Куда"
+    LUMSubtitlesService service;
+    service.inLanguage = QStringLiteral("rus");
+    QCOMPARE(service.convertDownloadResult2(windows1251, QStringLiteral("CP1251")), QString::fromUtf8("Куда"));
+    service.inLanguage = QStringLiteral("ell");
+    QCOMPARE(service.convertDownloadResult2(windows1251, QStringLiteral("UTF-8")), std::nullopt);
+
+    QCOMPARE(service.convertUploadResult(windows1251), QString::fromLatin1(windows1251)); // UTF-8, then ISO-8859-1
+    QSettings().setValue(QStringLiteral("EncodingKey"), 8); // WindowsCP1251
+    QCOMPARE(service.convertUploadResult(windows1251), QString::fromUtf8("Куда"));
+    QCOMPARE(service.standardDecoding("caf\xC3\xA9"), QString::fromUtf8("café"));
+}
+
+QTEST_GUILESS_MAIN(TestSubtitleIngest)
+#include "tst_SubtitleIngest.moc"

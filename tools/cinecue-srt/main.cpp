@@ -1,0 +1,139 @@
+// cinecue-srt: runs the app's decoding and SubRip parsing on one file and prints the cues.
+//
+//   cinecue-srt [--import-encoding N | --language CODE --encoding-name NAME] [--summary] FILE
+//
+// Exit status: 0 parsed, 1 the parse failed (reason on standard error), 2 usage or read error.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+#include "model/AllEncodings.h"
+#include "model/SubtitleDecoding.h"
+#include "platform/Logging.h"
+#include "service/LUMSubtitlesService.h"
+
+namespace {
+
+enum ExitCode { Parsed = 0, ParseFailed = 1, UsageError = 2 };
+
+int fail(int code, const QString &reason)
+{
+    std::fprintf(stderr, "cinecue-srt: %s\n", qPrintable(reason));
+    return code;
+}
+
+bool verbose = false;
+
+void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (verbose || type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Logging::install();
+    qInstallMessageHandler(messageHandler);
+    QCoreApplication app(argc, argv);
+    // Reads the same settings as the app, for the stored import encoding.
+    QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+    QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Decodes and parses a SubRip file exactly as Cinecue does, and prints its cues as JSON.\n"
+        "Without decoding options the file is decoded as an imported file in the stored import encoding."));
+    parser.addHelpOption();
+    const QCommandLineOption importEncoding(
+        QStringLiteral("import-encoding"),
+        QStringLiteral("Decode as an imported file in the catalogue encoding at position N (0-%1).")
+            .arg(AllEncodings::encodings().size() - 1),
+        QStringLiteral("N"));
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("Decode as a download of the subtitle service in language CODE."),
+                                      QStringLiteral("CODE"));
+    const QCommandLineOption encodingName(QStringLiteral("encoding-name"),
+                                          QStringLiteral("The service's name of the file's encoding (with --language)."),
+                                          QStringLiteral("NAME"));
+    const QCommandLineOption summary(QStringLiteral("summary"),
+                                     QStringLiteral("Print {\"cues\", \"firstStart\", \"lastEnd\"} instead of the cues."));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print the app's log lines."));
+    parser.addOptions({importEncoding, language, encodingName, summary, verboseOption});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The subtitle file."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(UsageError, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
+        return Parsed;
+    }
+    verbose = parser.isSet(verboseOption);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1)
+        return fail(UsageError, QStringLiteral("expected one FILE (see --help)"));
+    const bool asDownload = parser.isSet(language) || parser.isSet(encodingName);
+    if (asDownload && !(parser.isSet(language) && parser.isSet(encodingName)))
+        return fail(UsageError, QStringLiteral("--language and --encoding-name go together"));
+    if (asDownload && parser.isSet(importEncoding))
+        return fail(UsageError, QStringLiteral("--import-encoding cannot be combined with --language"));
+
+    int position = -1;
+    if (parser.isSet(importEncoding)) {
+        bool ok = false;
+        position = parser.value(importEncoding).toInt(&ok);
+        if (!ok || position < 0 || position >= AllEncodings::encodings().size())
+            return fail(UsageError, QStringLiteral("--import-encoding takes a position from 0 to %1")
+                                        .arg(AllEncodings::encodings().size() - 1));
+    }
+
+    QFile file(files.first());
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), file.errorString()));
+
+    LUMSubtitlesService service;
+    QString text;
+    if (asDownload) {
+        service.inLanguage = parser.value(language);
+        const auto decoded = service.convertDownloadResult2(bytes, parser.value(encodingName));
+        if (!decoded)
+            return fail(ParseFailed, QStringLiteral("no decodable text: the bytes fit none of the encodings tried "
+                                                    "for language \"%1\"")
+                                         .arg(service.inLanguage));
+        text = *decoded;
+    } else if (position >= 0) {
+        text = SubtitleDecoding::convertUploadResult(bytes, position);
+    } else {
+        text = service.convertUploadResult(bytes);
+    }
+
+    if (!service.generateSubtitlesInTwoPasses(text))
+        return fail(ParseFailed, QStringLiteral("fewer than 2 cues (found %1): not a usable SubRip file")
+                                     .arg(service.subtitles.size()));
+
+    QJsonDocument output;
+    if (parser.isSet(summary)) {
+        output.setObject(QJsonObject{
+            {QStringLiteral("cues"), service.subtitles.size()},
+            {QStringLiteral("firstStart"), service.subtitles.first().start},
+            {QStringLiteral("lastEnd"), service.subtitles.last().end},
+        });
+    } else {
+        QJsonArray cues;
+        for (const auto &cue : std::as_const(service.subtitles))
+            cues.append(cue.getDictionaryFromSubtitlePart());
+        output.setArray(cues);
+    }
+    const QByteArray json = output.toJson(QJsonDocument::Indented);
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    return Parsed;
+}
