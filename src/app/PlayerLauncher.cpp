@@ -1,10 +1,12 @@
 #include "app/PlayerLauncher.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 #include "player/LUMSubtititlesViewController.h"
+#include "service/LUMSubtitlesService.h"
 
 namespace PlayerLauncher {
 
@@ -31,6 +33,39 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, const QList<LUMSubtitlePart> 
     controller->setLanguage(language);
     controller->setSubtitles(cues);
     return openPlayerWindow(engine, controller);
+}
+
+QString playArgument(const QStringList &arguments)
+{
+    static const QString option = QStringLiteral("--play");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == option)
+            return i + 1 < arguments.size() ? arguments[i + 1] : QStringLiteral("");
+        if (arguments[i].startsWith(option + QLatin1Char('=')))
+            return arguments[i].mid(option.size() + 1);
+    }
+    return {};
+}
+
+QQuickWindow *playFile(QQmlEngine &engine, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << QStringLiteral("ERROR: cannot open %1: %2").arg(path, file.errorString());
+        return nullptr;
+    }
+    if (file.size() > LUMSubtitlesService::maximumDownloadSize) {
+        qWarning().noquote() << QStringLiteral("ERROR: %1 is too large for a subtitle file").arg(path);
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    LUMSubtitlesService service;
+    if (!service.generateSubtitlesInTwoPasses(service.convertUploadResult(bytes))) {
+        qWarning().noquote() << QStringLiteral("ERROR: %1 holds no SubRip subtitles").arg(path);
+        return nullptr;
+    }
+    // A file handed over directly, like one received from another application.
+    return openPlayerWindow(engine, service.subtitles, QStringLiteral("srt"));
 }
 
 } // namespace PlayerLauncher

@@ -23,4 +23,14 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController 
 QQuickWindow *openPlayerWindow(QQmlEngine &engine, const QList<LUMSubtitlePart> &cues,
                                const QString &language);
 
+/** The FILE of "--play FILE" (or "--play=FILE") in the command line `arguments`; null without one. */
+QString playArgument(const QStringList &arguments);
+
+/**
+ * Reads the subtitle file at `path` as an imported file (decoded in the chosen import encoding,
+ * parsed as SubRip) and opens it in a player window, without adding it to the library. Logs an
+ * "ERROR" line and returns nullptr when the file cannot be read or holds no subtitle.
+ */
+QQuickWindow *playFile(QQmlEngine &engine, const QString &path);
+
 } // namespace PlayerLauncher

@@ -2,6 +2,7 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "app/PlayerLauncher.h"
 #include "platform/Logging.h"
 #include "platform/Translations.h"
 
@@ -19,6 +20,9 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    // cinecue --play FILE: the file straight in the player, outside the library.
+    if (const QString file = PlayerLauncher::playArgument(app.arguments()); !file.isNull())
+        return PlayerLauncher::playFile(engine, file) ? app.exec() : 1;
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Cinecue/app/Main.qml")));
     return app.exec();
 }

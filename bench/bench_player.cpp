@@ -1,0 +1,97 @@
+// CPU cost of playing a film's subtitles on the real player screen (offscreen, software rendering).
+//   bench_player [seconds of playback, default 60]
+// Prints CPU seconds per minute of playback against the target of 0.6 s per minute.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <sys/resource.h>
+
+#include "app/PlayerLauncher.h"
+#include "player/LUMSubtititlesViewController.h"
+
+Q_IMPORT_QML_PLUGIN(CinecuePlugin)
+
+namespace {
+constexpr double targetSecondsPerMinute = 0.6;
+constexpr int filmCues = 1600;
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+/** A two-hour film: a cue of three seconds every 4.5 seconds, two lines each. */
+QList<LUMSubtitlePart> film()
+{
+    QList<LUMSubtitlePart> cues;
+    for (int i = 0; i < filmCues; ++i) {
+        LUMSubtitlePart cue;
+        cue.index = QString::number(i + 1);
+        cue.startSeconds = 2.0 + 4.5 * i;
+        cue.endSeconds = cue.startSeconds + 3.0;
+        cue.text = QStringLiteral("Line %1 of the film, <i>spoken softly</i>\nand its second line.").arg(i + 1);
+        cues.append(cue);
+    }
+    return cues;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The player logs every cue; the figure is about playing, not about a terminal scrolling.
+    qputenv("QT_LOGGING_RULES", "*.info=false");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Cinecue"));
+    QGuiApplication::setApplicationName(QStringLiteral("Cinecue"));
+    const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 60;
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    auto *controller = new LUMSubtititlesViewController;
+    controller->setLanguage(QStringLiteral("eng"));
+    controller->setSubtitles(film());
+    QQuickWindow *window = PlayerLauncher::openPlayerWindow(engine, controller);
+    if (!window)
+        return 1;
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    wait(1000);
+
+    const int framesBefore = frames;
+    const double cpuBefore = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    controller->hitBigPlayMovieBegins();
+    wait(seconds * 1000);
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double minutes = double(wall.elapsed()) / 60000.0;
+    const double perMinute = cpu / minutes;
+
+    printf("player: %d cues, %.1f s of playback, %d frames drawn, %.3f CPU s\n", filmCues, minutes * 60,
+           frames - framesBefore, cpu);
+    printf("player: %.3f CPU s per minute of playback (target <= %.1f s per minute: %.0f %% of it) %s\n",
+           perMinute, targetSecondsPerMinute, 100.0 * perMinute / targetSecondsPerMinute,
+           perMinute <= targetSecondsPerMinute ? "OK" : "OVER");
+    window->close();
+    delete window;
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include "app/PlayerLauncher.h"
+#include "player/LUMSubtititlesViewController.h"
+
+Q_IMPORT_QML_PLUGIN(CinecuePlugin)
+
+class TestPlayerLauncher : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+        QVERIFY(dir.isValid());
+    }
+    void playArgument_data();
+    void playArgument();
+    void playFileOpensThePlayer();
+    void playFileRefusesWhatIsNoSubtitle_data();
+    void playFileRefusesWhatIsNoSubtitle();
+};
+
+void TestPlayerLauncher::playArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("none") << QStringList{"cinecue"} << QString();
+    QTest::newRow("separate") << QStringList{"cinecue", "--play", "film.srt"} << "film.srt";
+    QTest::newRow("joined") << QStringList{"cinecue", "--play=/a b/film.srt"} << "/a b/film.srt";
+    QTest::newRow("missing file") << QStringList{"cinecue", "--play"} << "";
+    QTest::newRow("program name is not an option") << QStringList{"--play"} << QString();
+}
+
+void TestPlayerLauncher::playArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    const QString found = PlayerLauncher::playArgument(arguments);
+    QCOMPARE(found, file);
+    QCOMPARE(found.isNull(), file.isNull());
+}
+
+void TestPlayerLauncher::playFileOpensThePlayer()
+{
+    // Windows-1252 bytes (é = 0xE9) and CRLF line ends, as many SubRip files come.
+    const QString path = write(QStringLiteral("Film.srt"),
+                               "1\r\n00:00:01,000 --> 00:00:02,500\r\nCaf\xE9 <i>noir</i>\r\n\r\n"
+                               "2\r\n00:00:03,000 --> 00:00:04,000\r\nSecond\r\n\r\n");
+    QVERIFY(!path.isEmpty());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    std::unique_ptr<QQuickWindow> window(PlayerLauncher::playFile(engine, path));
+    QVERIFY(window);
+    auto *player = window->findChild<LUMSubtititlesViewController *>();
+    QVERIFY(player);
+    QCOMPARE(player->subtitleCount(), 2);
+    QCOMPARE(player->language(), "srt");
+    QCOMPARE(player->subtitles().first().startSeconds, 1.0);
+    QCOMPARE(player->subtitles().first().text, QString::fromUtf8("Café <i>noir</i>"));
+    // The screen is up and waiting for a start button.
+    QVERIFY(player->controls()->playStackViewVisible());
+    QCOMPARE(player->controls()->totalTimeText(), "00:00:04");
+}
+
+void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << "absent.srt" << QByteArray() << "ERROR: cannot open";
+    QTest::newRow("not SubRip") << "notes.txt" << QByteArray("just some words\nand more\n")
+                                << "ERROR: .* holds no SubRip subtitles";
+}
+
+void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const QString path = bytes.isEmpty() ? dir.filePath(name) : write(name, bytes);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + error));
+    QCOMPARE(PlayerLauncher::playFile(engine, path), nullptr);
+}
+
+QTEST_MAIN(TestPlayerLauncher)
+#include "tst_PlayerLauncher.moc"
