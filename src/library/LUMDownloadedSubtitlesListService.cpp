@@ -53,9 +53,14 @@ QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::readSubtitleLis
     }
     const QJsonArray foundation = document.array();
     qInfo().noquote() << "Subtitle list read";
-    for (const QJsonValue &element : foundation)
+    QList<LUMSubtitleDescription> list;
+    list.reserve(foundation.size());
+    for (const QJsonValue &element : foundation) {
+        const QJsonObject dictionary = element.toObject();
         qInfo().noquote() << u"Item: "_s + JsonFile::compactText(element);
-    return getSubtitleListFromFoundation(foundation);
+        list.append(LUMSubtitleDescription::initWithDictionary(dictionary));
+    }
+    return list;
 }
 
 void LUMDownloadedSubtitlesListService::writeSubtitleList(const QList<LUMSubtitleDescription> &list)

@@ -5,6 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/JsonFile.h"
 
 using namespace Qt::StringLiterals;
@@ -54,11 +57,15 @@ QList<LUMSubtitlePart> LUMDownloadedSubtitlesService::getSubtitlesFromFoundation
 
 bool LUMDownloadedSubtitlesService::writeSubtitles(const QList<LUMSubtitlePart> &subtitles, const QString &subtitleID)
 {
-    const QJsonArray foundation = getFoundationFromSubtitles(subtitles);
-    if (!JsonFile::isValid(foundation)) {
+    // The seconds are the only numbers of a cue's dictionary, and JSON has no NaN or infinity.
+    const bool valid = std::all_of(subtitles.begin(), subtitles.end(), [](const LUMSubtitlePart &part) {
+        return std::isfinite(part.startSeconds) && std::isfinite(part.endSeconds);
+    });
+    if (!valid) {
         qWarning().noquote() << "ERROR: couldn't create subtitles - not valid object.";
         return false;
     }
+    const QJsonArray foundation = getFoundationFromSubtitles(subtitles);
     // QJsonDocument cannot fail to serialise a valid tree, so there is no serialisation error to report.
     const QByteArray bytes = QJsonDocument(foundation).toJson(QJsonDocument::Indented);
     if (!JsonFile::writeAtomically(getSubtitlePath(subtitleID), bytes)) {
@@ -84,9 +91,14 @@ QList<LUMSubtitlePart> LUMDownloadedSubtitlesService::readSubtitles(const QStrin
     }
     const QJsonArray foundation = document.array();
     qInfo().noquote() << "Subtitles read";
-    for (const QJsonValue &element : foundation)
+    QList<LUMSubtitlePart> subtitles;
+    subtitles.reserve(foundation.size());
+    for (const QJsonValue &element : foundation) {
+        const QJsonObject dictionary = element.toObject();
         qInfo().noquote() << u"Item: "_s + JsonFile::compactText(element);
-    return getSubtitlesFromFoundation(foundation);
+        subtitles.append(LUMSubtitlePart::initWithDictionary(dictionary));
+    }
+    return subtitles;
 }
 
 void LUMDownloadedSubtitlesService::deleteSubtitles(const QString &subtitleID)

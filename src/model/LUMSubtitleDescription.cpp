@@ -70,8 +70,8 @@ LUMSubtitleDescription LUMSubtitleDescription::initWithDictionary(const QJsonObj
 {
     LUMSubtitleDescription description{AbsentTag{}};
     description.movieName = textOf(dictionary, kMovieName);
-    description.setLanguage(textOf(dictionary, kLanguage));
-    // The stored title and flag replace the ones derived from the code.
+    // Setting the language derives a title and a flag, but the stored ones (or their absence) replace both.
+    description.language = textOf(dictionary, kLanguage);
     description.languageTitle = textOf(dictionary, kLanguageTitle);
     description.languageImage = textOf(dictionary, kLanguageImage);
     description.IDSubtitleFile = textOf(dictionary, kIDSubtitleFile);

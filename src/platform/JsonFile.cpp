@@ -7,32 +7,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cmath>
-
 namespace JsonFile {
 QString documentsDirectory()
 {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(path);
     return path;
-}
-
-bool isValid(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Double:
-        return std::isfinite(value.toDouble());
-    case QJsonValue::Array: {
-        const QJsonArray array = value.toArray();
-        return std::all_of(array.begin(), array.end(), [](const QJsonValue &element) { return isValid(element); });
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        return std::all_of(object.begin(), object.end(), [](const QJsonValue &member) { return isValid(member); });
-    }
-    default:
-        return value.type() != QJsonValue::Undefined;
-    }
 }
 
 bool writeAtomically(const QString &path, const QByteArray &bytes)
@@ -49,6 +29,8 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
 }
 QString compactText(const QJsonValue &value)
 {
+    if (value.isObject())
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
     const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(text.mid(1, text.size() - 2)); // without the wrapping "[" and "]"
 }

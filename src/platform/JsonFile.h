@@ -9,9 +9,6 @@ namespace JsonFile {
 /** The documents directory (the app's data location), created when missing. */
 QString documentsDirectory();
 
-/** Whether a JSON writer can represent the tree: every number in it is finite. */
-bool isValid(const QJsonValue &value);
-
 /**
  * Replaces the file at `path` with `bytes` atomically: the bytes are written aside and moved into place
  * only when complete, so a reader sees the old file or the new one, never part of one.
