@@ -1,9 +1,9 @@
 // Decoding speed of subtitle bytes, in MB/s (1 MB = 10^6 bytes).
 //
-// On these virtual machines the first touch of freshly mapped memory costs more than decoding
-// (about 350 MB/s of pages), so each figure is given twice: "first" decodes into new memory, "warm"
-// is the best later run, with glibc told to keep freed memory for reuse instead of unmapping it.
-#include <malloc.h>
+// On these virtual machines the first touch of freshly mapped memory can cost more than decoding,
+// so each figure is given twice: "cold" decodes into newly mapped memory on every run (glibc maps
+// and unmaps blocks this large), "warm" into reused memory, with glibc told to keep freed blocks.
+#include "model/SubtitleDecoding.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -11,8 +11,8 @@
 #include <QStringEncoder>
 #include <cstdio>
 #include <functional>
-
-#include "model/SubtitleDecoding.h"
+#include <malloc.h>
+#include <vector>
 
 namespace {
 
@@ -50,32 +50,31 @@ QByteArray toWindows1251(const QString &text)
     return bytes;
 }
 
-void measure(const char *name, const QByteArray &bytes, const std::function<qsizetype(QByteArrayView)> &decode)
+struct Case
 {
-    qint64 first = 0;
+    const char *name;
+    QByteArray bytes;
+    std::function<qsizetype(QByteArrayView)> decode;
+};
+
+/** Best time of `runs` decodings, in nanoseconds; the number of characters decoded. */
+std::pair<qint64, qsizetype> bestOf(int runs, const Case &c)
+{
     qint64 best = std::numeric_limits<qint64>::max();
     qsizetype length = 0;
-    for (int run = 0; run < 6; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        length = decode(bytes);
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (run == 0)
-            first = elapsed;
-        else
-            best = std::min(best, elapsed);
+        length = c.decode(c.bytes);
+        best = std::min(best, timer.nsecsElapsed());
     }
-    auto rate = [&](qint64 ns) { return bytes.size() / (ns / 1e9) / 1e6; };
-    std::printf("%-46s %6.1f MB  first %7.1f MB/s  warm %7.1f MB/s  (%lld characters)\n", name,
-                bytes.size() / 1e6, rate(first), rate(best), static_cast<long long>(length));
+    return { best, length };
 }
 
 } // namespace
 
 int main()
 {
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const qsizetype size = 50'000'000;
     const QString english = QStringLiteral("I never thought we'd make it this far, did you?");
     const QString russian = QStringLiteral("Я никогда не думал, что мы зайдём так далеко, а ты?");
@@ -84,24 +83,43 @@ int main()
     const QByteArray russianUtf8 = subtitleFile(size, russian);
     const QByteArray russian1251 = toWindows1251(QString::fromUtf8(russianUtf8));
 
-    measure("UTF-8, English (standardDecoding)", englishUtf8,
-            [](QByteArrayView b) { return SubtitleDecoding::standardDecoding(b).size(); });
-    measure("UTF-8, Russian (rus, \"UTF-8\")", russianUtf8, [](QByteArrayView b) {
-        return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("rus"), QStringLiteral("UTF-8"))->size();
-    });
-    measure("windows-1251, Russian (rus, \"CP1251\")", russian1251, [](QByteArrayView b) {
-        return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("rus"), QStringLiteral("CP1251"))->size();
-    });
-    measure("not UTF-8: ISO-8859-1 (eng)", russian1251, [](QByteArrayView b) {
-        return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("eng"), QString())->size();
-    });
-    const QString korean = QStringLiteral("우리가 여기까지 올 줄은 정말 몰랐어, 너는?");
+    std::vector<Case> cases;
+    cases.push_back({ "UTF-8, English (standardDecoding)", englishUtf8,
+        [](QByteArrayView b) { return SubtitleDecoding::standardDecoding(b).size(); } });
+    cases.push_back({ "UTF-8, Russian (rus, \"UTF-8\")", russianUtf8, [](QByteArrayView b) {
+                         return SubtitleDecoding::convertDownloadResult2(
+                             b, QStringLiteral("rus"), QStringLiteral("UTF-8"))
+                             ->size();
+                     } });
+    cases.push_back({ "windows-1251, Russian (rus, \"CP1251\")", russian1251, [](QByteArrayView b) {
+                         return SubtitleDecoding::convertDownloadResult2(
+                             b, QStringLiteral("rus"), QStringLiteral("CP1251"))
+                             ->size();
+                     } });
+    cases.push_back(
+        { "not UTF-8: ISO-8859-1 (eng)", russian1251, [](QByteArrayView b) {
+             return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("eng"), QString())->size();
+         } });
     QStringEncoder toEucKr("EUC-KR");
     if (toEucKr.isValid()) {
-        const QByteArray koreanEucKr = toEucKr(QString::fromUtf8(subtitleFile(size, korean)));
-        measure("EUC-KR, Korean (kor), streamed through ICU", koreanEucKr, [](QByteArrayView b) {
-            return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("kor"), QString())->size();
-        });
+        const QString korean = QStringLiteral("우리가 여기까지 올 줄은 정말 몰랐어, 너는?");
+        cases.push_back({ "EUC-KR, Korean (kor), streamed through ICU",
+            toEucKr(QString::fromUtf8(subtitleFile(size, korean))), [](QByteArrayView b) {
+                return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("kor"), QString())->size();
+            } });
+    }
+
+    std::vector<qint64> cold;
+    for (const Case &c : cases)
+        cold.push_back(bestOf(3, c).first);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        const auto [warm, length] = bestOf(5, c);
+        auto rate = [&](qint64 ns) { return c.bytes.size() / (ns / 1e9) / 1e6; };
+        std::printf("%-44s %5.1f MB  cold %7.1f MB/s  warm %7.1f MB/s  (%lld characters)\n", c.name,
+            c.bytes.size() / 1e6, rate(cold[i]), rate(warm), static_cast<long long>(length));
     }
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
-
 #include "model/Encoding.h"
+
+#include <QList>
 
 /** The fixed catalogue of text encodings a user may choose for imported subtitle files. */
 class AllEncodings

@@ -6,8 +6,7 @@ Encoding::Encoding(quint64 encoding, qint64 CFencoding, bool CF, const QString &
     , CF(CF)
     , desc(desc)
     , subtitle(subtitle)
-{
-}
+{ }
 
 Encoding Encoding::withEncoding(quint64 encoding, const QString &desc, const QString &subtitle)
 {

@@ -27,35 +27,35 @@ constexpr EncodingConverters::Number CF(quint64 number)
 
 constexpr Row builtIn(EncodingConverters::Number encoding, const char *name)
 {
-    return {encoding, true, {Library::BuiltIn, name}};
+    return { encoding, true, { Library::BuiltIn, name } };
 }
 
 constexpr Row icu(EncodingConverters::Number encoding, const char *name, unsigned undefined = 0,
-                  const char *undefinedBytes = "")
+    const char *undefinedBytes = "")
 {
-    return {encoding, true, {Library::Icu, name, undefined, undefinedBytes, false, false}};
+    return { encoding, true, { Library::Icu, name, undefined, undefinedBytes, false, false } };
 }
 
 /** One of IBM's PC code page tables, whose control characters ICU swaps. */
 constexpr Row dos(EncodingConverters::Number encoding, const char *name)
 {
-    return {encoding, true, {Library::Icu, name, StrictDecoder::NoneUndefined, "", true, false}};
+    return { encoding, true, { Library::Icu, name, StrictDecoder::NoneUndefined, "", true, false } };
 }
 
 /** UTF-16 or UTF-32 in a fixed byte order: a leading byte-order mark is dropped, not kept as text. */
 constexpr Row icuFixedOrder(EncodingConverters::Number encoding, const char *name)
 {
-    return {encoding, true, {Library::Icu, name, StrictDecoder::NoneUndefined, "", false, true}};
+    return { encoding, true, { Library::Icu, name, StrictDecoder::NoneUndefined, "", false, true } };
 }
 
 constexpr Row iconv(EncodingConverters::Number encoding, const char *name)
 {
-    return {encoding, true, {Library::Iconv, name}};
+    return { encoding, true, { Library::Iconv, name } };
 }
 
 constexpr Row none(EncodingConverters::Number encoding)
 {
-    return {encoding, false, {Library::BuiltIn, nullptr}};
+    return { encoding, false, { Library::BuiltIn, nullptr } };
 }
 
 constexpr unsigned C1 = StrictDecoder::C1Undefined;

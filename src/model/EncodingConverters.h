@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/Encoding.h"
+#include "platform/StrictDecoder.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
-
-#include "model/Encoding.h"
-#include "platform/StrictDecoder.h"
 
 /**
  * Which converter decodes each encoding of the catalogue, and of the per-language download rules,
@@ -22,8 +22,8 @@ public:
         quint64 number;
     };
 
-    static constexpr Number platform(quint64 number) { return {false, number}; }
-    static constexpr Number coreFoundation(quint64 number) { return {true, number}; }
+    static constexpr Number platform(quint64 number) { return { false, number }; }
+    static constexpr Number coreFoundation(quint64 number) { return { true, number }; }
     /** The number that names a catalogue entry's encoding. */
     static Number of(const Encoding &entry);
 
@@ -32,6 +32,7 @@ public:
     /** The encoding's converter; nullptr when no library decodes it or it is not listed. */
     static const StrictDecoder::Converter *converterFor(Number encoding);
 
-    /** A decoding attempt: the text, or nullopt when the bytes are not valid or nothing decodes the encoding. */
+    /** A decoding attempt: the text, or nullopt when the bytes are not valid or nothing decodes the encoding.
+     */
     static std::optional<QString> decode(QByteArrayView bytes, Number encoding);
 };

@@ -1,10 +1,10 @@
 #include "model/SubtitleDecoding.h"
 
-#include <QSettings>
-#include <initializer_list>
-
 #include "model/AllEncodings.h"
 #include "model/EncodingConverters.h"
+
+#include <QSettings>
+#include <initializer_list>
 
 namespace {
 
@@ -62,38 +62,37 @@ QString SubtitleDecoding::convertUploadResult(QByteArrayView bytes, int position
     return standardDecoding(bytes);
 }
 
-std::optional<QString> SubtitleDecoding::convertDownloadResult2(QByteArrayView bytes, const QString &language,
-                                                                const QString &encodingName)
+std::optional<QString> SubtitleDecoding::convertDownloadResult2(
+    QByteArrayView bytes, const QString &language, const QString &encodingName)
 {
     const bool namedUtf8 = encodingName == QLatin1StringView("UTF-8");
 
     if (language == QLatin1StringView("jpn"))
-        return firstThatFits(bytes, {kUtf8, P(8), CF(0x0001), CF(0x0420)});
+        return firstThatFits(bytes, { kUtf8, P(8), CF(0x0001), CF(0x0420) });
     if (language == QLatin1StringView("heb"))
-        return firstThatFits(bytes, {CF(0x0505)});
+        return firstThatFits(bytes, { CF(0x0505) });
     if (language == QLatin1StringView("ara")) {
-        if (auto text = firstThatFits(bytes, {CF(0x0506)}))
+        if (auto text = firstThatFits(bytes, { CF(0x0506) }))
             return text;
         return standardDecoding(bytes);
     }
     if (language == QLatin1StringView("chi"))
-        return firstThatFits(bytes, {kUtf8, CF(0x0421), CF(0x0019), CF(0x0632),
-                                     CF(0x0930)});
+        return firstThatFits(bytes, { kUtf8, CF(0x0421), CF(0x0019), CF(0x0632), CF(0x0930) });
     if (language == QLatin1StringView("zht"))
-        return firstThatFits(bytes, {CF(0x0423)});
+        return firstThatFits(bytes, { CF(0x0423) });
     if (language == QLatin1StringView("kor"))
-        return firstThatFits(bytes, {kUtf8, CF(0x0940)});
+        return firstThatFits(bytes, { kUtf8, CF(0x0940) });
     if (language == QLatin1StringView("ell"))
-        return namedUtf8 ? firstThatFits(bytes, {kUtf8}) : firstThatFits(bytes, {CF(0x0503)});
+        return namedUtf8 ? firstThatFits(bytes, { kUtf8 }) : firstThatFits(bytes, { CF(0x0503) });
     if (language == QLatin1StringView("rus")) {
         if (namedUtf8) {
-            if (auto text = firstThatFits(bytes, {kUtf8}))
+            if (auto text = firstThatFits(bytes, { kUtf8 }))
                 return text;
         }
-        return firstThatFits(bytes, {P(11), CF(0x041B), CF(0x0A02)});
+        return firstThatFits(bytes, { P(11), CF(0x041B), CF(0x0A02) });
     }
     if (language == QLatin1StringView("tha"))
-        return firstThatFits(bytes, {CF(0x0015), CF(0x020B), CF(0x041D)});
+        return firstThatFits(bytes, { CF(0x0015), CF(0x020B), CF(0x041D) });
     // "eng", "spa", "fre" ... and every language without a rule of its own.
     return standardDecoding(bytes);
 }

@@ -10,14 +10,20 @@ namespace SubtitleDecoding {
 /** UTF-8, else ISO-8859-1: always a text. */
 QString standardDecoding(QByteArrayView bytes);
 
-/** The chosen import encoding's position under "EncodingKey" in the user settings; 0 when never written or outside 0–146. */
+/**
+ * The chosen import encoding's position under "EncodingKey" in the user settings; 0 when never
+ * written or outside 0–146.
+ */
 int storedEncodingPosition();
 
 /** An imported file: the catalogue entry at `position` (outside 0–146 reads as 0), then standardDecoding. */
 QString convertUploadResult(QByteArrayView bytes, int position);
 
-/** A download of the service, by its three-letter language and the service's encoding name; nullopt when no candidate fits. */
-std::optional<QString> convertDownloadResult2(QByteArrayView bytes, const QString &language,
-                                              const QString &encodingName);
+/**
+ * A download of the service, by its three-letter language and the service's encoding name; nullopt
+ * when no candidate fits.
+ */
+std::optional<QString> convertDownloadResult2(
+    QByteArrayView bytes, const QString &language, const QString &encodingName);
 
 } // namespace SubtitleDecoding

@@ -9,11 +9,38 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <unicode/ucnv.h>
 
 namespace {
 
 constexpr char16_t kUndefinedUnit = 0xFFFF;
+
+/**
+ * Room for `length` UTF-16 units about to be written from start to end. Large buffers ask for huge
+ * pages: on virtual machines the first touch of each small page can cost more than the decoding.
+ */
+QString newText(qsizetype length)
+{
+    QString text(length, Qt::Uninitialized);
+#ifdef MADV_HUGEPAGE
+    constexpr qsizetype kLarge = qsizetype(4) << 20;
+    const qsizetype bytes = length * qsizetype(sizeof(QChar));
+    if (bytes >= kLarge) {
+        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data()) + page - 1) & ~(page - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + uintptr_t(bytes)) & ~(page - 1);
+        if (end > begin)
+            madvise(reinterpret_cast<void *>(begin), end - begin,
+                MADV_HUGEPAGE); // advice only: failure is harmless
+    }
+#endif
+    return text;
+}
 
 bool isC1(char16_t unit)
 {
@@ -40,54 +67,85 @@ bool hasUndefinedResult(const QString &text, unsigned undefined)
     return false;
 }
 
-bool isValidUtf8(const unsigned char *p, const unsigned char *end)
+/** Writes 16 ASCII bytes as 16 UTF-16 units; false (nothing written) when one of them is not ASCII. */
+inline bool widenAscii16(const unsigned char *in, char16_t *out)
+{
+#ifdef __SSE2__
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    if (_mm_movemask_epi8(bytes) != 0)
+        return false;
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+#else
+    quint64 a, b;
+    std::memcpy(&a, in, 8);
+    std::memcpy(&b, in + 8, 8);
+    if ((a | b) & 0x8080808080808080ULL)
+        return false;
+    for (int i = 0; i < 16; ++i)
+        out[i] = in[i];
+    return true;
+#endif
+}
+
+/**
+ * Strict UTF-8 to UTF-16 in one pass: no overlong forms, surrogates or values past U+10FFFF, and no
+ * character cut short. `out` has room for one unit per byte. Returns the end of the written units,
+ * or nullptr when the bytes are not valid UTF-8.
+ */
+char16_t *decodeUtf8Into(const unsigned char *p, const unsigned char *end, char16_t *out)
 {
     while (p < end) {
-        // Subtitle text is mostly ASCII: skip it sixteen bytes at a time.
-        while (end - p >= 16) {
-            quint64 a, b;
-            std::memcpy(&a, p, 8);
-            std::memcpy(&b, p + 8, 8);
-            if ((a | b) & 0x8080808080808080ULL)
-                break;
+        // Subtitle text is mostly ASCII: take it sixteen bytes at a time.
+        while (end - p >= 16 && widenAscii16(p, out)) {
             p += 16;
+            out += 16;
         }
         if (p == end)
             break;
         const unsigned char c = *p;
         if (c < 0x80) {
+            *out++ = c;
             ++p;
         } else if (c < 0xC2) {
-            return false; // continuation byte without a lead, or overlong two-byte form
+            return nullptr; // continuation byte without a lead, or overlong two-byte form
         } else if (c < 0xE0) {
             if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-                return false;
+                return nullptr;
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else if (c < 0xF0) {
             if (end - p < 3)
-                return false;
+                return nullptr;
             const unsigned char c1 = p[1];
-            const bool c1Ok = c == 0xE0 ? (c1 >= 0xA0 && c1 <= 0xBF)  // no overlong form
-                              : c == 0xED ? (c1 >= 0x80 && c1 <= 0x9F) // no surrogate
-                                          : (c1 & 0xC0) == 0x80;
+            const bool c1Ok = c == 0xE0 ? (c1 >= 0xA0 && c1 <= 0xBF) // no overlong form
+                : c == 0xED             ? (c1 >= 0x80 && c1 <= 0x9F) // no surrogate
+                                        : (c1 & 0xC0) == 0x80;
             if (!c1Ok || (p[2] & 0xC0) != 0x80)
-                return false;
+                return nullptr;
+            *out++ = char16_t(((c & 0x0F) << 12) | ((c1 & 0x3F) << 6) | (p[2] & 0x3F));
             p += 3;
         } else if (c < 0xF5) {
             if (end - p < 4)
-                return false;
+                return nullptr;
             const unsigned char c1 = p[1];
-            const bool c1Ok = c == 0xF0 ? (c1 >= 0x90 && c1 <= 0xBF)  // no overlong form
-                              : c == 0xF4 ? (c1 >= 0x80 && c1 <= 0x8F) // nothing past U+10FFFF
-                                          : (c1 & 0xC0) == 0x80;
+            const bool c1Ok = c == 0xF0 ? (c1 >= 0x90 && c1 <= 0xBF) // no overlong form
+                : c == 0xF4             ? (c1 >= 0x80 && c1 <= 0x8F) // nothing past U+10FFFF
+                                        : (c1 & 0xC0) == 0x80;
             if (!c1Ok || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
-                return false;
+                return nullptr;
+            const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(c1 & 0x3F) << 12)
+                | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+            *out++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
             p += 4;
         } else {
-            return false;
+            return nullptr;
         }
     }
-    return true;
+    return out;
 }
 
 struct IcuCloser
@@ -164,7 +222,7 @@ std::shared_ptr<const ByteTable> byteTableFor(const StrictDecoder::Converter &sp
 
 std::optional<QString> decodeWithTable(QByteArrayView bytes, const ByteTable &table)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
+    QString text = newText(bytes.size());
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
@@ -181,7 +239,7 @@ std::optional<QString> decodeWithIcu(QByteArrayView bytes, const StrictDecoder::
     IcuConverter converter = openStrictIcu(spec.name);
     if (!converter)
         return std::nullopt;
-    QString text(bytes.size() + 16, Qt::Uninitialized);
+    QString text = newText(bytes.size() + 16);
     const char *source = bytes.data();
     const char *const sourceEnd = source + bytes.size();
     qsizetype used = 0;
@@ -190,7 +248,8 @@ std::optional<QString> decodeWithIcu(QByteArrayView bytes, const StrictDecoder::
         UChar *target = base + used;
         UErrorCode status = U_ZERO_ERROR;
         // Flush on: a character cut short at the end is an error, not a pending state.
-        ucnv_toUnicode(converter.get(), &target, base + text.size(), &source, sourceEnd, nullptr, true, &status);
+        ucnv_toUnicode(
+            converter.get(), &target, base + text.size(), &source, sourceEnd, nullptr, true, &status);
         used = target - base;
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             text.resize(text.size() * 2);
@@ -212,7 +271,7 @@ std::optional<QString> decodeWithIconv(QByteArrayView bytes, const StrictDecoder
         return std::nullopt;
     std::unique_ptr<void, int (*)(iconv_t)> closer(cd, iconv_close);
 
-    QString text(bytes.size() + 16, Qt::Uninitialized);
+    QString text = newText(bytes.size() + 16);
     char *in = const_cast<char *>(bytes.data());
     size_t inLeft = size_t(bytes.size());
     qsizetype usedBytes = 0;
@@ -242,12 +301,35 @@ std::optional<QString> decodeWithIconv(QByteArrayView bytes, const StrictDecoder
 
 std::optional<QString> StrictDecoder::decodeUtf8(QByteArrayView bytes)
 {
-    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = begin + bytes.size();
-    if (!isValidUtf8(begin, end))
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3); // one byte-order mark; a further U+FEFF is text
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    QString text = newText(bytes.size());
+    char16_t *const out = reinterpret_cast<char16_t *>(text.data());
+    const char16_t *written = decodeUtf8Into(in, in + bytes.size(), out);
+    if (!written)
         return std::nullopt;
-    // QString::fromUtf8 drops one leading byte-order mark and keeps any further U+FEFF as text.
-    return QString::fromUtf8(bytes);
+    text.truncate(written - out);
+    return text;
+}
+
+QString StrictDecoder::decodeLatin1(QByteArrayView bytes)
+{
+    QString text = newText(bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = in + bytes.size();
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - in >= 16; in += 16, out += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    while (in < end)
+        *out++ = *in++;
+    return text;
 }
 
 std::optional<QString> StrictDecoder::decode(QByteArrayView bytes, const Converter &converter)
@@ -256,7 +338,7 @@ std::optional<QString> StrictDecoder::decode(QByteArrayView bytes, const Convert
         if (std::strcmp(converter.name, "UTF-8") == 0)
             return decodeUtf8(bytes);
         if (std::strcmp(converter.name, "ISO-8859-1") == 0)
-            return QString::fromLatin1(bytes);
+            return decodeLatin1(bytes);
         return std::nullopt;
     }
     if (bytes.isEmpty())

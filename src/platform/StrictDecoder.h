@@ -37,7 +37,7 @@ public:
         /** The library's name of the converter. */
         const char *name;
         unsigned undefined = NoneUndefined;
-        /** Further bytes of a single-byte table that the library accepts but the encoding leaves undefined. */
+        /** Further bytes of a single-byte table that the library accepts but the encoding leaves out. */
         const char *undefinedBytes = "";
         /** The table is one of IBM's PC tables, which swap controls: bytes 0x00–0x7F are read as ASCII. */
         bool asciiLowHalf = false;
@@ -50,6 +50,9 @@ public:
 
     /** Strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF); a leading BOM is dropped. */
     static std::optional<QString> decodeUtf8(QByteArrayView bytes);
+
+    /** ISO-8859-1: every byte is the character of the same number. */
+    static QString decodeLatin1(QByteArrayView bytes);
 
     /** Whether the converter's library can open it on this system. */
     static bool isAvailable(const Converter &converter);

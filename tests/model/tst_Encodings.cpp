@@ -1,9 +1,9 @@
-#include <QtTest>
-#include <thread>
-
 #include "model/AllEncodings.h"
 #include "model/EncodingConverters.h"
 #include "platform/StrictDecoder.h"
+
+#include <QtTest>
+#include <thread>
 
 class TestEncodings : public QObject
 {
@@ -179,8 +179,8 @@ void TestEncodings::onlyTheTwoKnownPairsAreEqual()
     for (int i = 0; i < all.size(); ++i)
         for (int j = i + 1; j < all.size(); ++j)
             if (all.at(i) == all.at(j))
-                equalPairs.append({i, j});
-    QCOMPARE(equalPairs, (QList<QPair<int, int>>{{7, 14}, {22, 96}}));
+                equalPairs.append({ i, j });
+    QCOMPARE(equalPairs, (QList<QPair<int, int>> { { 7, 14 }, { 22, 96 } }));
 }
 
 void TestEncodings::anselIsNoPlatformEntry()
@@ -213,12 +213,12 @@ void TestEncodings::storedPosition()
 
 // Entries that neither ICU nor glibc iconv can decode: an attempt in them fails.
 static const QList<int> kUndecodable = {
-    2,  4,  5,                                                              // NeXTSTEP, Symbol, non-lossy ASCII
-    20, 21, 23, 24, 25,                                                     // Mac CJK, Arabic, Hebrew
+    2, 4, 5, // NeXTSTEP, Symbol, non-lossy ASCII
+    20, 21, 23, 24, 25, // Mac CJK, Arabic, Hebrew
     28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, // Mac script systems
-    49, 50, 51, 52, 53, 55, 56, 57, 58, 60, 61,                             // further Mac encodings
-    106, 107, 108, 109, 110, 111, 113, 119, 120, 121,                       // ANSEL, bare national sets
-    136, 141, 142,                                                          // Mac Roman Latin 1, Big-5E, NeXT Japanese
+    49, 50, 51, 52, 53, 55, 56, 57, 58, 60, 61, // further Mac encodings
+    106, 107, 108, 109, 110, 111, 113, 119, 120, 121, // ANSEL, bare national sets
+    136, 141, 142, // Mac Roman Latin 1, Big-5E, NeXT Japanese
 };
 
 void TestEncodings::everyEntryHasAConverterOrIsListedUndecodable()
@@ -241,10 +241,10 @@ void TestEncodings::everyConverterDecodesPlainText()
     // Text that every byte-oriented, ASCII-compatible encoding reads as itself.
     const QByteArray plain = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello, world!\r\n";
     const QList<int> notAsciiCompatible = {
-        7,   14, 15, 16, 17, 18, 19, // UTF-16 and UTF-32
-        114,                         // GB 2312-80 as bare double-byte pairs
-        143, 144,                    // EBCDIC
-        146,                         // UTF-7 for IMAP folder names, which hold no line breaks
+        7, 14, 15, 16, 17, 18, 19, // UTF-16 and UTF-32
+        114, // GB 2312-80 as bare double-byte pairs
+        143, 144, // EBCDIC
+        146, // UTF-7 for IMAP folder names, which hold no line breaks
     };
     const QList<Encoding> &all = AllEncodings::encodings();
     for (int position = 0; position < all.size(); ++position) {
@@ -316,7 +316,8 @@ void TestEncodings::entriesDecodeStrictly()
     QFETCH(int, position);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
-    const auto text = EncodingConverters::decode(bytes, EncodingConverters::of(AllEncodings::encodings().at(position)));
+    const auto text
+        = EncodingConverters::decode(bytes, EncodingConverters::of(AllEncodings::encodings().at(position)));
     if (expected.isNull()) {
         QVERIFY2(!text, qPrintable(text.value_or(QString())));
     } else {
@@ -330,7 +331,8 @@ void TestEncodings::isoLatin1AcceptsEveryByte()
     QByteArray all;
     for (int byte = 0; byte < 256; ++byte)
         all.append(char(byte));
-    const auto text = EncodingConverters::decode(all, EncodingConverters::of(AllEncodings::encodings().at(62)));
+    const auto text
+        = EncodingConverters::decode(all, EncodingConverters::of(AllEncodings::encodings().at(62)));
     QVERIFY(text);
     QCOMPARE(text->size(), 256);
     for (int byte = 0; byte < 256; ++byte)

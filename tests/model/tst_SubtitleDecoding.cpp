@@ -1,9 +1,9 @@
+#include "model/Encoding.h"
+#include "model/SubtitleDecoding.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QtTest>
-
-#include "model/Encoding.h"
-#include "model/SubtitleDecoding.h"
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -124,7 +124,7 @@ void TestSubtitleDecoding::uploadWithStoredPosition()
         settings.sync();
     }
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, SubtitleDecoding::storedEncodingPosition()),
-             QStringLiteral("Ïðèâåò"));
+        QStringLiteral("Ïðèâåò"));
 }
 
 void TestSubtitleDecoding::uploadFallsBackToStandardDecoding()
@@ -134,7 +134,8 @@ void TestSubtitleDecoding::uploadFallsBackToStandardDecoding()
     QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("\xD0\x98"), 8), QStringLiteral("И"));
     // A UTF-16 choice with an odd number of bytes.
     QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("abc"), 7), QStringLiteral("abc"));
-    QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("\xFE\xFF\x04\x1F", 4), 7), QStringLiteral("П"));
+    QCOMPARE(
+        SubtitleDecoding::convertUploadResult(QByteArray("\xFE\xFF\x04\x1F", 4), 7), QStringLiteral("П"));
     // An entry that nothing decodes (NeXTSTEP), and positions outside the catalogue.
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussianUtf8, 2), QStringLiteral("Привет"));
     QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("caf\xE9"), 147), QStringLiteral("café"));
@@ -149,7 +150,7 @@ void TestSubtitleDecoding::download_data()
     QTest::addColumn<std::optional<QString>>("expected");
 
     auto row = [](const char *name, const char *language, const char *encodingName, const QByteArray &bytes,
-                  const std::optional<QString> &expected) {
+                   const std::optional<QString> &expected) {
         QTest::newRow(name) << QString::fromLatin1(language) << QString::fromLatin1(encodingName) << bytes
                             << expected;
     };
@@ -187,12 +188,13 @@ void TestSubtitleDecoding::download_data()
     row("ell UTF-8: UTF-8", "ell", "UTF-8", kGreekUtf8, text(u"Γειά"));
     row("ell UTF-8: windows-1253 bytes fail", "ell", "UTF-8", kGreek1253, kNoText);
     row("ell other: windows-1253", "ell", "CP1253", kGreek1253, text(u"Γειά"));
-    row("ell other: UTF-8 bytes read as windows-1253", "ell", "CP1253", kGreekUtf8, text(u"\u039E\u201C\u039E\u00B5\u039E\u0389\u039E\u00AC"));
+    row("ell other: UTF-8 bytes read as windows-1253", "ell", "CP1253", kGreekUtf8,
+        text(u"\u039E\u201C\u039E\u00B5\u039E\u0389\u039E\u00AC"));
     row("ell other: 0xAA undefined", "ell", "CP1253", "\xC3\xAA", kNoText);
     row("ell: name compares exactly", "ell", "utf-8", kGreek1253, text(u"Γειά"));
 
     row("rus CP1251: windows-1251", "rus", "CP1251", kRussian1251, text(u"Привет"));
-    row("rus CP1251: UTF-8 is not tried", "rus", "CP1251", kRussianUtf8, 
+    row("rus CP1251: UTF-8 is not tried", "rus", "CP1251", kRussianUtf8,
         text(u"\u0420\u045F\u0421\u0402\u0420\u0451\u0420\u0406\u0420\u00B5\u0421\u201A"));
     row("rus UTF-8: UTF-8", "rus", "UTF-8", kRussianUtf8, text(u"Привет"));
     row("rus UTF-8: then windows-1251", "rus", "UTF-8", kRussian1251, text(u"Привет"));

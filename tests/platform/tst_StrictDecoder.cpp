@@ -1,7 +1,8 @@
+#include "platform/StrictDecoder.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
-
-#include "platform/StrictDecoder.h"
+#include <unicode/ucnv.h>
 
 using Converter = StrictDecoder::Converter;
 using Library = StrictDecoder::Library;
@@ -10,17 +11,17 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-const Converter kUtf8{Library::BuiltIn, "UTF-8"};
-const Converter kLatin1{Library::BuiltIn, "ISO-8859-1"};
+const Converter kUtf8 { Library::BuiltIn, "UTF-8" };
+const Converter kLatin1 { Library::BuiltIn, "ISO-8859-1" };
 
-Converter icu(const char *name, unsigned undefined = 0)
+Converter icuConverter(const char *name, unsigned undefined = 0)
 {
-    return {Library::Icu, name, undefined};
+    return { Library::Icu, name, undefined };
 }
 
-Converter iconv(const char *name)
+Converter iconvConverter(const char *name)
 {
-    return {Library::Iconv, name};
+    return { Library::Iconv, name };
 }
 
 /** The text as written, byte-order mark included (QString::fromUtf16 would drop one). */
@@ -39,6 +40,7 @@ private slots:
     void utf8_data();
     void utf8();
     void utf8AgreesWithQtOnValidText();
+    void utf8AgreesWithIcuOnNearlyValidBytes();
     void latin1AcceptsEveryByte();
     void decodes_data();
     void decodes();
@@ -55,12 +57,14 @@ void TestStrictDecoder::utf8_data()
 
     const QByteArray ascii40(40, 'a');
     QTest::newRow("ascii") << QByteArray("1\r\nHello") << text(u"1\r\nHello");
-    QTest::newRow("two, three and four bytes") << QByteArray("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")
-                                               << text(u"é€😀");
-    QTest::newRow("nul and U+FFFF are text") << QByteArray("a\0b\xEF\xBF\xBF", 6) << text(QStringView(u"a\u0000b\uFFFF", 4));
+    QTest::newRow("two, three and four bytes")
+        << QByteArray("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80") << text(u"é€😀");
+    QTest::newRow("nul and U+FFFF are text")
+        << QByteArray("a\0b\xEF\xBF\xBF", 6) << text(QStringView(u"a\u0000b\uFFFF", 4));
     QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF") << text(u"\U0010FFFF");
     QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFok") << text(u"ok");
-    QTest::newRow("byte-order mark dropped once") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok") << text(u"\uFEFFok");
+    QTest::newRow("byte-order mark dropped once")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok") << text(u"\uFEFFok");
     QTest::newRow("U+FEFF inside is text") << QByteArray("o\xEF\xBB\xBFk") << text(u"o\uFEFFk");
     QTest::newRow("lone continuation byte") << QByteArray("a\x80") << std::optional<QString>();
     QTest::newRow("overlong two bytes") << QByteArray("\xC0\xAF") << std::optional<QString>();
@@ -73,10 +77,12 @@ void TestStrictDecoder::utf8_data()
     QTest::newRow("cut short at the end, two") << QByteArray("ab\xC3") << std::optional<QString>();
     QTest::newRow("cut short at the end, three") << QByteArray("ab\xE2\x82") << std::optional<QString>();
     QTest::newRow("cut short at the end, four") << QByteArray("ab\xF0\x9F\x98") << std::optional<QString>();
-    QTest::newRow("cut short inside") << QByteArray("\xC3" "a") << std::optional<QString>();
+    QTest::newRow("cut short inside") << QByteArray("\xC3"
+                                                    "a")
+                                      << std::optional<QString>();
     QTest::newRow("invalid after a long ascii run") << ascii40 + "\xFF" << std::optional<QString>();
-    QTest::newRow("invalid inside an ascii block") << QByteArray(17, 'a') + "\x80" + ascii40
-                                                   << std::optional<QString>();
+    QTest::newRow("invalid inside an ascii block")
+        << QByteArray(17, 'a') + "\x80" + ascii40 << std::optional<QString>();
     QTest::newRow("windows-1251 text") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << std::optional<QString>();
 }
 
@@ -97,10 +103,18 @@ void TestStrictDecoder::utf8AgreesWithQtOnValidText()
         for (int i = 0; i < length; ++i) {
             char32_t cp;
             switch (random.bounded(4)) {
-            case 0: cp = random.bounded(0x80); break;
-            case 1: cp = 0x80 + random.bounded(0x780); break;
-            case 2: cp = 0x800 + random.bounded(0xF800); break;
-            default: cp = 0x10000 + random.bounded(0x100000); break;
+            case 0:
+                cp = random.bounded(0x80);
+                break;
+            case 1:
+                cp = 0x80 + random.bounded(0x780);
+                break;
+            case 2:
+                cp = 0x800 + random.bounded(0xF800);
+                break;
+            default:
+                cp = 0x10000 + random.bounded(0x100000);
+                break;
             }
             if (cp >= 0xD800 && cp <= 0xDFFF)
                 cp = 'x';
@@ -115,6 +129,38 @@ void TestStrictDecoder::utf8AgreesWithQtOnValidText()
         if (!bytes.isEmpty() && uchar(bytes.back()) >= 0x80)
             QCOMPARE(StrictDecoder::decodeUtf8(bytes.chopped(1)), std::optional<QString>());
     }
+}
+
+void TestStrictDecoder::utf8AgreesWithIcuOnNearlyValidBytes()
+{
+    // Bytes from around every boundary of the UTF-8 rules, against ICU's own strict UTF-8.
+    const unsigned char pool[] = { 0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBB, 0xBF, 0xC0, 0xC1,
+        0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF };
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *reference = ucnv_open("UTF-8", &status);
+    ucnv_setToUCallBack(reference, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    QVERIFY(U_SUCCESS(status));
+    QRandomGenerator random(7);
+    int valid = 0;
+    for (int round = 0; round < 50000; ++round) {
+        QByteArray bytes(random.bounded(1, 10), Qt::Uninitialized);
+        for (char &byte : bytes)
+            byte = char(random.bounded(3) == 0 ? 'a' : pool[random.bounded(int(sizeof pool))]);
+        UChar out[64];
+        status = U_ZERO_ERROR;
+        const int32_t length
+            = ucnv_toUChars(reference, out, 64, bytes.constData(), int32_t(bytes.size()), &status);
+        std::optional<QString> expected;
+        if (U_SUCCESS(status)) {
+            expected = QStringView(reinterpret_cast<const char16_t *>(out), length).toString();
+            if (expected->startsWith(QChar(0xFEFF)))
+                expected->remove(0, 1); // the byte-order mark
+            ++valid;
+        }
+        QCOMPARE(StrictDecoder::decodeUtf8(bytes), expected);
+    }
+    ucnv_close(reference);
+    QVERIFY(valid > 1000); // the comparison covered both outcomes
 }
 
 void TestStrictDecoder::latin1AcceptsEveryByte()
@@ -135,49 +181,61 @@ void TestStrictDecoder::decodes_data()
     QTest::addColumn<std::optional<QString>>("expected");
     const std::optional<QString> fails;
 
-    QTest::newRow("Shift_JIS") << icu("Shift_JIS") << QByteArray("\x93\xFA\x96\x7B") << text(u"日本");
-    QTest::newRow("Shift_JIS cut short") << icu("Shift_JIS") << QByteArray("\x93\xFA\x96") << fails;
-    QTest::newRow("EUC-KR") << icu("EUC-KR") << QByteArray("\xC7\xD1\xB1\xB9") << text(u"한국");
-    QTest::newRow("EUC-KR cut short") << icu("EUC-KR") << QByteArray("\xC7\xD1\xB1") << fails;
-    QTest::newRow("GB18030 four bytes") << icu("gb18030") << QByteArray("\x81\x32\xCE\x39") << text(u"\u0E01");
-    QTest::newRow("GB18030 cut short") << icu("gb18030") << QByteArray("\x81\x32\xCE") << fails;
-    QTest::newRow("windows-1251") << icu("windows-1251", StrictDecoder::C1Undefined)
+    QTest::newRow("Shift_JIS") << icuConverter("Shift_JIS") << QByteArray("\x93\xFA\x96\x7B")
+                               << text(u"日本");
+    QTest::newRow("Shift_JIS cut short") << icuConverter("Shift_JIS") << QByteArray("\x93\xFA\x96") << fails;
+    QTest::newRow("EUC-KR") << icuConverter("EUC-KR") << QByteArray("\xC7\xD1\xB1\xB9") << text(u"한국");
+    QTest::newRow("EUC-KR cut short") << icuConverter("EUC-KR") << QByteArray("\xC7\xD1\xB1") << fails;
+    QTest::newRow("GB18030 four bytes")
+        << icuConverter("gb18030") << QByteArray("\x81\x32\xCE\x39") << text(u"\u0E01");
+    QTest::newRow("GB18030 cut short") << icuConverter("gb18030") << QByteArray("\x81\x32\xCE") << fails;
+    QTest::newRow("windows-1251") << icuConverter("windows-1251", StrictDecoder::C1Undefined)
                                   << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << text(u"Привет");
-    QTest::newRow("windows-1251 0x98") << icu("windows-1251", StrictDecoder::C1Undefined) << QByteArray("a\x98")
-                                       << fails;
-    QTest::newRow("windows-949 0x80") << icu("windows-949", StrictDecoder::C1Undefined) << QByteArray("a\x80" "b")
+    QTest::newRow("windows-1251 0x98")
+        << icuConverter("windows-1251", StrictDecoder::C1Undefined) << QByteArray("a\x98") << fails;
+    QTest::newRow("windows-949 0x80") << icuConverter("windows-949", StrictDecoder::C1Undefined)
+                                      << QByteArray("a\x80"
+                                                    "b")
                                       << fails;
-    QTest::newRow("ISO-8859-8 undefined 0xBF") << icu("ISO-8859-8") << QByteArray("\xBF") << fails;
-    QTest::newRow("US-ASCII 0x80") << icu("US-ASCII") << QByteArray("abc\x80") << fails;
+    QTest::newRow("ISO-8859-8 undefined 0xBF") << icuConverter("ISO-8859-8") << QByteArray("\xBF") << fails;
+    QTest::newRow("US-ASCII 0x80") << icuConverter("US-ASCII") << QByteArray("abc\x80") << fails;
 
-    QTest::newRow("UTF-16 no mark reads big-endian") << icu("UTF-16") << QByteArray("\x00\x41\x04\x1F", 4)
-                                                     << text(u"AП");
-    QTest::newRow("UTF-16 big-endian mark") << icu("UTF-16") << QByteArray("\xFE\xFF\x00\x41", 4) << text(u"A");
-    QTest::newRow("UTF-16 little-endian mark") << icu("UTF-16") << QByteArray("\xFF\xFE\x41\x00", 4)
-                                               << text(u"A");
-    QTest::newRow("UTF-16 odd length") << icu("UTF-16") << QByteArray("\x00\x41\x00", 3) << fails;
-    QTest::newRow("UTF-16 surrogate cut short") << icu("UTF-16") << QByteArray("\xD8\x3D", 2) << fails;
-    QTest::newRow("UTF-16 unpaired surrogate") << icu("UTF-16") << QByteArray("\xD8\x3D\x00\x41", 4) << fails;
-    QTest::newRow("UTF-32 no mark reads big-endian") << icu("UTF-32") << QByteArray("\x00\x00\x00\x41", 4)
-                                                     << text(u"A");
+    QTest::newRow("UTF-16 no mark reads big-endian")
+        << icuConverter("UTF-16") << QByteArray("\x00\x41\x04\x1F", 4) << text(u"AП");
+    QTest::newRow("UTF-16 big-endian mark")
+        << icuConverter("UTF-16") << QByteArray("\xFE\xFF\x00\x41", 4) << text(u"A");
+    QTest::newRow("UTF-16 little-endian mark")
+        << icuConverter("UTF-16") << QByteArray("\xFF\xFE\x41\x00", 4) << text(u"A");
+    QTest::newRow("UTF-16 odd length") << icuConverter("UTF-16") << QByteArray("\x00\x41\x00", 3) << fails;
+    QTest::newRow("UTF-16 surrogate cut short")
+        << icuConverter("UTF-16") << QByteArray("\xD8\x3D", 2) << fails;
+    QTest::newRow("UTF-16 unpaired surrogate")
+        << icuConverter("UTF-16") << QByteArray("\xD8\x3D\x00\x41", 4) << fails;
+    QTest::newRow("UTF-32 no mark reads big-endian")
+        << icuConverter("UTF-32") << QByteArray("\x00\x00\x00\x41", 4) << text(u"A");
     QTest::newRow("UTF-32 little-endian mark")
-        << icu("UTF-32") << QByteArray("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8) << text(u"A");
-    QTest::newRow("UTF-32 cut short") << icu("UTF-32") << QByteArray("\x00\x00\x00\x41\x00", 5) << fails;
-    const Converter utf16le{Library::Icu, "UTF-16LE", 0, "", false, true};
+        << icuConverter("UTF-32") << QByteArray("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8) << text(u"A");
+    QTest::newRow("UTF-32 cut short")
+        << icuConverter("UTF-32") << QByteArray("\x00\x00\x00\x41\x00", 5) << fails;
+    const Converter utf16le { Library::Icu, "UTF-16LE", 0, "", false, true };
     QTest::newRow("UTF-16LE mark dropped") << utf16le << QByteArray("\xFF\xFE\x41\x00", 4) << text(u"A");
-    QTest::newRow("UTF-16LE mark only once") << utf16le << QByteArray("\xFF\xFE\xFF\xFE", 4) << text(u"\uFEFF");
-    const Converter utf32be{Library::Icu, "UTF-32BE", 0, "", false, true};
-    QTest::newRow("UTF-32BE mark dropped") << utf32be << QByteArray("\x00\x00\xFE\xFF\x00\x00\x00\x41", 8)
-                                           << text(u"A");
+    QTest::newRow("UTF-16LE mark only once")
+        << utf16le << QByteArray("\xFF\xFE\xFF\xFE", 4) << text(u"\uFEFF");
+    const Converter utf32be { Library::Icu, "UTF-32BE", 0, "", false, true };
+    QTest::newRow("UTF-32BE mark dropped")
+        << utf32be << QByteArray("\x00\x00\xFE\xFF\x00\x00\x00\x41", 8) << text(u"A");
 
-    QTest::newRow("Johab") << iconv("JOHAB") << QByteArray("\x88\x61") << text(u"가");
-    QTest::newRow("Johab cut short") << iconv("JOHAB") << QByteArray("a\x88") << fails;
-    QTest::newRow("Shift_JIS X0213 combining pair") << iconv("SHIFT_JISX0213") << QByteArray("\x82\xF5")
-                                                    << text(u"\u304B\u309A");
-    QTest::newRow("Shift_JIS X0213 cut short") << iconv("SHIFT_JISX0213") << QByteArray("\x82") << fails;
-    QTest::newRow("ISO-2022-JP-3") << iconv("ISO-2022-JP-3") << QByteArray("\x1B$B$\"\x1B(Ba") << text(u"あa");
-    QTest::newRow("ISO-2022-JP-3 cut short") << iconv("ISO-2022-JP-3") << QByteArray("\x1B$B$") << fails;
-    QTest::newRow("VISCII") << iconv("VISCII") << QByteArray("Vi\xAEt") << text(u"Việt");
+    QTest::newRow("Johab") << iconvConverter("JOHAB") << QByteArray("\x88\x61") << text(u"가");
+    QTest::newRow("Johab cut short") << iconvConverter("JOHAB") << QByteArray("a\x88") << fails;
+    QTest::newRow("Shift_JIS X0213 combining pair")
+        << iconvConverter("SHIFT_JISX0213") << QByteArray("\x82\xF5") << text(u"\u304B\u309A");
+    QTest::newRow("Shift_JIS X0213 cut short")
+        << iconvConverter("SHIFT_JISX0213") << QByteArray("\x82") << fails;
+    QTest::newRow("ISO-2022-JP-3") << iconvConverter("ISO-2022-JP-3") << QByteArray("\x1B$B$\"\x1B(Ba")
+                                   << text(u"あa");
+    QTest::newRow("ISO-2022-JP-3 cut short")
+        << iconvConverter("ISO-2022-JP-3") << QByteArray("\x1B$B$") << fails;
+    QTest::newRow("VISCII") << iconvConverter("VISCII") << QByteArray("Vi\xAEt") << text(u"Việt");
 }
 
 void TestStrictDecoder::decodes()
@@ -191,39 +249,42 @@ void TestStrictDecoder::decodes()
 void TestStrictDecoder::correctionsAreWhatRejects()
 {
     // ICU itself accepts these bytes of tables that leave them undefined.
-    QCOMPARE(StrictDecoder::decode("\x81", icu("windows-1252")), text(u"\u0081"));
-    QCOMPARE(StrictDecoder::decode("\x81", icu("windows-1252", StrictDecoder::C1Undefined)),
-             std::optional<QString>());
+    QCOMPARE(StrictDecoder::decode("\x81", icuConverter("windows-1252")), text(u"\u0081"));
+    QCOMPARE(StrictDecoder::decode("\x81", icuConverter("windows-1252", StrictDecoder::C1Undefined)),
+        std::optional<QString>());
 
-    QCOMPARE(StrictDecoder::decode("\xAA", icu("windows-1253", StrictDecoder::C1Undefined)), text(u"\u00AA"));
-    const Converter cp1253{Library::Icu, "windows-1253", StrictDecoder::C1Undefined, "\xAA"};
+    QCOMPARE(StrictDecoder::decode("\xAA", icuConverter("windows-1253", StrictDecoder::C1Undefined)),
+        text(u"\u00AA"));
+    const Converter cp1253 { Library::Icu, "windows-1253", StrictDecoder::C1Undefined, "\xAA" };
     QCOMPARE(StrictDecoder::decode("a\xAA", cp1253), std::optional<QString>());
     QCOMPARE(StrictDecoder::decode("\xC3\xE5\xE9\xDC", cp1253), text(u"Γειά"));
 
-    QCOMPARE(StrictDecoder::decode("\xDB", icu("windows-874", StrictDecoder::C1Undefined)), text(u"\uF8C1"));
+    QCOMPARE(StrictDecoder::decode("\xDB", icuConverter("windows-874", StrictDecoder::C1Undefined)),
+        text(u"\uF8C1"));
     const unsigned thaiUndefined = StrictDecoder::C1Undefined | StrictDecoder::PrivateUseUndefined;
-    QCOMPARE(StrictDecoder::decode("\xDB", icu("windows-874", thaiUndefined)), std::optional<QString>());
-    QCOMPARE(StrictDecoder::decode("\xA1", icu("windows-874", thaiUndefined)), text(u"\u0E01"));
+    QCOMPARE(
+        StrictDecoder::decode("\xDB", icuConverter("windows-874", thaiUndefined)), std::optional<QString>());
+    QCOMPARE(StrictDecoder::decode("\xA1", icuConverter("windows-874", thaiUndefined)), text(u"\u0E01"));
 
     // IBM's PC tables swap DEL and the SUB/FS controls; read as ASCII they stay themselves.
-    QCOMPARE(StrictDecoder::decode("\x7F", icu("ibm-437")), text(u"\u001A"));
-    const Converter cp437{Library::Icu, "ibm-437", 0, "", true};
+    QCOMPARE(StrictDecoder::decode("\x7F", icuConverter("ibm-437")), text(u"\u001A"));
+    const Converter cp437 { Library::Icu, "ibm-437", 0, "", true };
     QCOMPARE(StrictDecoder::decode("\x7F\x1A\x1C\x82", cp437), text(u"\u007F\u001A\u001Cé"));
 }
 
 void TestStrictDecoder::singleByteTableMatchesTheLibrary()
 {
     // Byte by byte through a table, or the whole string through the converter: the same text.
-    const char *names[] = {"windows-1251", "KOI8-R", "ISO-8859-7", "x-mac-cyrillic", "ibm-866"};
+    const char *names[] = { "windows-1251", "KOI8-R", "ISO-8859-7", "x-mac-cyrillic", "ibm-866" };
     QByteArray every;
     for (int byte = 0; byte < 256; ++byte)
         every.append(char(byte));
     for (const char *name : names) {
-        const auto whole = StrictDecoder::decode(every.mid(0x20), icu(name));
+        const auto whole = StrictDecoder::decode(every.mid(0x20), icuConverter(name));
         QString byByte;
         bool allDefined = true;
         for (int byte = 0x20; byte < 256; ++byte) {
-            const auto one = StrictDecoder::decode(QByteArray(1, char(byte)), icu(name));
+            const auto one = StrictDecoder::decode(QByteArray(1, char(byte)), icuConverter(name));
             allDefined = allDefined && one.has_value();
             byByte += one.value_or(QString());
         }
@@ -235,22 +296,22 @@ void TestStrictDecoder::singleByteTableMatchesTheLibrary()
 
 void TestStrictDecoder::unavailableConverterFails()
 {
-    const Converter missingIcu = icu("no-such-encoding");
-    const Converter missingIconv = iconv("NO-SUCH-ENCODING");
+    const Converter missingIcu = icuConverter("no-such-encoding");
+    const Converter missingIconv = iconvConverter("NO-SUCH-ENCODING");
     QVERIFY(!StrictDecoder::isAvailable(missingIcu));
     QVERIFY(!StrictDecoder::isAvailable(missingIconv));
     QVERIFY(!StrictDecoder::decode("abc", missingIcu));
     QVERIFY(!StrictDecoder::decode("abc", missingIconv));
-    QVERIFY(StrictDecoder::isAvailable(icu("windows-1251")));
-    QVERIFY(StrictDecoder::isAvailable(iconv("VISCII")));
+    QVERIFY(StrictDecoder::isAvailable(icuConverter("windows-1251")));
+    QVERIFY(StrictDecoder::isAvailable(iconvConverter("VISCII")));
 }
 
 void TestStrictDecoder::emptyInput()
 {
     QCOMPARE(StrictDecoder::decode("", kUtf8), std::optional<QString>(QString()));
-    QCOMPARE(StrictDecoder::decode("", icu("UTF-16")), std::optional<QString>(QString()));
-    QCOMPARE(StrictDecoder::decode("", iconv("JOHAB")), std::optional<QString>(QString()));
-    QVERIFY(!StrictDecoder::decode("", icu("no-such-encoding")));
+    QCOMPARE(StrictDecoder::decode("", icuConverter("UTF-16")), std::optional<QString>(QString()));
+    QCOMPARE(StrictDecoder::decode("", iconvConverter("JOHAB")), std::optional<QString>(QString()));
+    QVERIFY(!StrictDecoder::decode("", icuConverter("no-such-encoding")));
 }
 
 QTEST_GUILESS_MAIN(TestStrictDecoder)
