@@ -23,7 +23,15 @@ LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, const Q
 {
 }
 
-void LUMIMDBImageService::load(const QStringList &imdbIds, std::function<void()> newCallback)
+void LUMIMDBImageService::load(const QList<LUMSubtitleDescription> &results, std::function<void()> newCallback)
+{
+    QStringList imdbIds;
+    for (const LUMSubtitleDescription &description : results)
+        imdbIds << description.IMDBid.value_or(QString());
+    loadIdentifiers(imdbIds, std::move(newCallback));
+}
+
+void LUMIMDBImageService::loadIdentifiers(const QStringList &imdbIds, std::function<void()> newCallback)
 {
     callback = std::move(newCallback);
     for (const QString &imdbId : imdbIds) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "model/LUMSubtitleDescription.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -32,8 +34,13 @@ public:
     /** The callback of the latest `load`; called once after starting requests and once per answer. */
     std::function<void()> callback;
 
-    /** Requests every identifier not requested before (empty ones are skipped), then calls back once. */
-    void load(const QStringList &imdbIds, std::function<void()> callback);
+    /**
+     * Requests the poster of every description's film not requested before (descriptions without
+     * an IMDb identifier are skipped), then calls back once.
+     */
+    void load(const QList<LUMSubtitleDescription> &results, std::function<void()> callback);
+    /** The same for bare identifiers (empty ones are skipped). */
+    void loadIdentifiers(const QStringList &imdbIds, std::function<void()> callback);
     /** The poster address known for the identifier; a null text when none is known. */
     QString getURL(const QString &imdbId) const;
 

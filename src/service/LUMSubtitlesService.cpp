@@ -1,10 +1,52 @@
 #include "service/LUMSubtitlesService.h"
 
+#include <QJsonDocument>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include "model/LUMLanguages.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
+#include "platform/AnalyticsReporter.h"
+#include "platform/XmlRpcConnectionManager.h"
+#include "service/SearchResultConversion.h"
+#include "service/ServiceAddresses.h"
+
+namespace {
+const QString callLogin = QStringLiteral("call login");
+const QString callSearch = QStringLiteral("call search");
+const char genericError[] = QT_TRANSLATE_NOOP("LUMSubtitlesService", "Received an error. Perhaps try again a little later.");
+
+void run(const LUMSubtitlesService::Callback &callback)
+{
+    const auto copy = callback; // a callback may start a new request, which replaces the stored one
+    if (copy)
+        copy();
+}
+
+QString describe(const QVariant &value)
+{
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
+        return QStringLiteral("(null)");
+    if (value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList)
+        return QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
+    return value.toString();
+}
+
+QUrl downloadAddress(const QString &text)
+{
+    const QUrl url(text);
+    if (url.scheme().isEmpty() && text.startsWith(QLatin1Char('/')))
+        return QUrl::fromLocalFile(text);
+    return url;
+}
+} // namespace
 
 LUMSubtitlesService::LUMSubtitlesService(QObject *parent)
-    : QObject(parent)
+    : LUMSubtitlesService(nullptr, LogAnalyticsReporter::shared(), parent)
 {
 }
 
@@ -40,4 +82,255 @@ bool LUMSubtitlesService::generateSubtitlesInTwoPasses(const QString &text)
     if (!SrtParser::succeeded(subtitles))
         generateSubtitlesFromDecodedStringUsingAltLineBreak(text);
     return SrtParser::succeeded(subtitles);
+}
+
+LUMSubtitlesService::LUMSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics, QObject *parent)
+    : QObject(parent),
+      URL(ServiceAddresses::subtitleServiceEndpoint()),
+      preferredLanguages(QLocale::system().uiLanguages()),
+      m_network(network),
+      m_analytics(&analytics)
+{
+}
+
+void LUMSubtitlesService::searchSubtitles(const QString &search, const QString &season, const QString &episode,
+                                          Callback onData, Callback onError)
+{
+    errorMessage = QString();
+    searchString = search;
+    searchSeason = season;
+    searchEpisode = episode;
+    receivedData = std::move(onData);
+    errorCallBack = std::move(onError);
+    if (!token.isEmpty() && connectionManager) {
+        pendingCallType = QString();
+        makeSearchCall();
+    } else {
+        makeLoginCall(callSearch);
+    }
+}
+
+void LUMSubtitlesService::makeLoginCall(const QString &pendingCall)
+{
+    pendingCallType = pendingCall;
+    makeCall({URL, QStringLiteral("LogIn"),
+              {QString(), QString(), QStringLiteral("eng"), QStringLiteral("Cinecue v2.0")}},
+             callLogin);
+}
+
+void LUMSubtitlesService::makeSearchCall()
+{
+    languagesString = LUMLanguages::languageFilter(LUMLanguages::userLanguages(preferredLanguages));
+    const QVariantMap query{{QStringLiteral("query"), searchString},
+                            {QStringLiteral("sublanguageid"), languagesString},
+                            {QStringLiteral("season"), searchSeason},
+                            {QStringLiteral("episode"), searchEpisode}};
+    makeCall({URL, QStringLiteral("SearchSubtitles"),
+              {token, QVariantList{query}, QVariantMap{{QStringLiteral("limit"), QStringLiteral("100")}}}},
+             callSearch);
+}
+
+void LUMSubtitlesService::makeCall(const XmlRpcRequest &request, const QString &type)
+{
+    callType = type;
+    midCall = true;
+    if (!connectionManager && m_network)
+        connectionManager = new XmlRpcConnectionManager(m_network, this);
+    thereWasAnError = false;
+    if (connectionManager) {
+        connectionManager->openConnection(request, this);
+    } else {
+        QTimer::singleShot(0, this, [this] { xmlRpcFailure({tr("No network access"), 0}); });
+    }
+    turnOffTimer();
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(callTimeout);
+    connect(timer, &QTimer::timeout, this, &LUMSubtitlesService::onTick);
+    timer->start();
+}
+
+void LUMSubtitlesService::onTick()
+{
+    turnOffTimer();
+    if (connectionManager)
+        connectionManager->closeAllConnections();
+    callError(tr("Timed out. Perhaps try again in a few minutes."));
+}
+
+void LUMSubtitlesService::turnOffTimer()
+{
+    if (!timer)
+        return;
+    timer->stop();
+    timer->deleteLater();
+    timer = nullptr;
+}
+
+void LUMSubtitlesService::callError(const QString &message)
+{
+    errorMessage = message;
+    midCall = false;
+    pendingCallType = QString(); // the call has ended: a later answer must not start the search
+    if (callType == callSearch)
+        notifyAnalyticsEvent(QStringLiteral("SearchFailure"), languagesString, message);
+    run(errorCallBack);
+}
+
+void LUMSubtitlesService::notifyAnalyticsEvent(const QString &event, const QString &languages, const QString &msg)
+{
+    m_analytics->logEvent(event, {{QStringLiteral("languages"), languages}, {QStringLiteral("msg"), msg}});
+}
+
+void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
+{
+    turnOffTimer();
+    if (response.isFault) {
+        qInfo().noquote() << QStringLiteral("Fault code: %1").arg(response.faultCode);
+        qInfo().noquote() << QStringLiteral("Fault string: %1").arg(response.faultString);
+        midCall = false;
+        callError(tr(genericError));
+        return;
+    }
+    if (thereWasAnError) {
+        qWarning().noquote() << QStringLiteral("ERROR response: %1, %2").arg(response.text(), describe(response.value));
+        const QString blockHost = ServiceAddresses::blockPageHost();
+        if (!blockHost.isEmpty() && response.text().contains(blockHost, Qt::CaseInsensitive))
+            callError(tr("Your network is blocking access to opensubtitles."));
+        else
+            callError(tr(genericError));
+        return;
+    }
+    if (!pendingCallType.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("Successful login response");
+        const QVariant newToken = response.value.toMap().value(QStringLiteral("token"));
+        if (newToken.typeId() == QMetaType::QString)
+            token = newToken.toString();
+        if (pendingCallType == callSearch)
+            makeSearchCall();
+        pendingCallType = QString();
+        return;
+    }
+    if (callType == callSearch) {
+        qInfo().noquote() << QStringLiteral("Successful search response");
+        handleSearchResponse(response.value);
+        return;
+    }
+    midCall = false;
+}
+
+void LUMSubtitlesService::xmlRpcFailure(const XmlRpcFailure &failure)
+{
+    qInfo().noquote() << QStringLiteral("Error: %1").arg(failure.description);
+    thereWasAnError = true;
+    midCall = false;
+    turnOffTimer(); // before the callback, which may start a new call with a new time-out
+    callError(tr("%1 (%2)").arg(tr(genericError), failure.description));
+}
+
+void LUMSubtitlesService::handleSearchResponse(const QVariant &answer)
+{
+    enum class Outcome { Results, NoResults, BadStatus };
+    const Callback onData = receivedData;
+    const QVariantMap members = answer.toMap();
+    const QVariant data = members.value(QStringLiteral("data"));
+    const QVariant status = members.value(QStringLiteral("status"));
+    const bool statusIsText = status.typeId() == QMetaType::QString;
+    if (statusIsText && (status.toString() == u"401 Unauthorized" || status.toString() == u"406 No session"))
+        token = QString(); // the session is gone: the next search logs in again
+
+    Outcome outcome;
+    if (SearchResultConversion::meansNoResults(data)) {
+        outcome = Outcome::NoResults;
+    } else if (statusIsText && status.toString() != u"200 OK") {
+        outcome = Outcome::BadStatus;
+    } else {
+        // Anything but an array here is taken as nothing found.
+        convertSearchResult(data.typeId() == QMetaType::QVariantList ? data.toList() : QVariantList());
+        outcome = result.isEmpty() ? Outcome::NoResults : Outcome::Results;
+    }
+    midCall = false; // before the callbacks, so that one of them may start the next request
+
+    switch (outcome) {
+    case Outcome::Results:
+        notifyAnalyticsEvent(QStringLiteral("SearchSuccessResults"), languagesString);
+        run(onData);
+        break;
+    case Outcome::NoResults:
+        result.clear();
+        callError(tr("No search results for %1.").arg(searchString));
+        notifyAnalyticsEvent(QStringLiteral("SearchSuccessNoResults"), languagesString);
+        run(onData);
+        break;
+    case Outcome::BadStatus:
+        result.clear();
+        callError(tr(genericError));
+        notifyAnalyticsEvent(QStringLiteral("SearchProblem"), languagesString);
+        run(onData);
+        break;
+    }
+}
+
+void LUMSubtitlesService::convertSearchResult(const QVariantList &data)
+{
+    const QList<LUMSubtitleDescription> kept = SearchResultConversion::convert(data);
+    result.clear();
+    result.append(kept);
+}
+
+void LUMSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, const QString &language,
+                                                         const QString &encoding, Callback onData, Callback onError)
+{
+    qInfo().noquote() << QStringLiteral("Downloading %1").arg(url);
+    errorMessage = QString();
+    inLanguage = language;
+    receivedData = std::move(onData);
+    errorCallBack = std::move(onError);
+    download(url, [this, encoding](const QByteArray &bytes) { completeDownload(convertDownloadResult2(bytes, encoding)); });
+}
+
+void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError)
+{
+    qInfo().noquote() << QStringLiteral("Downloading %1").arg(url);
+    errorMessage = QString();
+    receivedData = std::move(onData);
+    errorCallBack = std::move(onError);
+    download(url, [this](const QByteArray &bytes) { completeDownload(convertUploadResult(bytes)); });
+}
+
+void LUMSubtitlesService::download(const QString &url, std::function<void(const QByteArray &)> completion)
+{
+    auto fail = [this] {
+        run(errorCallBack);
+        notifyAnalyticsEvent(QStringLiteral("UploadConvertFailure"), QStringLiteral("upl"));
+    };
+    if (!m_network) {
+        QTimer::singleShot(0, this, fail);
+        return;
+    }
+    QNetworkReply *reply = m_network->get(QNetworkRequest(downloadAddress(url)));
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maximumDownloadSize)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, fail, completion = std::move(completion)] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            fail();
+            return;
+        }
+        completion(reply->readAll());
+    });
+}
+
+void LUMSubtitlesService::completeDownload(const std::optional<QString> &text)
+{
+    qInfo().noquote() << QStringLiteral("Response: %1").arg(text.value_or(QStringLiteral("(null)")));
+    if (generateSubtitlesInTwoPasses(text.value_or(QString()))) {
+        run(receivedData);
+        notifyAnalyticsEvent(QStringLiteral("UploadSuccess"), QStringLiteral("upl"));
+    } else {
+        run(errorCallBack);
+        notifyAnalyticsEvent(QStringLiteral("UploadConvertFailure"), QStringLiteral("upl"));
+    }
 }

@@ -3,28 +3,92 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <functional>
 #include <optional>
 
+#include "model/LUMSubtitleDescription.h"
 #include "model/LUMSubtitlePart.h"
+#include "platform/XmlRpcReceiver.h"
+#include "platform/XmlRpcRequest.h"
+
+class AnalyticsReporter;
+class QNetworkAccessManager;
+class QTimer;
+class XmlRpcConnectionManager;
 
 /**
  * The subtitle service client. It also owns turning a subtitle file's bytes into cues: decoding
  * (by the user's import encoding, or by the subtitle's language for downloads) and the two-pass
  * SubRip parse.
+ *
+ * A search is the XML-RPC call LogIn followed by SearchSubtitles, each guarded by a time-out; the
+ * downloads are HTTP GETs. Each request hands over two callbacks; the client calls the ones it
+ * holds at the moment of the outcome, on the main thread, and the caller reads the outcome from
+ * `result`, `subtitles`, `errorMessage` and `midCall`.
  */
-class LUMSubtitlesService : public QObject
+class LUMSubtitlesService : public QObject, public XmlRpcReceiver
 {
     Q_OBJECT
 
 public:
-    explicit LUMSubtitlesService(QObject *parent = nullptr);
+    using Callback = std::function<void()>;
 
-    /** The cues of the last parse pass; each pass replaces the list. */
-    QList<LUMSubtitlePart> subtitles;
+    /** A client for the offline operations only: requests fail without a network manager. */
+    explicit LUMSubtitlesService(QObject *parent = nullptr);
+    /** A client of the service at `ServiceAddresses::subtitleServiceEndpoint()` over the app's network manager. */
+    LUMSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics, QObject *parent = nullptr);
+
+    /** True from the start of an XML-RPC call until its outcome; the downloads leave it alone. */
+    bool midCall = false;
+    /** Set when the current call failed; a response that arrives then is reported as an error. */
+    bool thereWasAnError = false;
+    QString searchString;
+    QString searchSeason;
+    QString searchEpisode;
+    /** Set by no request; stays absent. */
+    std::optional<QString> IDSubtitleFile;
     /** Three-letter language code of the subtitle being downloaded; selects the decoding rule. */
     QString inLanguage;
+    /** The language filter sent with the last search. */
+    QString languagesString;
+    /** "call login", "call search", or empty before the first call. */
+    QString callType;
+    /** The call to make once the log-in has answered ("call search"), or empty. */
+    QString pendingCallType;
+    /** The XML-RPC endpoint. */
+    QUrl URL;
+    /** Created on the first call and kept (a child of the client). */
+    XmlRpcConnectionManager *connectionManager = nullptr;
+    /** The log-in token: kept from LogIn's answer, forgotten when the service says the session is gone. */
+    QString token;
+    Callback receivedData;
+    Callback errorCallBack;
+    QString errorMessage;
+    /** The time-out of the call under way, or none. */
+    QTimer *timer = nullptr;
+    /** The results of the last search; one list for the life of the client, emptied and refilled. */
+    QList<LUMSubtitleDescription> result;
+    /** The cues of the last parse pass; each pass replaces the list. */
+    QList<LUMSubtitlePart> subtitles;
 
+    /** How long an XML-RPC call may go unanswered (30 s; tests shorten it). */
+    std::chrono::milliseconds callTimeout{30000};
+    /** The device's preferred languages, for the default search language (the system's unless set). */
+    QStringList preferredLanguages;
+
+    // Requests
+    void searchSubtitles(const QString &search, const QString &season, const QString &episode, Callback onData,
+                         Callback onError);
+    void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
+                                        Callback onData, Callback onError);
+    void downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError);
+
+    // Decoding and parsing
     /** UTF-8, else ISO-8859-1: always a text. */
     QString standardDecoding(const QByteArray &bytes) const;
     /** An imported file: the encoding chosen under "EncodingKey", else the standard decoding. */
@@ -41,4 +105,30 @@ public:
      * holds at least two cues.
      */
     bool generateSubtitlesInTwoPasses(const QString &text);
+
+    /** Refills `result` from a search answer's "data" array. */
+    void convertSearchResult(const QVariantList &data);
+
+    // Internal operations, public for tests
+    void makeLoginCall(const QString &pendingCall);
+    void makeSearchCall();
+    void makeCall(const XmlRpcRequest &request, const QString &type);
+    void onTick();
+    void turnOffTimer();
+    void callError(const QString &message);
+    void notifyAnalyticsEvent(const QString &event, const QString &languages, const QString &msg = {});
+
+    void xmlRpcResponse(const XmlRpcResponse &response) override;
+    void xmlRpcFailure(const XmlRpcFailure &failure) override;
+
+    /** Downloads larger than this are failures. */
+    static constexpr qint64 maximumDownloadSize = 32 * 1024 * 1024;
+
+private:
+    void handleSearchResponse(const QVariant &answer);
+    void download(const QString &url, std::function<void(const QByteArray &)> completion);
+    void completeDownload(const std::optional<QString> &text);
+
+    QPointer<QNetworkAccessManager> m_network;
+    AnalyticsReporter *m_analytics;
 };

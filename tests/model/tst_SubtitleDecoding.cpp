@@ -82,7 +82,7 @@ void TestSubtitleDecoding::storedPosition_data()
     QTest::newRow("last") << QVariant(146) << 146;
     QTest::newRow("past the end") << QVariant(147) << 0;
     QTest::newRow("negative") << QVariant(-1) << 0;
-    QTest::newRow("huge") << QVariant(qint64(1) << 40) << 0;
+    QTest::newRow("huge") << QVariant((qint64(1) << 32) + 8) << 0;
     QTest::newRow("not a number") << QVariant(QStringLiteral("UTF8")) << 0;
 }
 

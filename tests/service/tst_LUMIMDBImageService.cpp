@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(service.OMDBCall, QStringLiteral("http://posters.test/?plot=short&r=json&apikey=s3cr3t+key&i="));
 
         int calls = 0;
-        service.load({"tt0000042", "tt0000042", "", "tt12345678"}, [&] { ++calls; });
+        service.loadIdentifiers({"tt0000042", "tt0000042", "", "tt12345678"}, [&] { ++calls; });
         QCOMPARE(calls, 1); // at once, before any answer
         QCOMPARE(network.requests.size(), 2);
         QCOMPARE(network.requests[0].operation, QNetworkAccessManager::GetOperation);
@@ -53,15 +53,31 @@ private slots:
         QCOMPARE(service.getURL("tt12345678"), QStringLiteral("http://img.test/tt12345678.png"));
 
         int laterCalls = 0;
-        service.load({"tt0000042", "tt12345678"}, [&] { ++laterCalls; });
+        service.loadIdentifiers({"tt0000042", "tt12345678"}, [&] { ++laterCalls; });
         QCOMPARE(laterCalls, 1);
         QTest::qWait(20);
         QCOMPARE(laterCalls, 1);
         QCOMPARE(network.requests.size(), 2);
 
-        service.load({}, [&] { ++laterCalls; });
+        service.loadIdentifiers({}, [&] { ++laterCalls; });
         QCOMPARE(laterCalls, 2);
         QCOMPARE(network.requests.size(), 2);
+    }
+
+    void takesTheIdentifiersOfDescriptions()
+    {
+        FakeNetworkAccessManager network;
+        network.defaultResponse = poster("{\"Poster\":\"http://img.test/p.png\"}");
+        LUMIMDBImageService service(&network, base, key);
+        LUMSubtitleDescription film, sameFilm, withoutIdentifier;
+        film.IMDBid = sameFilm.IMDBid = QStringLiteral("tt0133093");
+        withoutIdentifier.IMDBid = std::nullopt;
+        int calls = 0;
+        service.load(QList<LUMSubtitleDescription>{film, withoutIdentifier, sameFilm}, [&] { ++calls; });
+        QCOMPARE(network.requests.size(), 1);
+        QVERIFY(network.requests[0].url().toString().endsWith(QStringLiteral("&i=tt0133093")));
+        QTRY_COMPARE(calls, 2);
+        QCOMPARE(service.getURL(QStringLiteral("tt0133093")), QStringLiteral("http://img.test/p.png"));
     }
 
     void answersCallTheLatestCallback()
@@ -71,8 +87,8 @@ private slots:
         network.defaultResponse.delayMs = 5;
         LUMIMDBImageService service(&network, base, key);
         int first = 0, second = 0;
-        service.load({"tt0000001"}, [&] { ++first; });
-        service.load({"tt0000002"}, [&] { ++second; });
+        service.loadIdentifiers({"tt0000001"}, [&] { ++first; });
+        service.loadIdentifiers({"tt0000002"}, [&] { ++second; });
         QTRY_COMPARE(second, 3);
         QCOMPARE(first, 1);
     }
@@ -101,7 +117,7 @@ private slots:
         network.defaultResponse = answer;
         LUMIMDBImageService service(&network, base, key);
         int calls = 0;
-        service.load({"tt0000042"}, [&] { ++calls; });
+        service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
         QTRY_VERIFY(network.pendingReplies() == 0);
         QTest::qWait(10);
         QCOMPARE(calls, callbacks);
@@ -109,7 +125,7 @@ private slots:
         QVERIFY(service.imageURLDict.isEmpty());
 
         // Asked once per run, whatever became of the first request.
-        service.load({"tt0000042"}, [&] { ++calls; });
+        service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
         QCOMPARE(network.requests.size(), 1);
     }
 
@@ -124,7 +140,7 @@ private slots:
         loggedLines.clear();
         const auto previous = qInstallMessageHandler(capture);
         bool answered = false;
-        service.load({"tt0000042"}, [&] { answered = network.pendingReplies() == 0; });
+        service.loadIdentifiers({"tt0000042"}, [&] { answered = network.pendingReplies() == 0; });
         (void)QTest::qWaitFor([&] { return answered; }, 2000);
         qInstallMessageHandler(previous);
         QVERIFY(answered);

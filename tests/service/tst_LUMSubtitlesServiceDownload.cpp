@@ -1,0 +1,179 @@
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "service/LUMSubtitlesService.h"
+#include "support/FakeNetworkAccessManager.h"
+#include "support/RecordingAnalytics.h"
+
+using Response = FakeNetworkAccessManager::Response;
+
+namespace {
+const QByteArray threeBlocks = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n\r\n"
+                               "3\r\n00:00:05,000 --> 00:00:06,000\r\nThree\r\n";
+
+Response body(const QByteArray &bytes)
+{
+    Response response;
+    response.body = bytes;
+    return response;
+}
+
+struct Outcome
+{
+    QStringList callbacks;
+    QStringList eventsBeforeCallback;
+    QStringList events;
+};
+} // namespace
+
+class tst_LUMSubtitlesServiceDownload : public QObject
+{
+    Q_OBJECT
+
+    /** Runs one download and records which callback ran and the events around it. */
+    Outcome run(QNetworkAccessManager &network, LUMSubtitlesService &service, RecordingAnalytics &analytics,
+                const std::function<void(LUMSubtitlesService::Callback, LUMSubtitlesService::Callback)> &request)
+    {
+        Outcome outcome;
+        auto record = [&](const QString &kind) {
+            outcome.callbacks << kind + ": " + service.errorMessage;
+            for (const auto &call : analytics.calls)
+                outcome.eventsBeforeCallback << call.name;
+        };
+        request([&] { record("data"); }, [&] { record("error"); });
+        (void)QTest::qWaitFor([&] { return !analytics.calls.isEmpty(); }, 5000);
+        for (const auto &call : analytics.calls)
+            outcome.events << call.name + "(" + call.parameters.value("languages") + ")";
+        Q_UNUSED(network);
+        return outcome;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+        QSettings().remove(QStringLiteral("EncodingKey"));
+    }
+
+    void searchResultDownloads_data()
+    {
+        QTest::addColumn<Response>("answer");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("firstText");
+        QTest::newRow("CR LF file") << body(threeBlocks) << "eng" << "UTF-8" << "data" << "One";
+        QTest::newRow("LF file: second pass") << body(QByteArray(threeBlocks).replace("\r\n", "\n")) << "eng" << "UTF-8" << "data" << "One";
+        QTest::newRow("windows-1251 by language")
+            << body("1\r\n00:00:01,000 --> 00:00:02,000\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n")
+            << "rus" << "CP1251" << "data" << QStringLiteral("Привет");
+        QTest::newRow("single block") << body("1\r\n00:00:01,000 --> 00:00:02,000\r\nOnly\r\n") << "eng" << "UTF-8" << "error" << "Only";
+        QTest::newRow("no decoding fits")
+            << body("1\r\n00:00:01,000 --> 00:00:02,000\r\n\xc1\xe8\xde\xed\xe1\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n")
+            << "ell" << "UTF-8" << "error" << "";
+        Response notFound;
+        notFound.status = 404;
+        notFound.reason = "Not Found";
+        notFound.body = "<html>gone</html>";
+        QTest::newRow("HTTP error") << notFound << "eng" << "UTF-8" << "error" << "";
+        QTest::newRow("transport error") << FakeNetworkAccessManager::failure(QNetworkReply::ConnectionRefusedError, "refused")
+                                         << "eng" << "UTF-8" << "error" << "";
+    }
+    void searchResultDownloads()
+    {
+        QFETCH(Response, answer);
+        QFETCH(QString, language);
+        QFETCH(QString, encoding);
+        QFETCH(QString, outcome);
+        QFETCH(QString, firstText);
+        FakeNetworkAccessManager network;
+        network.defaultResponse = answer;
+        RecordingAnalytics analytics;
+        LUMSubtitlesService service(&network, analytics);
+        service.errorMessage = QStringLiteral("from before");
+        const QString address = QStringLiteral("http://dl.test/en/download/subencoding-utf8/filead/1000001");
+        QTest::ignoreMessage(QtInfoMsg, qPrintable("Downloading " + address));
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL(address, language, encoding, onData, onError);
+        });
+        QCOMPARE(result.callbacks, QStringList{outcome + ": "}); // exactly one callback, with an empty message
+        QCOMPARE(result.eventsBeforeCallback, QStringList{});  // the event follows the callback
+        QCOMPARE(result.events, QStringList{(outcome == u"data" ? "UploadSuccess" : "UploadConvertFailure") + QStringLiteral("(upl)")});
+        QCOMPARE(analytics.calls[0].parameters.value("msg"), QString());
+        QCOMPARE(service.inLanguage, language);
+        QCOMPARE(network.requests.size(), 1);
+        QCOMPARE(network.requests[0].operation, QNetworkAccessManager::GetOperation);
+        QCOMPARE(network.requests[0].url(), QUrl(address));
+        QCOMPARE(network.requests[0].request.rawHeaderList(), QList<QByteArray>());
+        if (outcome == u"data")
+            QVERIFY(service.subtitles.size() >= 2);
+        if (!firstText.isEmpty())
+            QVERIFY(service.subtitles.value(0).text.startsWith(firstText)); // whatever the last pass made
+        else
+            QVERIFY(service.subtitles.isEmpty());
+    }
+
+    void fileDownloads_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("asLink"); // "file://..." or the bare path
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("file link") << threeBlocks << true << "data";
+        QTest::newRow("bare path") << threeBlocks << false << "data";
+        QTest::newRow("ISO-8859-1 fallback") << QByteArray(threeBlocks).replace("One", "Caf\xe9") << true << "data";
+        QTest::newRow("one cue") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOnly\n") << true << "error";
+        QTest::newRow("missing file") << QByteArray() << true << "error";
+    }
+    void fileDownloads()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, asLink);
+        QFETCH(QString, outcome);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Film name.srt"));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        LUMSubtitlesService service(&network, analytics);
+        const QString address = asLink ? QUrl::fromLocalFile(path).toString() : path;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(address, onData, onError);
+        });
+        QCOMPARE(result.callbacks, QStringList{outcome + ": "});
+        QCOMPARE(result.events.size(), 1);
+        if (content.contains("Caf"))
+            QCOMPARE(service.subtitles.value(0).text, QStringLiteral("Café"));
+    }
+
+    void downloadsLeaveTheSearchAlone()
+    {
+        FakeNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        LUMSubtitlesService service(&network, analytics);
+        network.respond = [](const FakeNetworkAccessManager::Recorded &request) {
+            Response response = body(threeBlocks);
+            response.never = request.operation == QNetworkAccessManager::PostOperation;
+            return response;
+        };
+        service.searchSubtitles("Film", "", "", [] {}, [] {});
+        QTimer *timeOut = service.timer;
+        bool done = false;
+        service.downloadSubtitlesFromURL("http://dl.test/a.srt", [&] { done = true; }, [&] { done = true; });
+        QTRY_VERIFY(done);
+        QVERIFY(service.midCall);
+        QCOMPARE(service.callType, QStringLiteral("call login"));
+        QCOMPARE(service.timer, timeOut);
+        QVERIFY(service.timer->isActive());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LUMSubtitlesServiceDownload)
+#include "tst_LUMSubtitlesServiceDownload.moc"

@@ -1,0 +1,373 @@
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include "model/LUMLanguages.h"
+#include "platform/XmlRpcCodec.h"
+#include "platform/XmlRpcConnectionManager.h"
+#include "service/LUMSubtitlesService.h"
+#include "support/FakeNetworkAccessManager.h"
+#include "support/RecordingAnalytics.h"
+
+using Response = FakeNetworkAccessManager::Response;
+
+namespace {
+const QString generic = QStringLiteral("Received an error. Perhaps try again a little later.");
+const QString timedOut = QStringLiteral("Timed out. Perhaps try again in a few minutes.");
+
+Response xmlRpc(const QVariant &value)
+{
+    Response response;
+    response.body = XmlRpcCodec::writeResponse(value);
+    return response;
+}
+
+QVariantMap srt(const QString &id, const QString &downloads, const QString &format = QStringLiteral("srt"))
+{
+    return {{"SubFormat", format}, {"IDSubtitleFile", id}, {"SubDownloadsCnt", downloads}, {"MovieName", "Film"},
+            {"SubLanguageID", "eng"}, {"IDMovieImdb", "42"}, {"SubDownloadLink", "http://dl.test/en/download/filead/" + id + ".gz"}};
+}
+
+Response searchAnswer(const QString &status, const QVariant &data)
+{
+    QVariantMap answer{{"status", status}, {"seconds", 0.1}};
+    if (data.isValid())
+        answer.insert("data", data);
+    return xmlRpc(answer);
+}
+
+QString method(const FakeNetworkAccessManager::Recorded &request)
+{
+    return XmlRpcCodec::readCall(request.body)->methodName;
+}
+
+/** The client over a fake network; records callbacks with the message the caller would read. */
+struct Harness
+{
+    FakeNetworkAccessManager network;
+    RecordingAnalytics analytics;
+    LUMSubtitlesService service{&network, analytics};
+    Response login = xmlRpc(QVariantMap{{"token", "tok123"}, {"status", "200 OK"}});
+    Response search = searchAnswer("200 OK", QVariantList{srt("1", "10")});
+    QStringList callbacks;
+
+    Harness()
+    {
+        service.URL = QUrl(QStringLiteral("http://service.test/xml-rpc"));
+        service.callTimeout = std::chrono::milliseconds(50);
+        network.respond = [this](const FakeNetworkAccessManager::Recorded &request) {
+            return method(request) == u"LogIn" ? login : search;
+        };
+    }
+
+    void start(const QString &text = QStringLiteral("Film"), const QString &season = {}, const QString &episode = {})
+    {
+        callbacks.clear();
+        service.searchSubtitles(text, season, episode, [this] { callbacks << "data"; },
+                                [this] { callbacks << "error: " + service.errorMessage; });
+    }
+
+    /** Waits until no call is under way and no reply is pending. */
+    bool settle()
+    {
+        const bool settled = QTest::qWaitFor([this] { return !service.midCall && network.pendingReplies() == 0; }, 5000);
+        QTest::qWait(5);
+        return settled;
+    }
+
+    QStringList events() const
+    {
+        QStringList names;
+        for (const auto &call : analytics.calls)
+            names << call.name + "(" + call.parameters.value("msg") + ")";
+        return names;
+    }
+};
+} // namespace
+
+class tst_LUMSubtitlesServiceSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+    }
+
+    void init() { QSettings().remove(QStringLiteral("userLanguages")); }
+
+    void newClient()
+    {
+        Harness h;
+        QVERIFY(!h.service.midCall);
+        QCOMPARE(h.service.callType, QString());
+        QCOMPARE(h.service.pendingCallType, QString());
+        QCOMPARE(h.service.token, QString());
+        QVERIFY(h.service.result.isEmpty());
+        QVERIFY(!h.service.IDSubtitleFile.has_value());
+        QCOMPARE(LUMSubtitlesService(&h.network, h.analytics).URL.path(), QStringLiteral("/xml-rpc"));
+    }
+
+    void requestBodies_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // the "userLanguages" list, or invalid when never saved
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QString>("season");
+        QTest::addColumn<QString>("episode");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("film, stored list") << QVariant(QStringList{"eng", "pob", "fre"}) << QStringList{"de-DE"} << "" << "" << "eng,pob,fre";
+        QTest::newRow("series, typed texts unchecked") << QVariant(QStringList{"eng"}) << QStringList{"en-US"} << "2" << "x7" << "eng";
+        QTest::newRow("no stored list: device default") << QVariant() << QStringList{"fr-FR", "en-US"} << "" << "" << "fre";
+        QTest::newRow("empty stored list") << QVariant(QStringList{}) << QStringList{"fr-FR"} << "" << "" << "";
+    }
+    void requestBodies()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, preferred);
+        QFETCH(QString, season);
+        QFETCH(QString, episode);
+        QFETCH(QString, filter);
+        if (stored.isValid())
+            LUMLanguages::setUserLanguages(stored.toStringList());
+        Harness h;
+        h.service.preferredLanguages = preferred;
+        h.start(QStringLiteral("The Clock"), season, episode);
+        QVERIFY(h.service.midCall);
+        QCOMPARE(h.service.callType, QStringLiteral("call login"));
+        QCOMPARE(h.service.pendingCallType, QStringLiteral("call search"));
+        QVERIFY(h.settle());
+        QCOMPARE(h.network.requests.size(), 2);
+
+        for (const auto &request : h.network.requests) {
+            QCOMPARE(request.operation, QNetworkAccessManager::PostOperation);
+            QCOMPARE(request.url(), QUrl(QStringLiteral("http://service.test/xml-rpc")));
+        }
+        const auto login = XmlRpcCodec::readCall(h.network.requests[0].body);
+        QCOMPARE(login->methodName, QStringLiteral("LogIn"));
+        QCOMPARE(login->parameters, (QVariantList{QString(), QString(), QStringLiteral("eng"), QStringLiteral("Cinecue v2.0")}));
+        for (const QVariant &parameter : login->parameters)
+            QCOMPARE(parameter.typeId(), QMetaType::QString);
+
+        const auto search = XmlRpcCodec::readCall(h.network.requests[1].body);
+        QCOMPARE(search->methodName, QStringLiteral("SearchSubtitles"));
+        QCOMPARE(search->parameters.size(), 3);
+        QCOMPARE(search->parameters[0], QVariant(QStringLiteral("tok123")));
+        const QVariantList queries = search->parameters[1].toList();
+        QCOMPARE(queries.size(), 1);
+        const QVariantMap query = queries[0].toMap();
+        QCOMPARE(query, (QVariantMap{{"query", "The Clock"}, {"sublanguageid", filter}, {"season", season}, {"episode", episode}}));
+        for (const QVariant &member : query)
+            QCOMPARE(member.typeId(), QMetaType::QString);
+        QCOMPARE(search->parameters[2].toMap(), (QVariantMap{{"limit", "100"}}));
+        QCOMPARE(search->parameters[2].toMap().value("limit").typeId(), QMetaType::QString);
+        QCOMPARE(h.service.languagesString, filter);
+    }
+
+    void searchOutcomes_data()
+    {
+        QTest::addColumn<Response>("answer");
+        QTest::addColumn<QStringList>("callbacks");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("results");
+        const QString none = QStringLiteral("No search results for Film.");
+        QTest::newRow("results") << searchAnswer("200 OK", QVariantList{srt("1", "10"), srt("2", "250"), srt("3", "9", "sub")})
+                                 << QStringList{"data"} << QStringList{"SearchSuccessResults()"} << 2;
+        QTest::newRow("data false") << searchAnswer("200 OK", false) << QStringList{"error: " + none, "data"}
+                                    << QStringList{"SearchFailure(" + none + ")", "SearchSuccessNoResults()"} << 0;
+        QTest::newRow("data empty array") << searchAnswer("200 OK", QVariantList{}) << QStringList{"error: " + none, "data"}
+                                          << QStringList{"SearchFailure(" + none + ")", "SearchSuccessNoResults()"} << 0;
+        QTest::newRow("no srt results") << searchAnswer("200 OK", QVariantList{srt("1", "5", "sub"), srt("2", "5", "ssa")})
+                                        << QStringList{"error: " + none, "data"}
+                                        << QStringList{"SearchFailure(" + none + ")", "SearchSuccessNoResults()"} << 0;
+        QTest::newRow("bad status with results") << searchAnswer("401 Unauthorized", QVariantList{srt("1", "10")})
+                                                 << QStringList{"error: " + generic, "data"}
+                                                 << QStringList{"SearchFailure(" + generic + ")", "SearchProblem()"} << 0;
+        QTest::newRow("bad status, data false") << searchAnswer("503 Service Unavailable", false)
+                                                << QStringList{"error: " + none, "data"}
+                                                << QStringList{"SearchFailure(" + none + ")", "SearchSuccessNoResults()"} << 0;
+        QTest::newRow("status not a text") << xmlRpc(QVariantMap{{"status", 500}, {"data", QVariantList{srt("1", "1")}}})
+                                           << QStringList{"data"} << QStringList{"SearchSuccessResults()"} << 1;
+        QTest::newRow("data neither array nor nothing") << searchAnswer("200 OK", QStringLiteral("later"))
+                                                        << QStringList{"error: " + none, "data"}
+                                                        << QStringList{"SearchFailure(" + none + ")", "SearchSuccessNoResults()"} << 0;
+        Response fault;
+        fault.body = XmlRpcCodec::writeFault(503, QStringLiteral("Service Unavailable"));
+        // A fault ends the call like a failure: the earlier results stay.
+        QTest::newRow("fault") << fault << QStringList{"error: " + generic} << QStringList{"SearchFailure(" + generic + ")"} << 1;
+    }
+    void searchOutcomes()
+    {
+        QFETCH(Response, answer);
+        QFETCH(QStringList, callbacks);
+        QFETCH(QStringList, events);
+        QFETCH(int, results);
+        LUMLanguages::setUserLanguages({"eng", "fre"});
+        Harness h;
+        h.start(); // a first search that finds something, so that emptying `result` shows
+        QVERIFY(h.settle());
+        QCOMPARE(h.service.result.size(), 1);
+        h.analytics.calls.clear();
+
+        h.search = answer;
+        h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks, callbacks);
+        QCOMPARE(h.events(), events);
+        for (const auto &call : h.analytics.calls)
+            QCOMPARE(call.parameters.value("languages"), QStringLiteral("eng,fre"));
+        QCOMPARE(h.service.result.size(), qsizetype(results));
+        QVERIFY(!h.service.midCall);
+        QVERIFY(!h.service.timer);
+        if (results == 2)
+            QCOMPARE(h.service.result[0].IDSubtitleFile, QStringLiteral("2")); // largest download count first
+    }
+
+    void logLines()
+    {
+        Harness h;
+        QTest::ignoreMessage(QtInfoMsg, "Successful login response");
+        QTest::ignoreMessage(QtInfoMsg, "Successful search response");
+        h.start();
+        QVERIFY(h.settle());
+        h.search.body = XmlRpcCodec::writeFault(4, QStringLiteral("Too busy"));
+        QTest::ignoreMessage(QtInfoMsg, "Fault code: 4");
+        QTest::ignoreMessage(QtInfoMsg, "Fault string: Too busy");
+        h.start();
+        QVERIFY(h.settle());
+    }
+
+    void transportFailureAtLogIn()
+    {
+        Harness h;
+        h.login = FakeNetworkAccessManager::failure(QNetworkReply::HostNotFoundError, QStringLiteral("Host service.test not found"));
+        QTest::ignoreMessage(QtInfoMsg, "Error: Host service.test not found");
+        h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks, QStringList{"error: " + generic + " (Host service.test not found)"});
+        QCOMPARE(h.network.requests.size(), 1); // no search call
+        QVERIFY(h.analytics.calls.isEmpty()); // the call under way was the log-in
+        QVERIFY(h.service.thereWasAnError);
+        QVERIFY(!h.service.timer);
+    }
+
+    void failureThenBody_data()
+    {
+        QTest::addColumn<bool>("atLogIn");
+        QTest::addColumn<Response>("answer");
+        QTest::addColumn<QString>("second");
+        Response blockPage;
+        blockPage.body = "<html><body>Blocked. <a href=\"http://block.opendns.com/?u=x\">Why?</a></body></html>";
+        QTest::newRow("block page at log-in") << true << blockPage << "Your network is blocking access to opensubtitles.";
+        QTest::newRow("block page at search") << false << blockPage << "Your network is blocking access to opensubtitles.";
+        Response serverError;
+        serverError.status = 502;
+        serverError.reason = "Bad Gateway";
+        serverError.body = "<html>Bad gateway</html>";
+        QTest::newRow("error page") << false << serverError << generic;
+    }
+    void failureThenBody()
+    {
+        QFETCH(bool, atLogIn);
+        QFETCH(Response, answer);
+        QFETCH(QString, second);
+        Harness h;
+        (atLogIn ? h.login : h.search) = answer;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ERROR response: <html>.*, \\(null\\)$"));
+        h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks.size(), 2);
+        QVERIFY2(h.callbacks[0].startsWith("error: " + generic + " ("), qPrintable(h.callbacks[0]));
+        QCOMPARE(h.callbacks[1], "error: " + second);
+        QCOMPARE(h.service.errorMessage, second);
+        QCOMPARE(h.network.requests.size(), atLogIn ? 1 : 2);
+        QCOMPARE(h.analytics.calls.size(), atLogIn ? 0 : 2); // "SearchFailure" for each report during the search
+        QVERIFY(!h.service.midCall);
+    }
+
+    void timeOuts_data()
+    {
+        QTest::addColumn<bool>("atLogIn");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("log-in") << true << QStringList{};
+        QTest::newRow("search") << false << QStringList{"SearchFailure(" + timedOut + ")"};
+    }
+    void timeOuts()
+    {
+        QFETCH(bool, atLogIn);
+        QFETCH(QStringList, events);
+        Harness h;
+        (atLogIn ? h.login : h.search).never = true;
+        h.start();
+        QVERIFY(h.service.timer);
+        QCOMPARE(h.service.timer->interval(), 50);
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks, QStringList{"error: " + timedOut});
+        QCOMPARE(h.events(), events);
+        QCOMPARE(h.network.pendingReplies(), 0); // the connection was closed
+        QVERIFY(!h.service.timer);
+        QCOMPARE(h.service.connectionManager->openConnectionCount(), 0);
+    }
+
+    void theTimeOutIsThirtySeconds()
+    {
+        FakeNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        LUMSubtitlesService service(&network, analytics);
+        network.defaultResponse.never = true;
+        service.searchSubtitles("Film", "", "", [] {}, [] {});
+        QVERIFY(service.timer && service.timer->isActive() && service.timer->isSingleShot());
+        QCOMPARE(service.timer->interval(), 30000);
+    }
+
+    void keepsTheLogInToken()
+    {
+        Harness h;
+        h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(h.service.token, QStringLiteral("tok123"));
+        QCOMPARE(h.network.requests.size(), 2);
+
+        h.start(); // the token is reused: no log-in
+        QCOMPARE(h.service.callType, QStringLiteral("call search"));
+        QVERIFY(h.settle());
+        QCOMPARE(h.network.requests.size(), 3);
+        QCOMPARE(method(h.network.requests[2]), QStringLiteral("SearchSubtitles"));
+        QCOMPARE(XmlRpcCodec::readCall(h.network.requests[2].body)->parameters[0], QVariant("tok123"));
+        QCOMPARE(h.callbacks, QStringList{"data"});
+
+        h.search = searchAnswer("406 No session", QVariant());
+        h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks, (QStringList{"error: " + generic, "data"})); // reported, not retried
+        QCOMPARE(h.network.requests.size(), 4);
+        QCOMPARE(h.service.token, QString());
+
+        h.search = searchAnswer("200 OK", QVariantList{srt("1", "1")});
+        h.login = xmlRpc(QVariantMap{{"token", "fresh"}, {"status", "200 OK"}});
+        h.start(); // logs in again
+        QVERIFY(h.settle());
+        QCOMPARE(h.network.requests.size(), 6);
+        QCOMPARE(method(h.network.requests[4]), QStringLiteral("LogIn"));
+        QCOMPARE(XmlRpcCodec::readCall(h.network.requests[5].body)->parameters[0], QVariant("fresh"));
+        QCOMPARE(h.callbacks, QStringList{"data"});
+    }
+
+    void aCallbackMayStartTheNextSearch()
+    {
+        Harness h;
+        int searches = 0;
+        std::function<void()> again = [&] {
+            if (++searches < 3)
+                h.service.searchSubtitles("Film", "", "", again, [] {});
+        };
+        h.service.searchSubtitles("Film", "", "", again, [] {});
+        QTRY_COMPARE(searches, 3);
+        QVERIFY(h.settle());
+        QCOMPARE(h.network.requests.size(), 4); // log-in, then three searches with the kept token
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LUMSubtitlesServiceSearch)
+#include "tst_LUMSubtitlesServiceSearch.moc"

@@ -1,0 +1,152 @@
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QTest>
+
+#include "model/LUMLanguages.h"
+#include "service/LUMIMDBImageService.h"
+#include "service/LUMSubtitlesService.h"
+#include "support/RecordingAnalytics.h"
+#include "support/StandInProcess.h"
+
+/** The service client and the poster lookup against the stand-in service on loopback. */
+class tst_SubtitleServiceEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    QNetworkAccessManager m_network;
+    RecordingAnalytics m_analytics;
+
+    struct Run
+    {
+        QStringList callbacks;
+    };
+
+    Run search(LUMSubtitlesService &service, const QString &text, const QString &season = {}, const QString &episode = {})
+    {
+        Run run;
+        service.searchSubtitles(text, season, episode, [&] { run.callbacks << "data"; },
+                                [&] { run.callbacks << "error: " + service.errorMessage; });
+        (void)QTest::qWaitFor([&] { return run.callbacks.contains("data") || (!service.midCall && !run.callbacks.isEmpty()); }, 10000);
+        QTest::qWait(50); // a second report may follow
+        return run;
+    }
+
+    Run download(LUMSubtitlesService &service, const LUMSubtitleDescription &description)
+    {
+        Run run;
+        service.downloadSubtitlesFromSearchURL(*description.downloadURL, *description.language, *description.subEncoding,
+                                               [&] { run.callbacks << "data"; }, [&] { run.callbacks << "error"; });
+        (void)QTest::qWaitFor([&] { return !run.callbacks.isEmpty(); }, 10000);
+        return run;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+    }
+
+    void searchDownloadAndPosters()
+    {
+        StandInProcess standIn;
+        QVERIFY(standIn.start());
+        qputenv("CINECUE_SUBTITLE_SERVICE_URL", standIn.endpoint().toString().toUtf8()); // the run-time override
+        LUMSubtitlesService service(&m_network, m_analytics);
+        qunsetenv("CINECUE_SUBTITLE_SERVICE_URL");
+        QCOMPARE(service.URL, standIn.endpoint());
+        LUMLanguages::setUserLanguages({"eng", "fre", "rus"});
+
+        QCOMPARE(search(service, "lighthouse").callbacks, QStringList{"data"});
+        QStringList ids;
+        for (const auto &d : service.result)
+            ids << *d.IDSubtitleFile;
+        QCOMPARE(ids, (QStringList{"1000001", "1000002", "1000005"})); // by downloads; the .sub file is left out
+        const LUMSubtitleDescription english = service.result[0];
+        QCOMPARE(english.IMDBid, QStringLiteral("tt9100001"));
+        QCOMPARE(english.downloadURL, standIn.baseAddress() + "/en/download/subencoding-utf8/filead/1000001");
+
+        QCOMPARE(download(service, english).callbacks, QStringList{"data"});
+        QCOMPARE(service.subtitles.size(), 6);
+        QCOMPARE(service.subtitles[0].text, QStringLiteral("The clock has stopped again."));
+        QCOMPARE(download(service, service.result[1]).callbacks, QStringList{"data"});
+        QCOMPARE(service.subtitles[0].text, QStringLiteral("L'horloge s'est encore arrêtée."));
+
+        LUMIMDBImageService posters(&m_network, standIn.baseAddress() + "/", QString());
+        int calls = 0;
+        posters.load(service.result, [&] { ++calls; });
+        QTRY_COMPARE(calls, 2); // one film, one request
+        QCOMPARE(posters.getURL("tt9100001"), standIn.baseAddress() + "/posters/tt9100001.png");
+
+        const QStringList log = standIn.requestLog();
+        QCOMPARE(log.count("POST /xml-rpc LogIn -> 200"), 1);
+    }
+
+    void seriesAndFailures()
+    {
+        StandInProcess standIn;
+        QVERIFY(standIn.start());
+        LUMSubtitlesService service(&m_network, m_analytics);
+        service.URL = standIn.endpoint();
+        LUMLanguages::setUserLanguages({"eng"});
+
+        QCOMPARE(search(service, "Harbour Lights", "1", "").callbacks, QStringList{"data"});
+        QCOMPARE(service.result.size(), 2);
+        for (const auto &d : service.result)
+            QCOMPARE(d.season, QStringLiteral("1"));
+
+        QCOMPARE(search(service, "no such film").callbacks,
+                 (QStringList{"error: No search results for no such film.", "data"}));
+
+        QCOMPARE(search(service, "A Single Line").callbacks, QStringList{"data"});
+        QCOMPARE(download(service, service.result[0]).callbacks, QStringList{"error"});
+        QCOMPARE(service.errorMessage, QString());
+    }
+
+    void misbehavingService_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("callbacks");
+        QTest::newRow("block page") << QStringList{"--block-page", "--calls", "login"}
+                                    << QStringList{"failure", "error: Your network is blocking access to opensubtitles."};
+        QTest::newRow("no answer") << QStringList{"--no-answer"} << QStringList{"error: Timed out. Perhaps try again in a few minutes."};
+        QTest::newRow("bad status") << QStringList{"--status", "401 Unauthorized"}
+                                    << QStringList{"error: Received an error. Perhaps try again a little later.", "data"};
+        QTest::newRow("fault") << QStringList{"--fault"} << QStringList{"error: Received an error. Perhaps try again a little later."};
+    }
+    void misbehavingService()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, callbacks);
+        StandInProcess standIn;
+        QVERIFY(standIn.start(options));
+        LUMSubtitlesService service(&m_network, m_analytics);
+        service.URL = standIn.endpoint();
+        service.callTimeout = std::chrono::milliseconds(300);
+        LUMLanguages::setUserLanguages({"eng"});
+        if (options.contains("--block-page"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ERROR response: "));
+        QStringList seen = search(service, "lighthouse").callbacks;
+        if (seen.size() == 2 && callbacks.first() == u"failure" && seen.first().startsWith("error: Received an error."))
+            seen.first() = "failure";
+        QCOMPARE(seen, callbacks);
+        QVERIFY(!service.midCall);
+    }
+
+    void lostSessionsLogInAgain()
+    {
+        StandInProcess standIn;
+        QVERIFY(standIn.start({"--forget-sessions"}));
+        LUMSubtitlesService service(&m_network, m_analytics);
+        service.URL = standIn.endpoint();
+        LUMLanguages::setUserLanguages({"eng"});
+        QCOMPARE(search(service, "lighthouse").callbacks, QStringList{"data"});
+        QCOMPARE(search(service, "lighthouse").callbacks,
+                 (QStringList{"error: Received an error. Perhaps try again a little later.", "data"}));
+        QCOMPARE(search(service, "lighthouse").callbacks, QStringList{"data"});
+        QCOMPARE(standIn.requestLog().count("POST /xml-rpc LogIn -> 200"), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SubtitleServiceEndToEnd)
+#include "tst_SubtitleServiceEndToEnd.moc"
