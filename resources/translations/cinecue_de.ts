@@ -21,6 +21,33 @@
     </message>
 </context>
 <context>
+    <name>LUMSubtitlesService</name>
+    <message>
+        <source>Received an error. Perhaps try again a little later.</source>
+        <translation>Ein Fehler ist aufgetreten. Versuche es etwas später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Timed out. Perhaps try again in a few minutes.</source>
+        <translation>Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal.</translation>
+    </message>
+    <message>
+        <source>Your network is blocking access to opensubtitles.</source>
+        <translation>Dein Netzwerk sperrt den Zugriff auf opensubtitles.</translation>
+    </message>
+    <message>
+        <source>No search results for %1.</source>
+        <translation>Keine Suchergebnisse für %1.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>No network access</source>
+        <translation>Kein Netzwerkzugang</translation>
+    </message>
+</context>
+<context>
     <name>XmlRpcConnectionManager</name>
     <message>
         <source>The answer is larger than %1 bytes</source>

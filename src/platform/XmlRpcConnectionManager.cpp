@@ -85,10 +85,10 @@ void XmlRpcConnectionManager::onFinished(int identifier)
         receiver->xmlRpcFailure({tr("The answer is larger than %1 bytes").arg(m_maximumAnswerSize), 0});
         return;
     }
-    deliver(identifier, receiver, reply, body);
+    deliver(receiver, reply, body);
 }
 
-void XmlRpcConnectionManager::deliver(int, XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body)
+void XmlRpcConnectionManager::deliver(XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString parseError;

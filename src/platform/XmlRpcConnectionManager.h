@@ -43,7 +43,7 @@ private:
 
     void onReadyRead(int identifier);
     void onFinished(int identifier);
-    void deliver(int identifier, XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body);
+    void deliver(XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body);
     void silence(QNetworkReply *reply);
 
     QPointer<QNetworkAccessManager> m_network;

@@ -5,7 +5,7 @@
 #include "BuildSettings.h"
 
 namespace {
-QString override(const char *variable)
+QString addressOverride(const char *variable)
 {
     const QString value = qEnvironmentVariable(variable).trimmed();
     if (value.isEmpty())
@@ -22,7 +22,7 @@ namespace ServiceAddresses {
 
 QUrl subtitleServiceEndpoint()
 {
-    const QString address = override("CINECUE_SUBTITLE_SERVICE_URL");
+    const QString address = addressOverride("CINECUE_SUBTITLE_SERVICE_URL");
     if (!address.isEmpty())
         return QUrl(address);
     return QUrl(QStringLiteral("http://%1/xml-rpc").arg(QLatin1String(BuildSettings::subtitleServiceHost)));
@@ -30,7 +30,7 @@ QUrl subtitleServiceEndpoint()
 
 QString posterServiceBase()
 {
-    const QString address = override("CINECUE_POSTER_SERVICE_BASE");
+    const QString address = addressOverride("CINECUE_POSTER_SERVICE_BASE");
     return address.isEmpty() ? QString::fromUtf8(BuildSettings::posterServiceBase) : address;
 }
 

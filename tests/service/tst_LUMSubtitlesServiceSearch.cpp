@@ -5,6 +5,7 @@
 #include "model/LUMLanguages.h"
 #include "platform/XmlRpcCodec.h"
 #include "platform/XmlRpcConnectionManager.h"
+#include "platform/Translations.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/RecordingAnalytics.h"
@@ -352,6 +353,21 @@ private slots:
         QCOMPARE(method(h.network.requests[4]), QStringLiteral("LogIn"));
         QCOMPARE(XmlRpcCodec::readCall(h.network.requests[5].body)->parameters[0], QVariant("fresh"));
         QCOMPARE(h.callbacks, QStringList{"data"});
+    }
+
+    // After the tests that compare English messages: the German translation stays installed.
+    void messagesAreTranslated()
+    {
+        QVERIFY(Translations::install(*QCoreApplication::instance(), QLocale(QLocale::German, QLocale::Germany)));
+        Harness h;
+        h.login.never = true;
+        h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks, QStringList{"error: Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal."});
+        h.login = FakeNetworkAccessManager::failure(QNetworkReply::HostNotFoundError, QStringLiteral("Host not found"));
+        h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks, QStringList{"error: Ein Fehler ist aufgetreten. Versuche es etwas später noch einmal. (Host not found)"});
     }
 
     void aCallbackMayStartTheNextSearch()
