@@ -8,12 +8,13 @@
 // more than 3 times the time of the plain LF file.
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <algorithm>
 #include <limits>
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "service/LUMSubtitlesService.h"
@@ -34,7 +35,7 @@ QString timeCode(int ms)
 QString film(qsizetype targetBytes, int cues, bool russian, bool hostile)
 {
     QString text;
-    text.reserve(targetBytes + 256);
+    text.reserve(std::min<qsizetype>(targetBytes, qsizetype(cues) * 120) + 256);
     quint32 seed = 12345;
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
     int ms = 1000;
@@ -108,26 +109,41 @@ long peakRssMiB()
     return usage.ru_maxrss / 1024;
 }
 
-/** Best time of `runs` ingests, in seconds; checks that each one parses. */
-double ingest(const Input &input, int runs, qsizetype *cues)
+/** CPU time of this thread, user and system, in seconds: steadier than wall time on a shared machine. */
+double cpuSeconds()
 {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct Timing
+{
+    double first = 0;
     double best = 1e9;
+};
+
+/** CPU times of `runs` ingests, in seconds; checks that each one parses. */
+Timing ingest(const Input &input, int runs, qsizetype *cues)
+{
+    Timing timing;
     for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        const double started = cpuSeconds();
         LUMSubtitlesService service;
         service.inLanguage = input.language;
         const auto text = service.convertDownloadResult2(input.bytes, input.encodingName);
         const bool parsed = text && service.generateSubtitlesInTwoPasses(*text);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const double seconds = cpuSeconds() - started;
         if (!parsed) {
             std::fprintf(stderr, "%s did not parse\n", input.name.constData());
             std::exit(1);
         }
         *cues = service.subtitles.size();
-        best = std::min(best, seconds);
+        if (run == 0)
+            timing.first = seconds;
+        timing.best = std::min(timing.best, seconds);
     }
-    return best;
+    return timing;
 }
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -137,6 +153,11 @@ void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 int main()
 {
     qInstallMessageHandler(quiet);
+    // On these virtual machines the first write to memory fresh from the kernel costs more than
+    // the parse itself. Keep freed memory in the process so that repeated runs measure the ingest
+    // (the "warm" best); the first run of each input shows the cost with fresh memory ("cold").
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     const qsizetype large = 50 * 1000 * 1000;
 
     QList<Input> inputs;
@@ -157,15 +178,18 @@ int main()
     }
     inputs.append({"50 MB hostile UTF-8 LF", withLineEnds(film(large, std::numeric_limits<int>::max(), false, true), false), "eng", "UTF-8"});
 
-    std::printf("%-34s %10s %9s %10s %10s\n", "input", "bytes", "cues", "ms (best)", "MB/s");
+    std::printf("%-34s %10s %9s %12s %10s %12s\n", "input", "bytes", "cues", "cold CPU ms", "cold MB/s",
+                "warm MB/s");
     double plainLf = 0, hostile = 0;
     for (const auto &input : std::as_const(inputs)) {
         const bool isSmall = input.bytes.size() < 1000000;
         qsizetype cues = 0;
-        const double seconds = ingest(input, isSmall ? 200 : 3, &cues);
-        const double mbps = double(input.bytes.size()) / 1e6 / seconds;
-        std::printf("%-34s %10lld %9lld %10.2f %10.1f\n", input.name.constData(), qlonglong(input.bytes.size()),
-                    qlonglong(cues), seconds * 1000, mbps);
+        const Timing timing = ingest(input, isSmall ? 200 : 4, &cues);
+        const double megabytes = double(input.bytes.size()) / 1e6;
+        std::printf("%-34s %10lld %9lld %12.2f %10.1f %12.1f\n", input.name.constData(),
+                    qlonglong(input.bytes.size()), qlonglong(cues), timing.first * 1000, megabytes / timing.first,
+                    megabytes / timing.best);
+        const double seconds = timing.best;
         if (input.name == "50 MB UTF-8 LF")
             plainLf = seconds;
         if (input.name.startsWith("50 MB hostile"))

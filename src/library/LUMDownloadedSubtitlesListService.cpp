@@ -39,19 +39,10 @@ QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::getSubtitleList
 
 QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::readSubtitleList()
 {
-    QFile file(getSubtitlePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const auto read = JsonFile::readArray(getSubtitlePath(), u"ERROR parsing JSON in subtitles list: %1"_s);
+    if (!read)
         return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        const QString reason = error.error != QJsonParseError::NoError
-                                   ? u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset)
-                                   : u"the file holds no array"_s;
-        qWarning().noquote() << u"ERROR parsing JSON in subtitles list: %1"_s.arg(reason);
-        return {};
-    }
-    const QJsonArray foundation = document.array();
+    const QJsonArray &foundation = *read;
     qInfo().noquote() << "Subtitle list read";
     QList<LUMSubtitleDescription> list;
     list.reserve(foundation.size());

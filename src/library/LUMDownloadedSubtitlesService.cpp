@@ -77,19 +77,10 @@ bool LUMDownloadedSubtitlesService::writeSubtitles(const QList<LUMSubtitlePart> 
 
 QList<LUMSubtitlePart> LUMDownloadedSubtitlesService::readSubtitles(const QString &subtitleID)
 {
-    QFile file(getSubtitlePath(subtitleID));
-    if (!file.open(QIODevice::ReadOnly))
+    const auto read = JsonFile::readArray(getSubtitlePath(subtitleID), u"ERROR: Error parsing JSON in subtitles: %1"_s);
+    if (!read)
         return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        const QString reason = error.error != QJsonParseError::NoError
-                                   ? u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset)
-                                   : u"the file holds no array"_s;
-        qWarning().noquote() << u"ERROR: Error parsing JSON in subtitles: %1"_s.arg(reason);
-        return {};
-    }
-    const QJsonArray foundation = document.array();
+    const QJsonArray &foundation = *read;
     qInfo().noquote() << "Subtitles read";
     QList<LUMSubtitlePart> subtitles;
     subtitles.reserve(foundation.size());

@@ -82,15 +82,14 @@ QString cut(const QString &s, qsizetype limit, qsizetype keep)
 
 } // namespace
 
-LUMSubtitlePart LUMSubtitlePart::initWithIndex(const QString &index, const QString &start, const QString &end,
-                                               const QString &rawText)
+LUMSubtitlePart LUMSubtitlePart::initWithIndex(QString index, QString start, QString end, const QString &rawText)
 {
     LUMSubtitlePart part;
-    part.index = index;
-    part.start = start;
-    part.end = end;
     part.startSeconds = getSecondsFromTime(start);
     part.endSeconds = getSecondsFromTime(end);
+    part.index = std::move(index);
+    part.start = std::move(start);
+    part.end = std::move(end);
 
     if (rawText.startsWith(QLatin1Char('<'))) {
         const auto element = readSingleElement(rawText);

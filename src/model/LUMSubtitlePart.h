@@ -28,8 +28,7 @@ public:
     LUMSubtitlePart() = default;
 
     /** Builds a cue from the four texts of one block; `rawText` may carry markup. */
-    static LUMSubtitlePart initWithIndex(const QString &index, const QString &start, const QString &end,
-                                         const QString &rawText);
+    static LUMSubtitlePart initWithIndex(QString index, QString start, QString end, const QString &rawText);
 
     /** Reads the six-key dictionary form; the flags come back false, the seconds are taken as stored. */
     static LUMSubtitlePart initWithDictionary(const QJsonObject &dictionary);

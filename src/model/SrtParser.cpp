@@ -26,29 +26,23 @@ bool isSkippable(char16_t c)
 }
 
 /**
- * The first occurrence of `needle` at or after `from`, or -1. Searches for one of the needle's
- * characters with Qt's vectorised character search and checks the rest around each hit; the anchor
- * is the needle's first character that is not a blank or a line break, since those are common in
- * subtitle text.
+ * The first occurrence of `needle` at or after `from`, or -1. The needles are a few characters long
+ * and the stretches searched are mostly short, so a plain loop beats a general string matcher.
  */
 qsizetype find(QStringView text, qsizetype from, QStringView needle)
 {
+    const char16_t *data = text.utf16();
+    const char16_t *wanted = needle.utf16();
     const qsizetype length = needle.size();
-    qsizetype anchor = length - 1;
-    for (qsizetype k = 0; k < length; ++k) {
-        if (!isSkippable(needle[k].unicode())) {
-            anchor = k;
-            break;
-        }
-    }
-    const QChar anchorChar = needle[anchor];
-    for (qsizetype hit = text.indexOf(anchorChar, from + anchor); hit >= 0;
-         hit = text.indexOf(anchorChar, hit + 1)) {
-        const qsizetype start = hit - anchor;
-        if (start + length > text.size())
-            return -1;
-        if (text.sliced(start, length) == needle)
-            return start;
+    const char16_t first = wanted[0];
+    for (qsizetype i = from, last = text.size() - length; i <= last; ++i) {
+        if (data[i] != first)
+            continue;
+        qsizetype k = 1;
+        while (k < length && data[i + k] == wanted[k])
+            ++k;
+        if (k == length)
+            return i;
     }
     return -1;
 }
@@ -167,12 +161,12 @@ QList<LUMSubtitlePart> parse(QStringView text, QStringView blockSeparator, QStri
     QList<LUMSubtitlePart> cues;
     Cursor cursor(text);
     while (!cursor.atEnd()) {
-        const QString index = field(cursor.readUpToLineBreak());
-        const QString start = field(cursor.readUpTo(arrowWithSpaces));
+        QString index = field(cursor.readUpToLineBreak());
+        QString start = field(cursor.readUpTo(arrowWithSpaces));
         cursor.passOver(arrow);
-        const QString end = field(cursor.readUpToLineBreak());
+        QString end = field(cursor.readUpToLineBreak());
         const QString rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator);
-        cues.append(LUMSubtitlePart::initWithIndex(index, start, end, rawText));
+        cues.append(LUMSubtitlePart::initWithIndex(std::move(index), std::move(start), std::move(end), rawText));
         if (cues.size() == 1)
             qInfo().noquote() << cues.first().description();
     }

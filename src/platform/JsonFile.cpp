@@ -1,11 +1,13 @@
 #include "platform/JsonFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtDebug>
 
 namespace JsonFile {
 QString documentsDirectory()
@@ -27,6 +29,24 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
     }
     return file.commit();
 }
+
+std::optional<QJsonArray> readArray(const QString &path, const QString &errorFormat)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        const QString reason = error.error != QJsonParseError::NoError
+            ? QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)
+            : QStringLiteral("the file holds no array");
+        qWarning().noquote() << errorFormat.arg(reason);
+        return std::nullopt;
+    }
+    return document.array();
+}
+
 QString compactText(const QJsonValue &value)
 {
     if (value.isObject())

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
+#include <optional>
 
 /** Whole-file JSON storage in the app's documents directory. */
 namespace JsonFile {
@@ -14,6 +16,12 @@ QString documentsDirectory();
  * only when complete, so a reader sees the old file or the new one, never part of one.
  */
 bool writeAtomically(const QString &path, const QByteArray &bytes);
+
+/**
+ * The JSON array stored at `path`; nothing when the file cannot be opened. A file that is not a
+ * JSON array gives nothing too, after logging `errorFormat` with the reason as "%1".
+ */
+std::optional<QJsonArray> readArray(const QString &path, const QString &errorFormat);
 
 /** One-line JSON text of a value, for log lines. */
 QString compactText(const QJsonValue &value);
