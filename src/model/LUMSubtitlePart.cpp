@@ -21,12 +21,70 @@ struct SingleElement
     QString content;
 };
 
+bool isNameStart(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+bool isNameChar(char16_t c)
+{
+    return isNameStart(c) || (c >= u'0' && c <= u'9');
+}
+
+/** Character data that an XML reader hands back unchanged: no markup, references or line-end normalisation. */
+bool isPlainCharacter(char16_t c)
+{
+    if (c < 0x20)
+        return c == u'\t' || c == u'\n';
+    return c != u'<' && c != u'>' && c != u'&' && (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF;
+}
+
+/**
+ * The common cue "<i>text</i>": an element without attributes holding plain character data. Reads
+ * it without an XML reader, with the same result; nothing for any other text.
+ */
+std::optional<SingleElement> readPlainElement(QStringView raw)
+{
+    const qsizetype n = raw.size();
+    qsizetype i = 1;
+    if (n < 2 || !isNameStart(raw[i].unicode()))
+        return std::nullopt;
+    while (i < n && isNameChar(raw[i].unicode()))
+        ++i;
+    if (i >= n || raw[i] != QLatin1Char('>'))
+        return std::nullopt;
+    const QStringView name = raw.sliced(1, i - 1);
+    const qsizetype contentStart = i + 1;
+    const qsizetype contentEnd = n - name.size() - 3; // before "</name>"
+    if (contentEnd < contentStart || raw.sliced(contentEnd, 2) != u"</"
+        || raw.sliced(contentEnd + 2, name.size()) != name || raw[n - 1] != QLatin1Char('>'))
+        return std::nullopt;
+    const QStringView content = raw.sliced(contentStart, contentEnd - contentStart);
+    for (const QChar c : content) {
+        if (!isPlainCharacter(c.unicode()))
+            return std::nullopt;
+    }
+    return SingleElement{name.toString(), content.toString()};
+}
+
 /**
  * Reads `raw` as one XML document. Returns the root element's tag and its character data when the
  * document is well formed; logs the reader's error and returns nothing otherwise.
  */
 std::optional<SingleElement> readSingleElement(const QString &raw)
 {
+    if (auto plain = readPlainElement(raw))
+        return plain;
+    // A well-formed document ends with ">" (its root's end tag, or a comment or processing
+    // instruction after it), give or take white space. Any other text would only make the reader
+    // fail after reading all of it, which for a whole file read as one cue is most of the parse.
+    qsizetype last = raw.size() - 1;
+    while (last >= 0 && (raw[last] == u' ' || raw[last] == u'\t' || raw[last] == u'\n' || raw[last] == u'\r'))
+        --last;
+    if (last < 0 || raw[last] != QLatin1Char('>')) {
+        qInfo().noquote() << QStringLiteral("caught exception! The text does not end with a tag.");
+        return std::nullopt;
+    }
     QXmlStreamReader xml(raw.toUtf8());
     SingleElement element;
     bool haveRoot = false;

@@ -1,6 +1,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <tuple>
 #include <QtTest>
 
 #include "model/LUMSubtitlePart.h"
@@ -16,6 +18,7 @@ private slots:
     void construction();
     void readerErrorIsLoggedAndCueStillBuilt();
     void absentTextBecomesEmpty();
+    void singleElementMatchesTheXmlReader();
     void strippingExamples_data();
     void strippingExamples();
     void strippingMatchesRepeatedLeftmostDeletion();
@@ -115,6 +118,48 @@ void TestSubtitlePart::absentTextBecomesEmpty()
     QVERIFY(part.text.isEmpty());
     QVERIFY(part.start.isNull());
     QCOMPARE(part.startSeconds, 0.0);
+}
+
+void TestSubtitlePart::singleElementMatchesTheXmlReader()
+{
+    // The reference: the single-element rule read with Qt's XML reader alone.
+    const auto reference = [](const QString &raw) {
+        QXmlStreamReader xml(raw.toUtf8());
+        QString tag, content;
+        int depth = 0;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement && depth++ == 0)
+                tag = xml.name().toString();
+            else if (token == QXmlStreamReader::EndElement)
+                --depth;
+            else if ((token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference) && depth > 0)
+                content += xml.text();
+        }
+        if (xml.hasError() || tag.isNull() || content.isEmpty())
+            return std::tuple{LUMSubtitlePart::stringByStrippingXML(raw), false, false};
+        return std::tuple{content, tag == u"b", tag == u"i"};
+    };
+    // Cues shaped like "<i>text</i>", with characters that need the reader's care mixed in.
+    const QStringList names = {"i", "b", "font", "I", "i2", "_x", "1", ""};
+    const QString alphabet = QStringLiteral("ab \t\n\r<>&;]]\u00E9\u0001\uFFFE\U0001F600");
+    auto *random = QRandomGenerator::global();
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    for (int round = 0; round < 20000; ++round) {
+        QString content;
+        for (int i = random->bounded(0, 6); i > 0; --i)
+            content += alphabet[random->bounded(alphabet.size())];
+        const QString open = names[random->bounded(names.size())];
+        const QString close = random->bounded(8) ? open : names[random->bounded(names.size())];
+        const QStringList endings = {"", "", "", " ", "\n", " there", ">", "<!-- c -->"};
+        const QString raw = "<" + open + ">" + content + "</" + close + ">" + endings[random->bounded(endings.size())];
+        const auto part = LUMSubtitlePart::initWithIndex("1", QString(), QString(), raw);
+        if (std::tuple{part.text, part.bold, part.italics} != reference(raw)) {
+            qInstallMessageHandler(previous);
+            QFAIL(qPrintable("differs from the XML reader for " + raw.toUtf8().toPercentEncoding()));
+        }
+    }
+    qInstallMessageHandler(previous);
 }
 
 void TestSubtitlePart::strippingExamples_data()
