@@ -23,7 +23,15 @@ bool sessionBusAvailable()
 } // namespace
 
 ScreenSaverIdleTimer::ScreenSaverIdleTimer(QObject *parent)
+    : ScreenSaverIdleTimer(sessionBusAvailable() ? QDBusConnection::sessionBus()
+                                                 : QDBusConnection(QStringLiteral("no bus")),
+                           parent)
+{
+}
+
+ScreenSaverIdleTimer::ScreenSaverIdleTimer(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
+    , m_bus(bus)
 {
 }
 
@@ -44,15 +52,12 @@ void ScreenSaverIdleTimer::setIdleTimerDisabled(bool disabled)
 
 void ScreenSaverIdleTimer::inhibit()
 {
-    if (m_cookie || m_pending || !sessionBusAvailable())
-        return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (m_cookie || m_pending || !m_bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Inhibit"));
     call << QCoreApplication::applicationName() << QStringLiteral("Playing subtitles");
     m_pending = true;
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         m_pending = false;
@@ -70,12 +75,11 @@ void ScreenSaverIdleTimer::uninhibit()
 {
     if (!m_cookie)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
+    if (m_bus.isConnected()) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("UnInhibit"));
         call << *m_cookie;
-        bus.asyncCall(call);
+        m_bus.asyncCall(call);
     }
     m_cookie.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <optional>
 
@@ -14,7 +15,9 @@ class ScreenSaverIdleTimer : public QObject, public IdleTimer
     Q_OBJECT
 
 public:
+    /** On the session bus, if one is running (it is never started for this). */
     explicit ScreenSaverIdleTimer(QObject *parent = nullptr);
+    ScreenSaverIdleTimer(const QDBusConnection &bus, QObject *parent = nullptr);
     ~ScreenSaverIdleTimer() override;
 
     void setIdleTimerDisabled(bool disabled) override;
@@ -26,6 +29,7 @@ private:
     void inhibit();
     void uninhibit();
 
+    QDBusConnection m_bus;
     bool m_wanted = false;  // the screen should be kept awake
     bool m_pending = false; // an Inhibit call is on its way
     std::optional<uint> m_cookie;
