@@ -171,9 +171,9 @@ IcuConverter openStrictIcu(const char *name)
 using ByteTable = std::array<char16_t, 256>;
 
 /** The table of a stateless single-byte ICU converter with the corrections applied; null for others. */
-std::shared_ptr<const ByteTable> buildByteTable(const StrictDecoder::Converter &spec)
+std::shared_ptr<const ByteTable> buildByteTable(const StrictDecoder::Converter &wanted)
 {
-    IcuConverter converter = openStrictIcu(spec.name);
+    IcuConverter converter = openStrictIcu(wanted.name);
     if (!converter)
         return nullptr;
     const UConverterType type = ucnv_getType(converter.get());
@@ -194,29 +194,29 @@ std::shared_ptr<const ByteTable> buildByteTable(const StrictDecoder::Converter &
             (*table)[byte] = out[0];
         }
         char16_t &unit = (*table)[byte];
-        if (spec.asciiLowHalf && byte < 0x80)
+        if (wanted.asciiLowHalf && byte < 0x80)
             unit = char16_t(byte);
-        if (((spec.undefined & StrictDecoder::C1Undefined) && isC1(unit))
-            || ((spec.undefined & StrictDecoder::PrivateUseUndefined) && isPrivateUse(unit)))
+        if (((wanted.undefined & StrictDecoder::C1Undefined) && isC1(unit))
+            || ((wanted.undefined & StrictDecoder::PrivateUseUndefined) && isPrivateUse(unit)))
             unit = kUndefinedUnit;
     }
-    for (const char *b = spec.undefinedBytes; b && *b; ++b)
+    for (const char *b = wanted.undefinedBytes; b && *b; ++b)
         (*table)[static_cast<unsigned char>(*b)] = kUndefinedUnit;
     return table;
 }
 
 /** Byte tables are built on first use of a converter and shared by all threads afterwards. */
-std::shared_ptr<const ByteTable> byteTableFor(const StrictDecoder::Converter &spec)
+std::shared_ptr<const ByteTable> byteTableFor(const StrictDecoder::Converter &wanted)
 {
     static QMutex mutex;
     static std::map<std::string, std::shared_ptr<const ByteTable>> tables;
-    std::string key = spec.name;
-    key += '|' + std::to_string(spec.undefined) + '|' + (spec.undefinedBytes ? spec.undefinedBytes : "") + '|'
-        + (spec.asciiLowHalf ? '1' : '0');
+    std::string key = wanted.name;
+    key += '|' + std::to_string(wanted.undefined) + '|' + (wanted.undefinedBytes ? wanted.undefinedBytes : "") + '|'
+        + (wanted.asciiLowHalf ? '1' : '0');
     QMutexLocker lock(&mutex);
     auto found = tables.find(key);
     if (found == tables.end())
-        found = tables.emplace(key, buildByteTable(spec)).first;
+        found = tables.emplace(key, buildByteTable(wanted)).first;
     return found->second;
 }
 
@@ -234,9 +234,9 @@ std::optional<QString> decodeWithTable(QByteArrayView bytes, const ByteTable &ta
     return text;
 }
 
-std::optional<QString> decodeWithIcu(QByteArrayView bytes, const StrictDecoder::Converter &spec)
+std::optional<QString> decodeWithIcu(QByteArrayView bytes, const StrictDecoder::Converter &wanted)
 {
-    IcuConverter converter = openStrictIcu(spec.name);
+    IcuConverter converter = openStrictIcu(wanted.name);
     if (!converter)
         return std::nullopt;
     QString text = newText(bytes.size() + 16);
@@ -263,10 +263,10 @@ std::optional<QString> decodeWithIcu(QByteArrayView bytes, const StrictDecoder::
     return text;
 }
 
-std::optional<QString> decodeWithIconv(QByteArrayView bytes, const StrictDecoder::Converter &spec)
+std::optional<QString> decodeWithIconv(QByteArrayView bytes, const StrictDecoder::Converter &wanted)
 {
     const char *utf16 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
-    iconv_t cd = iconv_open(utf16, spec.name);
+    iconv_t cd = iconv_open(utf16, wanted.name);
     if (cd == iconv_t(-1))
         return std::nullopt;
     std::unique_ptr<void, int (*)(iconv_t)> closer(cd, iconv_close);
