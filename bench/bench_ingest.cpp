@@ -31,8 +31,8 @@ QString timeCode(int ms)
     return QString::asprintf("%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
 }
 
-/** SubRip text with LF line ends: `cues` blocks, or as many as fill `targetBytes`. */
-QString film(qsizetype targetBytes, int cues, bool russian, bool hostile)
+/** SubRip text with `lineEnd` line ends: `cues` blocks, or as many as fill `targetBytes`. */
+QString film(qsizetype targetBytes, int cues, bool russian, bool hostile, const QString &lineEnd)
 {
     QString text;
     text.reserve(std::min<qsizetype>(targetBytes, qsizetype(cues) * 120) + 256);
@@ -40,8 +40,8 @@ QString film(qsizetype targetBytes, int cues, bool russian, bool hostile)
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
     int ms = 1000;
     for (int index = 1; text.size() < targetBytes && index <= cues; ++index) {
-        text += QString::number(index) + QLatin1Char('\n') + timeCode(ms) + QLatin1String(" --> ")
-            + timeCode(ms + 2500) + QLatin1Char('\n');
+        text += QString::number(index) + lineEnd + timeCode(ms) + QLatin1String(" --> ") + timeCode(ms + 2500)
+            + lineEnd;
         ms = (ms + 3100) % (11 * 3600000);
         if (hostile && index == 1)
             text += QLatin1String("<font color=\"#ffff00\">");
@@ -59,11 +59,12 @@ QString film(qsizetype targetBytes, int cues, bool russian, bool hostile)
                     text += QString::fromUtf8(englishWords[next() % std::size(englishWords)]);
             }
             if (line + 1 < lines)
-                text += u'\n';
+                text += lineEnd;
         }
         if (!(hostile && index == 1) && index % 9 == 0)
             text += QLatin1String("</i>");
-        text += QLatin1String("\n\n");
+        text += lineEnd;
+        text += lineEnd;
     }
     return text;
 }
@@ -89,17 +90,31 @@ QByteArray toWindows1251(const QString &text)
     return bytes;
 }
 
-QByteArray withLineEnds(QString text, bool crlf)
-{
-    return crlf ? text.replace(u'\n', QLatin1String("\r\n")).toUtf8() : text.toUtf8();
-}
-
 struct Input
 {
     QByteArray name;
     QByteArray bytes;
     QString language;
     QString encodingName;
+};
+
+struct InputSpec
+{
+    QByteArray name;
+    qsizetype targetBytes;
+    int cues;
+    bool russian;
+    bool crlf;
+    bool hostile;
+
+    Input generate() const
+    {
+        const QString text = film(targetBytes, cues, russian, hostile, crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        // windows-1251 keeps one byte a letter, so the QString's size counts its bytes.
+        if (russian)
+            return {name, toWindows1251(text), "rus", "CP1251"};
+        return {name, text.toUtf8(), "eng", "UTF-8"};
+    }
 };
 
 long peakRssMiB()
@@ -120,7 +135,10 @@ double cpuSeconds()
 struct Timing
 {
     double first = 0;
-    double best = 1e9;
+    QList<double> later; // the runs after the first, sorted
+
+    double best() const { return later.first(); }
+    double median() const { return later[later.size() / 2]; }
 };
 
 /** CPU times of `runs` ingests, in seconds; checks that each one parses. */
@@ -141,8 +159,10 @@ Timing ingest(const Input &input, int runs, qsizetype *cues)
         *cues = service.subtitles.size();
         if (run == 0)
             timing.first = seconds;
-        timing.best = std::min(timing.best, seconds);
+        else
+            timing.later.append(seconds);
     }
+    std::sort(timing.later.begin(), timing.later.end());
     return timing;
 }
 
@@ -150,53 +170,57 @@ void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    // An optional argument runs only the inputs whose names contain it, e.g. "film".
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     qInstallMessageHandler(quiet);
     // On these virtual machines the first write to memory fresh from the kernel costs more than
     // the parse itself. Keep freed memory in the process so that repeated runs measure the ingest
-    // (the "warm" best); the first run of each input shows the cost with fresh memory ("cold").
+    // ("warm": median and best); the first run of each input shows the cost with fresh memory ("cold").
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     const qsizetype large = 50 * 1000 * 1000;
 
-    QList<Input> inputs;
+    const qsizetype unlimited = std::numeric_limits<qsizetype>::max();
+    const int allCues = std::numeric_limits<int>::max();
+    QList<InputSpec> specs;
     for (const bool isFilm : {true, false}) {
-        const qsizetype size = isFilm ? std::numeric_limits<qsizetype>::max() : large;
-        const int cues = isFilm ? 1600 : std::numeric_limits<int>::max();
-        const QString english = film(size, cues, false, false);
-        // windows-1251 keeps one byte a letter; the QString size counts letters.
-        const QString russian = film(size, cues, true, false);
         const QByteArray label = isFilm ? "film 1,600-cue" : "50 MB";
         for (const bool crlf : {true, false}) {
-            const QByteArray ends = crlf ? "CRLF" : "LF";
-            inputs.append({label + " UTF-8 " + ends, withLineEnds(english, crlf), "eng", "UTF-8"});
-            inputs.append({label + " windows-1251 " + ends,
-                           toWindows1251(crlf ? QString(russian).replace(u'\n', QLatin1String("\r\n")) : russian),
-                           "rus", "CP1251"});
+            const QByteArray ends = crlf ? " CRLF" : " LF";
+            for (const bool russian : {false, true}) {
+                specs.append({label + (russian ? " windows-1251" : " UTF-8") + ends, isFilm ? unlimited : large,
+                              isFilm ? 1600 : allCues, russian, crlf, false});
+            }
         }
     }
-    inputs.append({"50 MB hostile UTF-8 LF", withLineEnds(film(large, std::numeric_limits<int>::max(), false, true), false), "eng", "UTF-8"});
+    specs.append({"50 MB hostile UTF-8 LF", large, allCues, false, false, true});
 
-    std::printf("%-34s %10s %9s %12s %10s %12s\n", "input", "bytes", "cues", "cold CPU ms", "cold MB/s",
-                "warm MB/s");
+    std::printf("%-34s %10s %9s %12s %10s %12s %10s\n", "input", "bytes", "cues", "cold CPU ms", "cold MB/s",
+                "warm median", "warm best");
     double plainLf = 0, hostile = 0;
-    for (const auto &input : std::as_const(inputs)) {
+    for (const auto &spec : std::as_const(specs)) {
+        if (!spec.name.contains(only))
+            continue;
+        const Input input = spec.generate();
         const bool isSmall = input.bytes.size() < 1000000;
         qsizetype cues = 0;
         const Timing timing = ingest(input, isSmall ? 200 : 4, &cues);
         const double megabytes = double(input.bytes.size()) / 1e6;
-        std::printf("%-34s %10lld %9lld %12.2f %10.1f %12.1f\n", input.name.constData(),
+        std::printf("%-34s %10lld %9lld %12.2f %10.1f %12.1f %10.1f\n", input.name.constData(),
                     qlonglong(input.bytes.size()), qlonglong(cues), timing.first * 1000, megabytes / timing.first,
-                    megabytes / timing.best);
-        const double seconds = timing.best;
+                    megabytes / timing.median(), megabytes / timing.best());
+        const double seconds = timing.median();
         if (input.name == "50 MB UTF-8 LF")
             plainLf = seconds;
         if (input.name.startsWith("50 MB hostile"))
             hostile = seconds;
     }
-    std::printf("\nhostile / plain LF time: %.2f (target at most 3)\n", hostile / plainLf);
-    std::printf("peak resident memory: %ld MiB (largest input 50 MB, held with its decoded text)\n", peakRssMiB());
+    if (plainLf > 0 && hostile > 0)
+        std::printf("\nhostile / plain LF time: %.2f (target at most 3)\n", hostile / plainLf);
+    std::printf("peak resident memory: %ld MiB (largest input 50 MB, one at a time, held with its decoded text)\n", peakRssMiB());
+    std::printf("MB/s of CPU time; warm: the runs after the first, memory kept in the process\n");
     std::printf("targets: UTF-8 CRLF >= 300 MB/s; LF (two passes) >= 150 MB/s\n");
     return 0;
 }
