@@ -40,11 +40,11 @@ QList<LUMSubtitlePart> film()
 {
     QList<LUMSubtitlePart> cues;
     for (int i = 0; i < filmCues; ++i) {
-        LUMSubtitlePart cue;
-        cue.index = QString::number(i + 1);
+        LUMSubtitlePart cue = LUMSubtitlePart::initWithIndex(
+            QString::number(i + 1), {}, {},
+            QStringLiteral("Line %1 of the film, <i>spoken softly</i>\nand its second line.").arg(i + 1));
         cue.startSeconds = 2.0 + 4.5 * i;
         cue.endSeconds = cue.startSeconds + 3.0;
-        cue.text = QStringLiteral("Line %1 of the film, <i>spoken softly</i>\nand its second line.").arg(i + 1);
         cues.append(cue);
     }
     return cues;

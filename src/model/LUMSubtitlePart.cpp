@@ -3,7 +3,6 @@
 #include <QJsonValue>
 #include <QXmlStreamReader>
 #include <optional>
-#include <QXmlStreamReader>
 #include <QtDebug>
 
 namespace {
@@ -39,11 +38,19 @@ bool isPlainCharacter(char16_t c)
     return c != u'<' && c != u'>' && c != u'&' && (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF;
 }
 
+/** The single element of a plain cue: its tag, and where its content lies in the cue's text. */
+struct PlainElement
+{
+    QStringView tag;
+    qsizetype contentStart;
+    qsizetype contentEnd;
+};
+
 /**
  * The common cue "<i>text</i>": an element without attributes holding plain character data. Reads
  * it without an XML reader, with the same result; nothing for any other text.
  */
-std::optional<SingleElement> readPlainElement(QStringView raw)
+std::optional<PlainElement> readPlainElement(QStringView raw)
 {
     const qsizetype n = raw.size();
     qsizetype i = 1;
@@ -59,12 +66,11 @@ std::optional<SingleElement> readPlainElement(QStringView raw)
     if (contentEnd < contentStart || raw.sliced(contentEnd, 2) != u"</"
         || raw.sliced(contentEnd + 2, name.size()) != name || raw[n - 1] != QLatin1Char('>'))
         return std::nullopt;
-    const QStringView content = raw.sliced(contentStart, contentEnd - contentStart);
-    for (const QChar c : content) {
+    for (const QChar c : raw.sliced(contentStart, contentEnd - contentStart)) {
         if (!isPlainCharacter(c.unicode()))
             return std::nullopt;
     }
-    return SingleElement{name.toString(), content.toString()};
+    return PlainElement{name, contentStart, contentEnd};
 }
 
 /**
@@ -73,8 +79,6 @@ std::optional<SingleElement> readPlainElement(QStringView raw)
  */
 std::optional<SingleElement> readSingleElement(const QString &raw)
 {
-    if (auto plain = readPlainElement(raw))
-        return plain;
     // A well-formed document ends with ">" (its root's end tag, or a comment or processing
     // instruction after it), give or take white space. Any other text would only make the reader
     // fail after reading all of it, which for a whole file read as one cue is most of the parse.
@@ -140,40 +144,80 @@ QString cut(const QString &s, qsizetype limit, qsizetype keep)
 
 } // namespace
 
-LUMSubtitlePart LUMSubtitlePart::initWithIndex(QString index, QString start, QString end, const QString &rawText)
+LUMSubtitlePart LUMSubtitlePart::initWithIndex(const QString &index, const QString &start, const QString &end,
+                                               QString rawText)
 {
     LUMSubtitlePart part;
+    part.setFields(index, start, end);
     part.startSeconds = getSecondsFromTime(start);
     part.endSeconds = getSecondsFromTime(end);
-    part.index = std::move(index);
-    part.start = std::move(start);
-    part.end = std::move(end);
-
-    if (rawText.startsWith(QLatin1Char('<'))) {
-        const auto element = readSingleElement(rawText);
-        if (element && !element->content.isEmpty()) {
-            if (element->tag == QLatin1String("i"))
-                part.italics = true;
-            else if (element->tag == QLatin1String("b"))
-                part.bold = true;
-            part.text = element->content;
-        } else {
-            part.text = stringByStrippingXML(rawText);
-        }
-    } else {
-        part.text = rawText;
-    }
-    if (part.text.isNull())
-        part.text = QStringLiteral("");
+    part.setRawText(std::move(rawText));
     return part;
+}
+
+LUMSubtitlePart LUMSubtitlePart::initWithFieldsIn(const QString &source, QStringView index, QStringView start,
+                                                  QStringView end, QString rawText)
+{
+    const auto span = [&source](QStringView field) {
+        if (field.isNull())
+            return Span{};
+        Q_ASSERT(field.data() >= source.constData()
+                 && field.data() + field.size() <= source.constData() + source.size());
+        return Span{field.data() - source.constData(), field.size()};
+    };
+    LUMSubtitlePart part;
+    part.m_fields = source;
+    part.m_index = span(index);
+    part.m_start = span(start);
+    part.m_end = span(end);
+    part.startSeconds = getSecondsFromTime(start);
+    part.endSeconds = getSecondsFromTime(end);
+    part.setRawText(std::move(rawText));
+    return part;
+}
+
+void LUMSubtitlePart::setFields(const QString &index, const QString &start, const QString &end)
+{
+    m_fields = index + start + end;
+    const auto span = [](const QString &field, qsizetype from) {
+        return field.isNull() ? Span{} : Span{from, field.size()};
+    };
+    m_index = span(index, 0);
+    m_start = span(start, index.size());
+    m_end = span(end, index.size() + start.size());
+}
+
+void LUMSubtitlePart::setRawText(QString rawText)
+{
+    const auto takeStyle = [this](QStringView tag) {
+        italics = tag == u"i";
+        bold = tag == u"b";
+    };
+    if (!rawText.startsWith(QLatin1Char('<'))) {
+        text = std::move(rawText);
+    } else if (const auto plain = readPlainElement(rawText); plain && plain->contentEnd > plain->contentStart) {
+        takeStyle(plain->tag);
+        // Cut the content out in place: the text is usually the parser's own copy.
+        rawText.truncate(plain->contentEnd);
+        rawText.remove(0, plain->contentStart);
+        text = std::move(rawText);
+    } else if (plain) { // an empty element
+        text = stringByStrippingXML(rawText);
+    } else if (const auto element = readSingleElement(rawText); element && !element->content.isEmpty()) {
+        takeStyle(element->tag);
+        text = element->content;
+    } else {
+        text = stringByStrippingXML(rawText);
+    }
+    if (text.isNull())
+        text = QStringLiteral("");
 }
 
 LUMSubtitlePart LUMSubtitlePart::initWithDictionary(const QJsonObject &dictionary)
 {
     LUMSubtitlePart part;
-    part.index = dictionary.value(kIndex).toString();
-    part.start = dictionary.value(kStart).toString();
-    part.end = dictionary.value(kEnd).toString();
+    part.setFields(dictionary.value(kIndex).toString(), dictionary.value(kStart).toString(),
+                   dictionary.value(kEnd).toString());
     part.startSeconds = dictionary.value(kStartSeconds).toDouble();
     part.endSeconds = dictionary.value(kEndSeconds).toDouble();
     part.text = dictionary.value(kText).toString();
@@ -185,10 +229,11 @@ LUMSubtitlePart LUMSubtitlePart::initWithDictionary(const QJsonObject &dictionar
 QJsonObject LUMSubtitlePart::getDictionaryFromSubtitlePart() const
 {
     // A cue cut short at the end of a file has no index or times; it is stored with empty texts.
+    const auto orEmpty = [](const QString &field) { return field.isNull() ? QStringLiteral("") : field; };
     return QJsonObject{
-        {kIndex, index.isNull() ? QStringLiteral("") : index},
-        {kStart, start.isNull() ? QStringLiteral("") : start},
-        {kEnd, end.isNull() ? QStringLiteral("") : end},
+        {kIndex, orEmpty(index())},
+        {kStart, orEmpty(start())},
+        {kEnd, orEmpty(end())},
         {kStartSeconds, startSeconds},
         {kEndSeconds, endSeconds},
         {kText, text.isNull() ? QStringLiteral("") : text},
@@ -256,5 +301,5 @@ QString LUMSubtitlePart::stringByStrippingXML(QStringView text)
 QString LUMSubtitlePart::description() const
 {
     return QStringLiteral("Subtitle: Index=%1 Start=%2 End=%3 Text=%4")
-        .arg(cut(index, 20, 20), cut(start, 20, 20), cut(end, 20, 20), cut(text, 200, 100));
+        .arg(cut(index(), 20, 20), cut(start(), 20, 20), cut(end(), 20, 20), cut(text, 200, 100));
 }

@@ -114,12 +114,6 @@ private:
     qsizetype m_pos = 0;
 };
 
-/** An absent field stays a null QString. */
-QString field(QStringView read)
-{
-    return read.isNull() ? QString() : read.toString();
-}
-
 /** Joins the block's lines with single spaces and trims blanks (not line breaks) from both ends. */
 QString joinLines(QStringView raw, QStringView lineSeparator)
 {
@@ -153,7 +147,7 @@ QString joinLines(QStringView raw, QStringView lineSeparator)
 
 namespace SrtParser {
 
-QList<LUMSubtitlePart> parse(QStringView text, QStringView blockSeparator, QStringView lineSeparator)
+QList<LUMSubtitlePart> parse(const QString &text, QStringView blockSeparator, QStringView lineSeparator)
 {
     static constexpr QStringView arrowWithSpaces = u" --> ";
     static constexpr QStringView arrow = u"-->";
@@ -161,12 +155,12 @@ QList<LUMSubtitlePart> parse(QStringView text, QStringView blockSeparator, QStri
     QList<LUMSubtitlePart> cues;
     Cursor cursor(text);
     while (!cursor.atEnd()) {
-        QString index = field(cursor.readUpToLineBreak());
-        QString start = field(cursor.readUpTo(arrowWithSpaces));
+        const QStringView index = cursor.readUpToLineBreak();
+        const QStringView start = cursor.readUpTo(arrowWithSpaces);
         cursor.passOver(arrow);
-        QString end = field(cursor.readUpToLineBreak());
-        const QString rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator);
-        cues.append(LUMSubtitlePart::initWithIndex(std::move(index), std::move(start), std::move(end), rawText));
+        const QStringView end = cursor.readUpToLineBreak();
+        QString rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator);
+        cues.append(LUMSubtitlePart::initWithFieldsIn(text, index, start, end, std::move(rawText)));
         if (cues.size() == 1)
             qInfo().noquote() << cues.first().description();
     }

@@ -20,8 +20,11 @@ inline constexpr QStringView crlfLineSeparator = u"\r\n";
 inline constexpr QStringView lfBlockSeparator = u"\n\n";
 inline constexpr QStringView lfLineSeparator = u"\n";
 
-/** Parses `text`, logging the first cue's debug text. */
-QList<LUMSubtitlePart> parse(QStringView text, QStringView blockSeparator, QStringView lineSeparator);
+/**
+ * Parses `text`, logging the first cue's debug text. The cues keep a shared copy of `text` for
+ * their index and time codes.
+ */
+QList<LUMSubtitlePart> parse(const QString &text, QStringView blockSeparator, QStringView lineSeparator);
 
 /** Whether a parse result is a usable subtitle: the player needs at least two cues. */
 inline bool succeeded(const QList<LUMSubtitlePart> &cues)

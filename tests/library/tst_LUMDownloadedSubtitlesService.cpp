@@ -94,9 +94,9 @@ void TestDownloadedSubtitles::writtenCuesReadBack()
 
     QCOMPARE(read.size(), cues.size());
     for (qsizetype i = 0; i < cues.size(); ++i) {
-        QCOMPARE(read[i].index, cues[i].index.isNull() ? u""_s : cues[i].index);
-        QCOMPARE(read[i].start, cues[i].start.isNull() ? u""_s : cues[i].start);
-        QCOMPARE(read[i].end, cues[i].end.isNull() ? u""_s : cues[i].end);
+        QCOMPARE(read[i].index(), cues[i].index().isNull() ? u""_s : cues[i].index());
+        QCOMPARE(read[i].start(), cues[i].start().isNull() ? u""_s : cues[i].start());
+        QCOMPARE(read[i].end(), cues[i].end().isNull() ? u""_s : cues[i].end());
         QCOMPARE(read[i].startSeconds, cues[i].startSeconds);
         QCOMPARE(read[i].endSeconds, cues[i].endSeconds);
         QCOMPARE(read[i].text, cues[i].text);

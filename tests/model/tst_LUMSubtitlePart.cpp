@@ -99,7 +99,7 @@ void TestSubtitlePart::construction()
     QCOMPARE(part.bold, bold);
     QCOMPARE(part.italics, italics);
     QVERIFY(!part.active);
-    QCOMPARE(part.index, QStringLiteral("7"));
+    QCOMPARE(part.index(), QStringLiteral("7"));
     QCOMPARE(part.startSeconds, 1.0);
     QCOMPARE(part.endSeconds, 2.5);
 }
@@ -116,7 +116,7 @@ void TestSubtitlePart::absentTextBecomesEmpty()
     const auto part = LUMSubtitlePart::initWithIndex("3", QString(), QString(), QString());
     QVERIFY(!part.text.isNull());
     QVERIFY(part.text.isEmpty());
-    QVERIFY(part.start.isNull());
+    QVERIFY(part.start().isNull());
     QCOMPARE(part.startSeconds, 0.0);
 }
 
@@ -217,9 +217,9 @@ void TestSubtitlePart::dictionaryRoundTrip()
     const QJsonObject dictionary = part.getDictionaryFromSubtitlePart();
     QCOMPARE(dictionary.keys(), (QStringList{"end", "endSeconds", "index", "start", "startSeconds", "text"}));
     const auto back = LUMSubtitlePart::initWithDictionary(dictionary);
-    QCOMPARE(back.index, part.index);
-    QCOMPARE(back.start, part.start);
-    QCOMPARE(back.end, part.end);
+    QCOMPARE(back.index(), part.index());
+    QCOMPARE(back.start(), part.start());
+    QCOMPARE(back.end(), part.end());
     QCOMPARE(back.startSeconds, 62.345);
     QCOMPARE(back.endSeconds, 64.0);
     QCOMPARE(back.text, QStringLiteral("Bold"));

@@ -11,7 +11,7 @@ constexpr auto absent = "(absent)";
 QString show(const LUMSubtitlePart &cue)
 {
     const auto field = [](const QString &s) { return s.isNull() ? QString::fromLatin1(absent) : s; };
-    return QStringList{field(cue.index), field(cue.start), field(cue.end), cue.text}.join(QLatin1Char('|'));
+    return QStringList{field(cue.index()), field(cue.start()), field(cue.end()), cue.text}.join(QLatin1Char('|'));
 }
 
 QStringList show(const QList<LUMSubtitlePart> &cues)
@@ -47,6 +47,7 @@ private slots:
     void crlfPassOnLfTextMakesOneCue();
     void firstCueIsLogged();
     void flagsAndSecondsCarriedThrough();
+    void fieldsKeepTheirTextWhenTheSourceChanges();
 };
 
 void TestSrtParser::crlfPass_data()
@@ -130,8 +131,8 @@ void TestSrtParser::crlfPassOnLfTextMakesOneCue()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index=1 "));
     const auto parsed = SrtParser::parse(threeBlocks, SrtParser::crlfBlockSeparator, SrtParser::crlfLineSeparator);
     QCOMPARE(parsed.size(), 1);
-    QCOMPARE(parsed.first().start, QStringLiteral("00:00:01,000"));
-    QCOMPARE(parsed.first().end, QStringLiteral("00:00:04,000"));
+    QCOMPARE(parsed.first().start(), QStringLiteral("00:00:01,000"));
+    QCOMPARE(parsed.first().end(), QStringLiteral("00:00:04,000"));
     QVERIFY(parsed.first().text.startsWith(QStringLiteral("Line one\nLine two\n\n2\n")));
     QVERIFY(parsed.first().text.endsWith(QStringLiteral("Third\n")));
 }
@@ -156,6 +157,16 @@ void TestSrtParser::flagsAndSecondsCarriedThrough()
     QVERIFY(parsed[1].italics);
     QCOMPARE(parsed[1].startSeconds, 5.0);
     QCOMPARE(parsed[1].endSeconds, 6.5);
+}
+
+void TestSrtParser::fieldsKeepTheirTextWhenTheSourceChanges()
+{
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index="));
+    QString text = threeBlocks;
+    const auto parsed = SrtParser::parse(text, SrtParser::lfBlockSeparator, SrtParser::lfLineSeparator);
+    text.fill(u'x');
+    text.clear();
+    QCOMPARE(show(parsed), threeCues);
 }
 
 QTEST_GUILESS_MAIN(TestSrtParser)

@@ -124,8 +124,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(summary)) {
         output.setObject(QJsonObject{
             {QStringLiteral("cues"), service.subtitles.size()},
-            {QStringLiteral("firstStart"), service.subtitles.first().start},
-            {QStringLiteral("lastEnd"), service.subtitles.last().end},
+            {QStringLiteral("firstStart"), service.subtitles.first().start()},
+            {QStringLiteral("lastEnd"), service.subtitles.last().end()},
         });
     } else {
         QJsonArray cues;
