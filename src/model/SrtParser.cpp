@@ -2,6 +2,10 @@
 
 #include <QtDebug>
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -25,23 +29,64 @@ bool isSkippable(char16_t c)
     return isLineBreak(c) || QChar::category(c) == QChar::Separator_Space;
 }
 
-/**
- * The first occurrence of `needle` at or after `from`, or -1. The needles are a few characters long
- * and the stretches searched are mostly short, so a plain loop beats a general string matcher.
- */
+/** The first line break at or after `from`, or `n`. */
+qsizetype findLineBreak(const char16_t *data, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi16(0x0A);
+    const __m128i three = _mm_set1_epi16(3);
+    const __m128i nextLine = _mm_set1_epi16(0x85);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i paragraphSeparator = _mm_set1_epi16(0x2029);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        // U+000A to U+000D: v - 0x0A is at most 3, unsigned.
+        const __m128i controls =
+            _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, lineFeed), three), _mm_setzero_si128());
+        // U+2028 and U+2029 alike once the lowest bit is set.
+        const __m128i separators = _mm_cmpeq_epi16(_mm_or_si128(v, one), paragraphSeparator);
+        const __m128i breaks = _mm_or_si128(_mm_or_si128(controls, separators), _mm_cmpeq_epi16(v, nextLine));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(breaks)))
+            return i + std::countr_zero(mask) / 2;
+    }
+#endif
+    while (i < n && !isLineBreak(data[i]))
+        ++i;
+    return i;
+}
+
+/** The first occurrence of `needle` (at least one character) at or after `from`, or -1. */
 qsizetype find(QStringView text, qsizetype from, QStringView needle)
 {
     const char16_t *data = text.utf16();
     const char16_t *wanted = needle.utf16();
     const qsizetype length = needle.size();
-    const char16_t first = wanted[0];
-    for (qsizetype i = from, last = text.size() - length; i <= last; ++i) {
-        if (data[i] != first)
-            continue;
-        qsizetype k = 1;
-        while (k < length && data[i + k] == wanted[k])
-            ++k;
-        if (k == length)
+    const qsizetype end = text.size() - length + 1; // one past the last place a match can start
+    const auto matchesAt = [&](qsizetype i) { return std::equal(wanted, wanted + length, data + i); };
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Eight places at a time: those whose first and last characters both match, then a full check.
+    // The needles' first and last characters together are rare in subtitle text.
+    const __m128i first = _mm_set1_epi16(short(wanted[0]));
+    const __m128i last = _mm_set1_epi16(short(wanted[length - 1]));
+    for (; i + 8 <= end; i += 8) {
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + length - 1));
+        // Two mask bits for each 16-bit place.
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(atFirst, first),
+                                                                 _mm_cmpeq_epi16(atLast, last))));
+        while (mask) {
+            const qsizetype candidate = i + std::countr_zero(mask) / 2;
+            if (matchesAt(candidate))
+                return candidate;
+            mask &= mask - 1; // both bits of this place
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < end; ++i) {
+        if (data[i] == wanted[0] && matchesAt(i))
             return i;
     }
     return -1;
@@ -65,13 +110,7 @@ public:
     QStringView readUpToLineBreak()
     {
         skip();
-        const qsizetype from = m_pos;
-        const char16_t *data = m_text.utf16();
-        const qsizetype n = m_text.size();
-        qsizetype i = from;
-        while (i < n && !isLineBreak(data[i]))
-            ++i;
-        return take(from, i);
+        return take(m_pos, findLineBreak(m_text.utf16(), m_pos, m_text.size()));
     }
 
     /** Characters up to the next occurrence of `stop` (or the end); null when there are none. */
@@ -89,7 +128,8 @@ public:
     void passOver(QStringView literal)
     {
         skip();
-        if (m_text.sliced(m_pos).startsWith(literal))
+        if (m_text.size() - m_pos >= literal.size()
+            && std::equal(literal.begin(), literal.end(), m_text.begin() + m_pos))
             m_pos += literal.size();
     }
 

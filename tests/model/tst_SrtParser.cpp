@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -33,6 +34,65 @@ const QString threeBlocks = QStringLiteral("1\n00:00:01,000 --> 00:00:04,000\nLi
 const QStringList threeCues = {"1|00:00:01,000|00:00:04,000|Line one Line two", "2|00:00:05,000|00:00:06,500|Second",
                                "3|00:00:07,000|00:00:08,000|Third"};
 
+bool isLineBreak(QChar c)
+{
+    return QStringView(u"\n\u000B\u000C\r\u0085\u2028\u2029").contains(c);
+}
+
+bool isBlank(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+/**
+ * The cursor rules of a parse pass written as plainly as possible, one character at a time, to
+ * check the parser's vectorised searches against. Each cue comes back as the parser would build it.
+ */
+QList<LUMSubtitlePart> plainParse(QStringView text, QStringView blockSeparator, QStringView lineSeparator)
+{
+    qsizetype pos = 0;
+    const auto skip = [&] {
+        while (pos < text.size() && (isLineBreak(text[pos]) || isBlank(text[pos])))
+            ++pos;
+    };
+    const auto takeUpTo = [&](qsizetype to) {
+        const QString taken = to == pos ? QString() : text.sliced(pos, to - pos).toString();
+        pos = to;
+        return taken;
+    };
+    const auto readUpTo = [&](QStringView stop) {
+        skip();
+        const qsizetype at = text.indexOf(stop, pos);
+        return takeUpTo(at < 0 ? text.size() : at);
+    };
+    const auto readUpToLineBreak = [&] {
+        skip();
+        qsizetype at = pos;
+        while (at < text.size() && !isLineBreak(text[at]))
+            ++at;
+        return takeUpTo(at);
+    };
+    QList<LUMSubtitlePart> cues;
+    for (skip(); pos < text.size(); skip()) {
+        const QString index = readUpToLineBreak();
+        const QString start = readUpTo(u" --> ");
+        skip();
+        if (text.sliced(pos).startsWith(u"-->"))
+            pos += 3;
+        const QString end = readUpToLineBreak();
+        QString raw = readUpTo(blockSeparator);
+        if (!raw.isNull()) {
+            raw.replace(lineSeparator.toString(), QStringLiteral(" "));
+            while (!raw.isEmpty() && isBlank(raw.front()))
+                raw.remove(0, 1);
+            while (!raw.isEmpty() && isBlank(raw.back()))
+                raw.chop(1);
+        }
+        cues.append(LUMSubtitlePart::initWithIndex(index, start, end, raw));
+    }
+    return cues;
+}
+
 } // namespace
 
 class TestSrtParser : public QObject
@@ -48,6 +108,7 @@ private slots:
     void firstCueIsLogged();
     void flagsAndSecondsCarriedThrough();
     void fieldsKeepTheirTextWhenTheSourceChanges();
+    void matchesThePlainRulesOnGeneratedText();
 };
 
 void TestSrtParser::crlfPass_data()
@@ -157,6 +218,41 @@ void TestSrtParser::flagsAndSecondsCarriedThrough()
     QVERIFY(parsed[1].italics);
     QCOMPARE(parsed[1].startSeconds, 5.0);
     QCOMPARE(parsed[1].endSeconds, 6.5);
+}
+
+void TestSrtParser::matchesThePlainRulesOnGeneratedText()
+{
+    // Pieces of subtitle text, line breaks of every kind and blanks, strung together at random:
+    // long enough runs to reach the vectorised searches, and near misses of every separator.
+    const QStringList pieces = {"1", "12", "00:00:01,000", "1:02:03.450", " --> ", "-->", " -->", "--> ", "\r\n",
+                                "\r\n\r\n", "\n", "\n\n", "\r", "\u000B", "\u000C", "\u0085", "\u2028", "\u2029",
+                                " ", "\t", "\u00A0", "\u3000", "Hello there", "caf\u00E9 d\u00E9j\u00E0 vu", "<i>",
+                                "</i>", "<b>", "&amp;", "-", ">", "\r\n \r\n", "\U0001F600"};
+    auto *random = QRandomGenerator::global();
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int i = random->bounded(0, 40); i > 0; --i)
+            text += pieces[random->bounded(pieces.size())];
+        for (const bool crlfPass : {true, false}) {
+            const QStringView block = crlfPass ? SrtParser::crlfBlockSeparator : SrtParser::lfBlockSeparator;
+            const QStringView line = crlfPass ? SrtParser::crlfLineSeparator : SrtParser::lfLineSeparator;
+            const auto expected = plainParse(text, block, line);
+            const auto parsed = SrtParser::parse(text, block, line);
+            const bool same = show(parsed) == show(expected)
+                && std::equal(parsed.begin(), parsed.end(), expected.begin(), expected.end(),
+                              [](const LUMSubtitlePart &a, const LUMSubtitlePart &b) {
+                                  return a.startSeconds == b.startSeconds && a.endSeconds == b.endSeconds
+                                      && a.bold == b.bold && a.italics == b.italics;
+                              });
+            if (!same) {
+                qInstallMessageHandler(previous);
+                QFAIL(qPrintable(QStringLiteral("%1 pass differs on %2")
+                                     .arg(crlfPass ? "CR LF" : "LF", text.toUtf8().toPercentEncoding())));
+            }
+        }
+    }
+    qInstallMessageHandler(previous);
 }
 
 void TestSrtParser::fieldsKeepTheirTextWhenTheSourceChanges()
