@@ -12,8 +12,8 @@
  * null after construction.
  *
  * A cue read from a file keeps its index and time codes as places in that file's decoded text,
- * which the cues share, rather than as three strings of its own: a film's worth of small
- * allocations was most of the cost of parsing it.
+ * which the cues share, rather than as three strings of its own: allocating those was about a
+ * third of the cost of parsing a film.
  */
 class LUMSubtitlePart
 {
