@@ -98,7 +98,7 @@ struct Input
     QString encodingName;
 };
 
-struct InputSpec
+struct InputRecipe
 {
     QByteArray name;
     qsizetype targetBytes;
@@ -184,26 +184,26 @@ int main(int argc, char **argv)
 
     const qsizetype unlimited = std::numeric_limits<qsizetype>::max();
     const int allCues = std::numeric_limits<int>::max();
-    QList<InputSpec> specs;
+    QList<InputRecipe> recipes;
     for (const bool isFilm : {true, false}) {
         const QByteArray label = isFilm ? "film 1,600-cue" : "50 MB";
         for (const bool crlf : {true, false}) {
             const QByteArray ends = crlf ? " CRLF" : " LF";
             for (const bool russian : {false, true}) {
-                specs.append({label + (russian ? " windows-1251" : " UTF-8") + ends, isFilm ? unlimited : large,
+                recipes.append({label + (russian ? " windows-1251" : " UTF-8") + ends, isFilm ? unlimited : large,
                               isFilm ? 1600 : allCues, russian, crlf, false});
             }
         }
     }
-    specs.append({"50 MB hostile UTF-8 LF", large, allCues, false, false, true});
+    recipes.append({"50 MB hostile UTF-8 LF", large, allCues, false, false, true});
 
     std::printf("%-34s %10s %9s %12s %10s %12s %10s\n", "input", "bytes", "cues", "cold CPU ms", "cold MB/s",
                 "warm median", "warm best");
     double plainLf = 0, hostile = 0;
-    for (const auto &spec : std::as_const(specs)) {
-        if (!spec.name.contains(only))
+    for (const auto &recipe : std::as_const(recipes)) {
+        if (!recipe.name.contains(only))
             continue;
-        const Input input = spec.generate();
+        const Input input = recipe.generate();
         const bool isSmall = input.bytes.size() < 1000000;
         qsizetype cues = 0;
         const Timing timing = ingest(input, isSmall ? 200 : 4, &cues);
