@@ -17,7 +17,8 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
-#include "service/LUMSubtitlesService.h"
+#include "model/SrtParser.h"
+#include "model/SubtitleIngest.h"
 
 namespace {
 
@@ -147,16 +148,15 @@ Timing ingest(const Input &input, int runs, qsizetype *cues)
     Timing timing;
     for (int run = 0; run < runs; ++run) {
         const double started = cpuSeconds();
-        LUMSubtitlesService service;
-        service.inLanguage = input.language;
-        const auto text = service.convertDownloadResult2(input.bytes, input.encodingName);
-        const bool parsed = text && service.generateSubtitlesInTwoPasses(*text);
+        const QList<LUMSubtitlePart> parsedCues =
+            SubtitleIngest::cuesOfDownload(input.bytes, input.language, input.encodingName);
+        const bool parsed = SrtParser::succeeded(parsedCues);
         const double seconds = cpuSeconds() - started;
         if (!parsed) {
             std::fprintf(stderr, "%s did not parse\n", input.name.constData());
             std::exit(1);
         }
-        *cues = service.subtitles.size();
+        *cues = parsedCues.size();
         if (run == 0)
             timing.first = seconds;
         else

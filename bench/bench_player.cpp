@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "app/PlayerLauncher.h"
+#include "platform/DesktopPlatform.h"
 #include "player/LUMSubtititlesViewController.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
@@ -60,13 +61,14 @@ int main(int argc, char *argv[])
     qputenv("QT_LOGGING_RULES", "*.info=false");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Cinecue"));
-    QGuiApplication::setApplicationName(QStringLiteral("Cinecue"));
+    UserSettings::applyApplicationNames();
+    // The player's own platform, without desktop calls: no screen-saver inhibition, no store page.
+    DesktopPlatform desktop(DesktopPlatform::DesktopCalls::None);
     const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 60;
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    auto *controller = new LUMSubtititlesViewController;
+    auto *controller = new LUMSubtititlesViewController(desktop.platform());
     controller->setLanguage(QStringLiteral("eng"));
     controller->setSubtitles(film());
     QQuickWindow *window = PlayerLauncher::openPlayerWindow(engine, controller);

@@ -11,7 +11,7 @@
 
 #include "model/AllEncodings.h"
 #include "model/SubtitleDecoding.h"
-#include "service/LUMSubtitlesService.h"
+#include "model/SubtitleIngest.h"
 
 namespace {
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -31,18 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const uint8_t road = data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    LUMSubtitlesService service;
-    QString text;
-    if (road < 128) {
-        service.inLanguage = languages[road % languages.size()];
-        const auto decoded = service.convertDownloadResult2(bytes, (road & 64) ? "UTF-8" : "CP1251");
-        if (decoded)
-            text = *decoded;
-    } else {
-        text = SubtitleDecoding::convertUploadResult(bytes, (road - 128) * AllEncodings::encodings().size() / 128);
-    }
-    service.generateSubtitlesInTwoPasses(text);
-    for (const auto &cue : std::as_const(service.subtitles)) {
+    QList<LUMSubtitlePart> cues;
+    if (road < 128)
+        cues = SubtitleIngest::cuesOfDownload(bytes, languages[road % languages.size()],
+                                              QLatin1String((road & 64) ? "UTF-8" : "CP1251"));
+    else
+        cues = SubtitleIngest::cuesOfImportedFile(bytes, (road - 128) * AllEncodings::encodings().size() / 128);
+    for (const auto &cue : std::as_const(cues)) {
         const auto back = LUMSubtitlePart::initWithDictionary(cue.getDictionaryFromSubtitlePart());
         if (back.text != cue.text || back.startSeconds != cue.startSeconds)
             __builtin_trap();

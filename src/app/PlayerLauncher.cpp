@@ -6,6 +6,10 @@
 #include <QQuickWindow>
 
 #include "player/LUMSubtititlesViewController.h"
+#include "model/SrtParser.h"
+#include "model/SubtitleDecoding.h"
+#include "model/SubtitleIngest.h"
+#include "platform/Platform.h"
 #include "service/LUMSubtitlesService.h"
 
 namespace PlayerLauncher {
@@ -26,10 +30,10 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController 
     return window;
 }
 
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, const QList<LUMSubtitlePart> &cues,
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<LUMSubtitlePart> &cues,
                                const QString &language)
 {
-    auto *controller = new LUMSubtititlesViewController;
+    auto *controller = new LUMSubtititlesViewController(platform);
     controller->setLanguage(language);
     controller->setSubtitles(cues);
     return openPlayerWindow(engine, controller);
@@ -47,7 +51,7 @@ QString playArgument(const QStringList &arguments)
     return {};
 }
 
-QQuickWindow *playFile(QQmlEngine &engine, const QString &path)
+QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -59,13 +63,14 @@ QQuickWindow *playFile(QQmlEngine &engine, const QString &path)
         return nullptr;
     }
     const QByteArray bytes = file.readAll();
-    LUMSubtitlesService service;
-    if (!service.generateSubtitlesInTwoPasses(service.convertUploadResult(bytes))) {
+    const QList<LUMSubtitlePart> cues =
+        SubtitleIngest::cuesOfImportedFile(bytes, SubtitleDecoding::storedEncodingPosition(*platform.settings));
+    if (!SrtParser::succeeded(cues)) {
         qWarning().noquote() << QStringLiteral("ERROR: %1 holds no SubRip subtitles").arg(path);
         return nullptr;
     }
     // A file handed over directly, like one received from another application.
-    return openPlayerWindow(engine, service.subtitles, QStringLiteral("srt"));
+    return openPlayerWindow(engine, platform, cues, QStringLiteral("srt"));
 }
 
 } // namespace PlayerLauncher

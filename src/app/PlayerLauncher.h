@@ -8,6 +8,7 @@
 class LUMSubtititlesViewController;
 class QQmlEngine;
 class QQuickWindow;
+struct Platform;
 
 /** Opens the subtitle player in a window of its own. */
 namespace PlayerLauncher {
@@ -19,8 +20,8 @@ namespace PlayerLauncher {
  */
 QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller);
 
-/** A player window for `cues` (at least one) in `language`, on the app's platform services. */
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, const QList<LUMSubtitlePart> &cues,
+/** A player window for `cues` (at least one) in `language`, on `platform`'s services. */
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<LUMSubtitlePart> &cues,
                                const QString &language);
 
 /** The FILE of "--play FILE" (or "--play=FILE") in the command line `arguments`; null without one. */
@@ -31,6 +32,6 @@ QString playArgument(const QStringList &arguments);
  * parsed as SubRip) and opens it in a player window, without adding it to the library. Logs an
  * "ERROR" line and returns nullptr when the file cannot be read or holds no subtitle.
  */
-QQuickWindow *playFile(QQmlEngine &engine, const QString &path);
+QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path);
 
 } // namespace PlayerLauncher

@@ -1,12 +1,8 @@
 #include "model/LUMLanguages.h"
 
-#include <QSettings>
+#include "platform/UserSettings.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-const QString kUserLanguagesKey = u"userLanguages"_s;
-}
 
 LUMLanguages &LUMLanguages::sharedInstance()
 {
@@ -76,26 +72,9 @@ QString LUMLanguages::defaultLanguageCode(const QStringList &preferredLanguages)
     return LUMLanguage::extractThreeCharCodeFromTwoCharCode(preferredLanguages.value(0));
 }
 
-std::optional<QStringList> LUMLanguages::storedUserLanguages()
+QStringList LUMLanguages::userLanguages(const UserSettings &settings, const QStringList &preferredLanguages)
 {
-    QSettings settings;
-    if (!settings.contains(kUserLanguagesKey))
-        return std::nullopt;
-    // The settings file keeps an empty list as an invalid value: the key is there, so the list is empty.
-    const QVariant value = settings.value(kUserLanguagesKey);
-    return value.isValid() ? value.toStringList() : QStringList();
-}
-
-QStringList LUMLanguages::userLanguages(const QStringList &preferredLanguages)
-{
-    return storedUserLanguages().value_or(QStringList{defaultLanguageCode(preferredLanguages)});
-}
-
-void LUMLanguages::setUserLanguages(const QStringList &codes)
-{
-    QSettings settings;
-    settings.setValue(kUserLanguagesKey, codes);
-    settings.sync();
+    return settings.userLanguages().value_or(QStringList{defaultLanguageCode(preferredLanguages)});
 }
 
 QString LUMLanguages::languageFilter(const QStringList &codes)

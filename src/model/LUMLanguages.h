@@ -9,9 +9,11 @@
 
 #include "model/LUMLanguage.h"
 
+class UserSettings;
+
 /**
  * The shared catalogue of the 30 languages the user can search in, in the order of the language list,
- * and the user's chosen-languages list stored under "userLanguages".
+ * and the reading of the user's chosen-languages list.
  */
 class LUMLanguages
 {
@@ -31,14 +33,12 @@ public:
     /** The default search language: the device's first preferred language as a three-letter code. */
     static QString defaultLanguageCode(const QStringList &preferredLanguages = QLocale::system().uiLanguages());
 
-    /** The chosen-languages list as stored; absent when it was never saved (an empty list is not absent). */
-    static std::optional<QStringList> storedUserLanguages();
-
-    /** The chosen-languages list, or a list of the default code when none was ever saved (not written back). */
-    static QStringList userLanguages(const QStringList &preferredLanguages = QLocale::system().uiLanguages());
-
-    /** Stores the chosen-languages list, written through at once. */
-    static void setUserLanguages(const QStringList &codes);
+    /**
+     * The chosen-languages list in `settings`, or a list of the default code when none was ever saved
+     * (not written back).
+     */
+    static QStringList userLanguages(const UserSettings &settings,
+                                     const QStringList &preferredLanguages = QLocale::system().uiLanguages());
 
     /** The language filter of a search: the codes joined with "," in list order. */
     static QString languageFilter(const QStringList &codes);

@@ -3,7 +3,7 @@
 #include "model/AllEncodings.h"
 #include "model/EncodingConverters.h"
 
-#include <QSettings>
+#include "platform/UserSettings.h"
 #include <initializer_list>
 
 namespace {
@@ -65,12 +65,11 @@ QString SubtitleDecoding::standardDecoding(QByteArrayView bytes)
     return EncodingConverters::decode(bytes, kLatin1).value_or(QString());
 }
 
-int SubtitleDecoding::storedEncodingPosition()
+int SubtitleDecoding::storedEncodingPosition(const UserSettings &settings)
 {
-    bool isNumber = false;
     // Read wide: a stored 2^32 + 8 must not pass for 8.
-    const qlonglong stored = QSettings().value(Encoding::Key(), 0).toLongLong(&isNumber);
-    return isNumber && stored >= 0 && stored < AllEncodings::kCount ? int(stored) : 0;
+    const qlonglong stored = settings.encodingKey();
+    return stored >= 0 && stored < AllEncodings::kCount ? int(stored) : 0;
 }
 
 QString SubtitleDecoding::convertUploadResult(QByteArrayView bytes, int position)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class UserSettings;
+
 /** The choice of text encoding for the bytes of a subtitle file, imported or downloaded. */
 namespace SubtitleDecoding {
 
@@ -11,10 +13,10 @@ namespace SubtitleDecoding {
 QString standardDecoding(QByteArrayView bytes);
 
 /**
- * The chosen import encoding's position under "EncodingKey" in the user settings; 0 when never
- * written or outside 0–146.
+ * The chosen import encoding's position under "EncodingKey" in `settings`; 0 when never written or
+ * outside 0–146.
  */
-int storedEncodingPosition();
+int storedEncodingPosition(const UserSettings &settings);
 
 /** An imported file: the catalogue entry at `position` (outside 0–146 reads as 0), then standardDecoding. */
 QString convertUploadResult(QByteArrayView bytes, int position);

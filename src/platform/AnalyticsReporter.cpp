@@ -34,9 +34,3 @@ void LogAnalyticsReporter::endTimedEvent(const QString &name, const Parameters &
 {
     qCDebug(lcAnalytics).noquote() << "analytics: end timed event" << name << describe(parameters);
 }
-
-AnalyticsReporter &LogAnalyticsReporter::shared()
-{
-    static LogAnalyticsReporter reporter;
-    return reporter;
-}

@@ -28,7 +28,4 @@ public:
     void logEvent(const QString &name, const Parameters &parameters = {}) override;
     void startTimedEvent(const QString &name, const Parameters &parameters = {}) override;
     void endTimedEvent(const QString &name, const Parameters &parameters = {}) override;
-
-    /** The reporter the app uses when none is passed in. */
-    static AnalyticsReporter &shared();
 };

@@ -83,10 +83,3 @@ void ScreenSaverIdleTimer::uninhibit()
     }
     m_cookie.reset();
 }
-
-ScreenSaverIdleTimer &ScreenSaverIdleTimer::shared()
-{
-    // Owned by the application so that it lets go of the bus before the bus goes away.
-    static ScreenSaverIdleTimer *timer = new ScreenSaverIdleTimer(QCoreApplication::instance());
-    return *timer;
-}

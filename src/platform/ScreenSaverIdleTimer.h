@@ -22,9 +22,6 @@ public:
 
     void setIdleTimerDisabled(bool disabled) override;
 
-    /** The idle timer the app uses when none is passed in. */
-    static ScreenSaverIdleTimer &shared();
-
 private:
     void inhibit();
     void uninhibit();

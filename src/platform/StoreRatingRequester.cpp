@@ -3,8 +3,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "BuildSettings.h"
-
 StoreRatingRequester::StoreRatingRequester(QString storePage)
     : m_storePage(std::move(storePage))
 {
@@ -16,10 +14,4 @@ void StoreRatingRequester::requestRating()
     if (m_storePage.isEmpty() || !url.isValid())
         return;
     QDesktopServices::openUrl(url);
-}
-
-StoreRatingRequester &StoreRatingRequester::shared()
-{
-    static StoreRatingRequester requester(QString::fromUtf8(BuildSettings::storePage));
-    return requester;
 }

@@ -12,9 +12,6 @@ public:
 
     void requestRating() override;
 
-    /** The requester the app uses when none is passed in. */
-    static StoreRatingRequester &shared();
-
 private:
     QString m_storePage;
 };

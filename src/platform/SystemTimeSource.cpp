@@ -43,9 +43,3 @@ Timer *SystemTimeSource::createTimer(QObject *parent)
 {
     return new EventLoopTimer(parent);
 }
-
-SystemTimeSource &SystemTimeSource::shared()
-{
-    static SystemTimeSource source;
-    return source;
-}

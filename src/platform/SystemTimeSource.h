@@ -13,9 +13,6 @@ public:
     double now() const override;
     Timer *createTimer(QObject *parent) override;
 
-    /** The time source the app uses when none is passed in. */
-    static SystemTimeSource &shared();
-
 private:
     QElapsedTimer m_clock;
 };

@@ -1,21 +1,17 @@
 #include "player/LUMSubtititlesViewController.h"
 
 #include <QDebug>
-#include <QSettings>
 
 #include "platform/AnalyticsReporter.h"
 #include "platform/IdleTimer.h"
 #include "platform/RatingRequester.h"
-#include "platform/ScreenSaverIdleTimer.h"
-#include "platform/StoreRatingRequester.h"
-#include "platform/SystemTimeSource.h"
+#include "platform/UserSettings.h"
 #include "player/LUMUtils.h"
 #include "player/PlayerClock.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerTextDisplay.h"
 
 namespace {
-const QString ratedKey = QStringLiteral("rated");
 const QString viewSubtitlesEvent = QStringLiteral("ViewSubtitles");
 /** More cues than this, and the end of playback invites a rating. */
 constexpr int ratingCueThreshold = 3;
@@ -23,19 +19,12 @@ constexpr int ratingCueThreshold = 3;
 enum ControlElement { Rewind, Play, Pause, FastForward, Plus, Minus, Eye, Stop };
 } // namespace
 
-LUMSubtititlesViewController::LUMSubtititlesViewController(QObject *parent)
-    : LUMSubtititlesViewController(Platform{&SystemTimeSource::shared(), &ScreenSaverIdleTimer::shared(),
-                                            &StoreRatingRequester::shared(), &LogAnalyticsReporter::shared()},
-                                   parent)
-{
-}
-
 LUMSubtititlesViewController::LUMSubtititlesViewController(const Platform &platform, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
     , m_clock(new PlayerClock(*platform.time, *this, this))
-    , m_controls(new PlayerControls(*platform.time, this))
-    , m_text(new PlayerTextDisplay(*m_clock, this))
+    , m_controls(new PlayerControls(*platform.time, *platform.settings, this))
+    , m_text(new PlayerTextDisplay(*m_clock, *platform.settings, this))
 {
 }
 
@@ -87,9 +76,9 @@ int LUMSubtititlesViewController::subtitleCount() const
     return int(m_clock->subtitles().size());
 }
 
-bool LUMSubtititlesViewController::rated()
+bool LUMSubtititlesViewController::rated() const
 {
-    return QSettings().value(ratedKey, false).toBool();
+    return m_platform.settings->rated();
 }
 
 void LUMSubtititlesViewController::viewDidLoad()
@@ -367,9 +356,7 @@ void LUMSubtititlesViewController::inviteRating()
 
 void LUMSubtititlesViewController::doRating()
 {
-    QSettings settings;
-    settings.setValue(ratedKey, true);
-    settings.sync();
+    m_platform.settings->setRated(true);
     m_platform.rating->requestRating();
 }
 

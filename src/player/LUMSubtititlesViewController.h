@@ -12,13 +12,10 @@
 #include "model/LUMSubtitlePart.h"
 #include "player/PlayerClockEffects.h"
 #include "player/PlayerControls.h"
+#include "platform/Platform.h"
 #include "player/PlayerTextDisplay.h"
 
-class AnalyticsReporter;
-class IdleTimer;
 class PlayerClock;
-class RatingRequester;
-class TimeSource;
 
 /**
  * The subtitle player screen. An opener sets `language`, the cues (at least one) and
@@ -34,6 +31,7 @@ class LUMSubtititlesViewController : public QObject, private PlayerClockEffects
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("A player is made by its opener, with its cues")
 
     Q_PROPERTY(PlayerControls *controls READ controls CONSTANT)
     Q_PROPERTY(PlayerTextDisplay *textDisplay READ textDisplay CONSTANT)
@@ -42,18 +40,11 @@ class LUMSubtititlesViewController : public QObject, private PlayerClockEffects
     Q_PROPERTY(int subtitleCount READ subtitleCount NOTIFY subtitlesChanged)
 
 public:
-    /** The platform services the player uses; all must outlive it. */
-    struct Platform
-    {
-        TimeSource *time;
-        IdleTimer *idleTimer;
-        RatingRequester *rating;
-        AnalyticsReporter *analytics;
-    };
-
-    /** A player on the app's platform services. */
-    explicit LUMSubtititlesViewController(QObject *parent = nullptr);
-    LUMSubtititlesViewController(const Platform &platform, QObject *parent = nullptr);
+    /**
+     * A player on `platform`'s time source, idle timer, rating requester, analytics reporter and
+     * user settings; all must outlive it.
+     */
+    explicit LUMSubtititlesViewController(const Platform &platform, QObject *parent = nullptr);
     ~LUMSubtititlesViewController() override;
 
     PlayerControls *controls() const { return m_controls; }
@@ -79,7 +70,7 @@ public:
     }
 
     /** The user accepted the rating prompt once (setting "rated"). */
-    static bool rated();
+    bool rated() const;
 
     Q_INVOKABLE void viewDidLoad();
     Q_INVOKABLE void viewDidAppear();

@@ -2,10 +2,11 @@
 
 #include "platform/TimeSource.h"
 #include "platform/Timer.h"
-#include "player/PlayerTextDisplay.h"
+#include "platform/UserSettings.h"
 
-PlayerControls::PlayerControls(TimeSource &time, QObject *parent)
+PlayerControls::PlayerControls(TimeSource &time, const UserSettings &settings, QObject *parent)
     : QObject(parent)
+    , m_settings(settings)
     , m_playerControlsTimer(time.createTimer(this))
 {
     connect(m_playerControlsTimer, &Timer::timeout, this, &PlayerControls::onTickPlayerControls);
@@ -102,7 +103,7 @@ void PlayerControls::keepPlayerControlsActive()
 void PlayerControls::turnOffControls()
 {
     // The screen animates the opacity to 0 over one second; the marks change at once.
-    const bool red = PlayerTextDisplay::redText();
+    const bool red = m_settings.redText();
     m_playerControlsActive = false;
     m_panelOpacity = 0.0;
     m_playerActiveVisible = !red;

@@ -6,6 +6,7 @@
 
 class TimeSource;
 class Timer;
+class UserSettings;
 
 /**
  * The player's control panel and time strip as the screen shows them: the start overlay, the
@@ -44,7 +45,7 @@ public:
     static constexpr int stopAlert = 0;
     static constexpr int ratingAlert = 2;
 
-    PlayerControls(TimeSource &time, QObject *parent = nullptr);
+    PlayerControls(TimeSource &time, const UserSettings &settings, QObject *parent = nullptr);
 
     bool playStackViewVisible() const { return m_playStackViewVisible; }
     /** The panel and the time strip are hidden and shown together. */
@@ -101,6 +102,7 @@ signals:
 private:
     void setMarks(bool plain, bool red);
 
+    const UserSettings &m_settings;
     Timer *m_playerControlsTimer;
     bool m_playStackViewVisible = true;
     bool m_panelHidden = true;

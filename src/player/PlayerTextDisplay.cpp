@@ -4,15 +4,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include "model/LUMSubtitlePart.h"
 #include "player/LUMUtils.h"
+#include "platform/UserSettings.h"
 #include "player/PlayerClock.h"
 
 namespace {
-const QString fontSizeKey = QStringLiteral("fontSize");
-const QString redTextKey = QStringLiteral("redText");
 constexpr int maximumFontSize = 100;
 constexpr int minimumFontSize = 10;
 constexpr int phoneMarginLimit = 100;
@@ -20,9 +18,10 @@ constexpr int padMarginLimit = 200;
 constexpr int defaultDesignedFontSize = 17;
 } // namespace
 
-PlayerTextDisplay::PlayerTextDisplay(PlayerClock &clock, QObject *parent)
+PlayerTextDisplay::PlayerTextDisplay(PlayerClock &clock, UserSettings &settings, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
+    , m_settings(settings)
 {
     m_font = QFont(subtitleFontFamily());
     m_font.setPixelSize(defaultDesignedFontSize);
@@ -109,7 +108,7 @@ int PlayerTextDisplay::fontSize()
 {
     if (m_fontSize != 0)
         return m_fontSize;
-    m_fontSize = QSettings().value(fontSizeKey, 0).toInt();
+    m_fontSize = m_settings.fontSize();
     if (m_fontSize == 0)
         m_fontSize = getFontSizeFromSubtitleLabel();
     return m_fontSize;
@@ -118,21 +117,17 @@ int PlayerTextDisplay::fontSize()
 void PlayerTextDisplay::setFontSize(int size)
 {
     m_fontSize = size;
-    QSettings settings;
-    settings.setValue(fontSizeKey, size);
-    settings.sync();
+    m_settings.setFontSize(size);
 }
 
-bool PlayerTextDisplay::redText()
+bool PlayerTextDisplay::redText() const
 {
-    return QSettings().value(redTextKey, false).toBool();
+    return m_settings.redText();
 }
 
 void PlayerTextDisplay::setRedText(bool on)
 {
-    QSettings settings;
-    settings.setValue(redTextKey, on);
-    settings.sync();
+    m_settings.setRedText(on);
 }
 
 void PlayerTextDisplay::showCue(const LUMSubtitlePart &cue)

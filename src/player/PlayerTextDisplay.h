@@ -8,6 +8,7 @@
 
 class LUMSubtitlePart;
 class PlayerClock;
+class UserSettings;
 
 /**
  * How the player draws the current cue: markup removed and right-to-left marked, white or red,
@@ -37,7 +38,7 @@ public:
     static constexpr int marginStep = 50;
     static constexpr int sizeStep = 5;
 
-    PlayerTextDisplay(PlayerClock &clock, QObject *parent = nullptr);
+    PlayerTextDisplay(PlayerClock &clock, UserSettings &settings, QObject *parent = nullptr);
 
     QString text() const { return m_text; }
     bool textVisible() const { return m_textVisible; }
@@ -70,8 +71,8 @@ public:
     int getFontSizeFromSubtitleLabel() const;
     int fontSize();
     void setFontSize(int size);
-    static bool redText();
-    static void setRedText(bool on);
+    bool redText() const;
+    void setRedText(bool on);
 
     /** Draws `cue` and shows the area (logs "Subtitle label = ..."). */
     void showCue(const LUMSubtitlePart &cue);
@@ -112,6 +113,7 @@ private:
     QRectF m_designedFrame;
     int m_labelMaxHeight = 0;
     int m_subtitleTopMargin = 0;
+    UserSettings &m_settings;
     int m_fontSize = 0; // cached; 0 = not read yet
 
     QString m_text;

@@ -7,12 +7,6 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "service/ServiceAddresses.h"
-
-LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, QObject *parent)
-    : LUMIMDBImageService(network, ServiceAddresses::posterServiceBase(), ServiceAddresses::posterAccessKey(), parent)
-{
-}
 
 LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, const QString &baseAddress,
                                          const QString &accessKey, QObject *parent)

@@ -20,8 +20,7 @@ class LUMIMDBImageService : public QObject
     Q_OBJECT
 
 public:
-    /** Uses the poster service's address and access key of the app's settings. */
-    explicit LUMIMDBImageService(QNetworkAccessManager *network, QObject *parent = nullptr);
+    /** Looks up posters at `baseAddress` with `accessKey` (ServiceAddresses' poster fields). */
     LUMIMDBImageService(QNetworkAccessManager *network, const QString &baseAddress, const QString &accessKey,
                         QObject *parent = nullptr);
 

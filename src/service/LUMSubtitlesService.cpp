@@ -10,10 +10,10 @@
 #include "model/LUMLanguages.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
+#include "model/SubtitleIngest.h"
 #include "platform/AnalyticsReporter.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "service/SearchResultConversion.h"
-#include "service/ServiceAddresses.h"
 
 namespace {
 const QString callLogin = QStringLiteral("call login");
@@ -45,11 +45,6 @@ QUrl downloadAddress(const QString &text)
 }
 } // namespace
 
-LUMSubtitlesService::LUMSubtitlesService(QObject *parent)
-    : LUMSubtitlesService(nullptr, LogAnalyticsReporter::shared(), parent)
-{
-}
-
 QString LUMSubtitlesService::standardDecoding(const QByteArray &bytes) const
 {
     return SubtitleDecoding::standardDecoding(bytes);
@@ -57,7 +52,7 @@ QString LUMSubtitlesService::standardDecoding(const QByteArray &bytes) const
 
 QString LUMSubtitlesService::convertUploadResult(const QByteArray &bytes) const
 {
-    return SubtitleDecoding::convertUploadResult(bytes, SubtitleDecoding::storedEncodingPosition());
+    return SubtitleDecoding::convertUploadResult(bytes, SubtitleDecoding::storedEncodingPosition(*m_settings));
 }
 
 std::optional<QString> LUMSubtitlesService::convertDownloadResult2(const QByteArray &bytes,
@@ -78,18 +73,20 @@ void LUMSubtitlesService::generateSubtitlesFromDecodedStringUsingAltLineBreak(co
 
 bool LUMSubtitlesService::generateSubtitlesInTwoPasses(const QString &text)
 {
-    generateSubtitlesFromDecodedString(text);
-    if (!SrtParser::succeeded(subtitles))
-        generateSubtitlesFromDecodedStringUsingAltLineBreak(text);
+    subtitles = SubtitleIngest::parseInTwoPasses(text);
     return SrtParser::succeeded(subtitles);
 }
 
-LUMSubtitlesService::LUMSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics, QObject *parent)
+LUMSubtitlesService::LUMSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics,
+                                         const UserSettings &settings, const ServiceAddresses &addresses,
+                                         QObject *parent)
     : QObject(parent),
-      URL(ServiceAddresses::subtitleServiceEndpoint()),
+      URL(addresses.subtitleServiceEndpoint),
       preferredLanguages(QLocale::system().uiLanguages()),
       m_network(network),
-      m_analytics(&analytics)
+      m_analytics(&analytics),
+      m_settings(&settings),
+      m_blockPageHost(addresses.blockPageHost)
 {
 }
 
@@ -120,7 +117,7 @@ void LUMSubtitlesService::makeLoginCall(const QString &pendingCall)
 
 void LUMSubtitlesService::makeSearchCall()
 {
-    languagesString = LUMLanguages::languageFilter(LUMLanguages::userLanguages(preferredLanguages));
+    languagesString = LUMLanguages::languageFilter(LUMLanguages::userLanguages(*m_settings, preferredLanguages));
     const QVariantMap query{{QStringLiteral("query"), searchString},
                             {QStringLiteral("sublanguageid"), languagesString},
                             {QStringLiteral("season"), searchSeason},
@@ -194,7 +191,7 @@ void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
     }
     if (thereWasAnError) {
         qWarning().noquote() << QStringLiteral("ERROR response: %1, %2").arg(response.text(), describe(response.value));
-        const QString blockHost = ServiceAddresses::blockPageHost();
+        const QString &blockHost = m_blockPageHost;
         if (!blockHost.isEmpty() && response.text().contains(blockHost, Qt::CaseInsensitive))
             callError(tr("Your network is blocking access to opensubtitles."));
         else

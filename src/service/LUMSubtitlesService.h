@@ -15,16 +15,18 @@
 #include "model/LUMSubtitlePart.h"
 #include "platform/XmlRpcReceiver.h"
 #include "platform/XmlRpcRequest.h"
+#include "service/ServiceAddresses.h"
 
 class AnalyticsReporter;
 class QNetworkAccessManager;
 class QTimer;
+class UserSettings;
 class XmlRpcConnectionManager;
 
 /**
- * The subtitle service client. It also owns turning a subtitle file's bytes into cues: decoding
- * (by the user's import encoding, or by the subtitle's language for downloads) and the two-pass
- * SubRip parse.
+ * The subtitle service client. Its operations that turn a subtitle file's bytes into cues (decoding
+ * by the user's import encoding or by the subtitle's language for downloads, and the two-pass
+ * SubRip parse) forward to `SubtitleIngest` and `SubtitleDecoding`.
  *
  * A search is the XML-RPC call LogIn followed by SearchSubtitles, each guarded by a time-out; the
  * downloads are HTTP GETs. Each request hands over two callbacks; the client calls the ones it
@@ -38,10 +40,12 @@ class LUMSubtitlesService : public QObject, public XmlRpcReceiver
 public:
     using Callback = std::function<void()>;
 
-    /** A client for the offline operations only: requests fail without a network manager. */
-    explicit LUMSubtitlesService(QObject *parent = nullptr);
-    /** A client of the service at `ServiceAddresses::subtitleServiceEndpoint()` over the app's network manager. */
-    LUMSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics, QObject *parent = nullptr);
+    /**
+     * A client of the service at `addresses`' endpoint over the app's network manager, searching in
+     * the languages and importing in the encoding that `settings` hold.
+     */
+    LUMSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics, const UserSettings &settings,
+                        const ServiceAddresses &addresses, QObject *parent = nullptr);
 
     /** True from the start of an XML-RPC call until its outcome; the downloads leave it alone. */
     bool midCall = false;
@@ -131,4 +135,6 @@ private:
 
     QPointer<QNetworkAccessManager> m_network;
     AnalyticsReporter *m_analytics;
+    const UserSettings *m_settings;
+    QString m_blockPageHost;
 };

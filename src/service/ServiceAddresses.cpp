@@ -18,30 +18,22 @@ QString addressOverride(const char *variable)
 }
 } // namespace
 
-namespace ServiceAddresses {
-
-QUrl subtitleServiceEndpoint()
+ServiceAddresses ServiceAddresses::fromBuildSettings()
 {
-    const QString address = addressOverride("CINECUE_SUBTITLE_SERVICE_URL");
-    if (!address.isEmpty())
-        return QUrl(address);
-    return QUrl(QStringLiteral("http://%1/xml-rpc").arg(QLatin1String(BuildSettings::subtitleServiceHost)));
+    return {
+        QUrl(QStringLiteral("http://%1/xml-rpc").arg(QLatin1String(BuildSettings::subtitleServiceHost))),
+        QString::fromUtf8(BuildSettings::posterServiceBase),
+        QString::fromUtf8(BuildSettings::blockPageHost),
+        QString::fromUtf8(BuildSettings::posterAccessKey),
+    };
 }
 
-QString posterServiceBase()
+ServiceAddresses ServiceAddresses::fromEnvironment()
 {
-    const QString address = addressOverride("CINECUE_POSTER_SERVICE_BASE");
-    return address.isEmpty() ? QString::fromUtf8(BuildSettings::posterServiceBase) : address;
+    ServiceAddresses addresses = fromBuildSettings();
+    if (const QString endpoint = addressOverride("CINECUE_SUBTITLE_SERVICE_URL"); !endpoint.isEmpty())
+        addresses.subtitleServiceEndpoint = QUrl(endpoint);
+    if (const QString posters = addressOverride("CINECUE_POSTER_SERVICE_BASE"); !posters.isEmpty())
+        addresses.posterServiceBase = posters;
+    return addresses;
 }
-
-QString blockPageHost()
-{
-    return QString::fromUtf8(BuildSettings::blockPageHost);
-}
-
-QString posterAccessKey()
-{
-    return QString::fromUtf8(BuildSettings::posterAccessKey);
-}
-
-} // namespace ServiceAddresses

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/PlayerLauncher.h"
+#include "platform/DesktopPlatform.h"
 #include "player/LUMSubtititlesViewController.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
@@ -24,11 +25,13 @@ private:
         return path;
     }
 
+    std::unique_ptr<DesktopPlatform> desktop;
+
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
-        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+        UserSettings::applyApplicationNames();
+        desktop = std::make_unique<DesktopPlatform>(DesktopPlatform::DesktopCalls::None);
         QVERIFY(dir.isValid());
     }
     void playArgument_data();
@@ -67,7 +70,7 @@ void TestPlayerLauncher::playFileOpensThePlayer()
     QVERIFY(!path.isEmpty());
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    std::unique_ptr<QQuickWindow> window(PlayerLauncher::playFile(engine, path));
+    std::unique_ptr<QQuickWindow> window(PlayerLauncher::playFile(engine, desktop->platform(), path));
     QVERIFY(window);
     auto *player = window->findChild<LUMSubtititlesViewController *>();
     QVERIFY(player);
@@ -99,7 +102,7 @@ void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle()
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + error));
-    QCOMPARE(PlayerLauncher::playFile(engine, path), nullptr);
+    QCOMPARE(PlayerLauncher::playFile(engine, desktop->platform(), path), nullptr);
 }
 
 QTEST_MAIN(TestPlayerLauncher)

@@ -16,6 +16,7 @@
 #include "model/LUMLanguages.h"
 #include "model/LUMSubtitleDescription.h"
 #include "model/LanguageLabel.h"
+#include "platform/UserSettings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -278,9 +279,9 @@ void TestLanguages::englishNamesFollowTheIsoList()
 void TestLanguages::userLanguagesAbsentGivesDefaultWithoutWriting()
 {
     QSettings().remove(u"userLanguages"_s);
-    QCOMPARE(LUMLanguages::storedUserLanguages(), std::nullopt);
-    QCOMPARE(LUMLanguages::userLanguages({u"de"_s}), QStringList{u"ger"_s});
-    QCOMPARE(LUMLanguages::userLanguages({u"en-GB"_s}), QStringList{u"eng"_s});
+    QCOMPARE(UserSettings().userLanguages(), std::nullopt);
+    QCOMPARE(LUMLanguages::userLanguages(UserSettings(), {u"de"_s}), QStringList{u"ger"_s});
+    QCOMPARE(LUMLanguages::userLanguages(UserSettings(), {u"en-GB"_s}), QStringList{u"eng"_s});
     QVERIFY(!QSettings().contains(u"userLanguages"_s));
     QCOMPARE(userLanguagesInFreshProcess(), u"absent"_s);
 }
@@ -296,9 +297,9 @@ void TestLanguages::userLanguagesSurviveTheSettingsFile_data()
 void TestLanguages::userLanguagesSurviveTheSettingsFile()
 {
     QFETCH(QStringList, codes);
-    LUMLanguages::setUserLanguages(codes);
-    QCOMPARE(LUMLanguages::storedUserLanguages(), codes);
-    QCOMPARE(LUMLanguages::userLanguages({u"de"_s}), codes);
+    UserSettings().setUserLanguages(codes);
+    QCOMPARE(UserSettings().userLanguages(), codes);
+    QCOMPARE(LUMLanguages::userLanguages(UserSettings(), {u"de"_s}), codes);
 
     const QString expected = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(codes)).toJson(QJsonDocument::Compact));
     QCOMPARE(userLanguagesInFreshProcess(), expected);
@@ -361,7 +362,7 @@ int main(int argc, char *argv[])
     if (argc == 2 && std::strcmp(argv[1], kPrintUserLanguages) == 0) {
         QCoreApplication app(argc, argv);
         setApplicationNames();
-        const auto stored = LUMLanguages::storedUserLanguages();
+        const auto stored = UserSettings().userLanguages();
         const QByteArray out = stored ? QJsonDocument(QJsonArray::fromStringList(*stored)).toJson(QJsonDocument::Compact)
                                       : QByteArray("absent");
         std::fputs(out.constData(), stdout);

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+
+#include "platform/UserSettings.h"
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -90,18 +92,18 @@ void TestSubtitleDecoding::storedPosition()
 {
     QFETCH(QVariant, stored);
     QFETCH(int, position);
-    QCOMPARE(SubtitleDecoding::storedEncodingPosition(), 0); // nothing stored yet
+    QCOMPARE(SubtitleDecoding::storedEncodingPosition(UserSettings()), 0); // nothing stored yet
     {
         QSettings settings;
         settings.setValue(Encoding::Key(), stored);
         settings.sync();
     }
-    QCOMPARE(SubtitleDecoding::storedEncodingPosition(), position);
+    QCOMPARE(SubtitleDecoding::storedEncodingPosition(UserSettings()), position);
 }
 
 void TestSubtitleDecoding::uploadWithNothingStored()
 {
-    const int position = SubtitleDecoding::storedEncodingPosition();
+    const int position = SubtitleDecoding::storedEncodingPosition(UserSettings());
     QCOMPARE(position, 0);
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussianUtf8, position), QStringLiteral("Привет"));
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, position), QStringLiteral("Ïðèâåò"));
@@ -114,7 +116,7 @@ void TestSubtitleDecoding::uploadWithStoredPosition()
         settings.setValue(Encoding::Key(), 8); // "WindowsCP1251"
         settings.sync();
     }
-    const int position = SubtitleDecoding::storedEncodingPosition();
+    const int position = SubtitleDecoding::storedEncodingPosition(UserSettings());
     QCOMPARE(position, 8);
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, position), QStringLiteral("Привет"));
 
@@ -123,7 +125,7 @@ void TestSubtitleDecoding::uploadWithStoredPosition()
         settings.setValue(Encoding::Key(), 200);
         settings.sync();
     }
-    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, SubtitleDecoding::storedEncodingPosition()),
+    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, SubtitleDecoding::storedEncodingPosition(UserSettings())),
         QStringLiteral("Ïðèâåò"));
 }
 

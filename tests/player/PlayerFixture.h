@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "PlayerTestCues.h"
+#include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "support/FakeIdleTimer.h"
 #include "support/ManualTimeSource.h"
@@ -18,13 +19,10 @@ struct PlayerFixture
     FakeIdleTimer idleTimer;
     RecordingRating rating;
     RecordingAnalytics analytics;
+    UserSettings settings;
     std::unique_ptr<LUMSubtititlesViewController> player;
 
-    static void initSettings()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
-        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
-    }
+    static void initSettings() { UserSettings::applyApplicationNames(); }
 
     explicit PlayerFixture(const QList<LUMSubtitlePart> &cues = PlayerTestCues::evenCues(10),
                            const QString &language = QStringLiteral("eng"), bool clearSettings = true)
@@ -35,7 +33,8 @@ struct PlayerFixture
             settings.sync();
         }
         player = std::make_unique<LUMSubtititlesViewController>(
-            LUMSubtititlesViewController::Platform{&time, &idleTimer, &rating, &analytics});
+            Platform{.time = &time, .idleTimer = &idleTimer, .rating = &rating, .analytics = &analytics,
+                     .settings = &settings});
         player->setLanguage(language);
         player->setSubtitles(cues);
         player->setDesignedTextArea(QRectF(20, 40, 600, 200), 17);

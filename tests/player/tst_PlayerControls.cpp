@@ -120,7 +120,7 @@ void TestPlayerControls::controlsFadeAfterTwentySeconds()
 {
     QFETCH(bool, redText);
     PlayerFixture f;
-    PlayerTextDisplay::setRedText(redText);
+    f.settings.setRedText(redText);
     f.player->hitBigPlay();
     f.countdown().fire();
     QCOMPARE(f.controls().panelOpacity(), 0.0);
@@ -191,7 +191,7 @@ void TestPlayerControls::panelTapGoesToTheNearestControl()
     QCOMPARE(f.clock().currentSubtitlePartNo(), action == "rewind" ? 0 : action == "fast-forward" ? 2 : 1);
     QCOMPARE(f.clock().isRunning(), action != "pause");
     QCOMPARE(f.text().fontSize(), action == "plus" ? 22 : action == "minus" ? 12 : 17);
-    QCOMPARE(PlayerTextDisplay::redText(), action == "eye");
+    QCOMPARE(f.settings.redText(), action == "eye");
     QCOMPARE(f.controls().alertVisible(), false);
     QVERIFY(f.controls().playerControlsActive());
     QVERIFY(f.countdown().isActive());
@@ -356,7 +356,7 @@ void TestPlayerControls::ratingPromptActions()
         f.player->clock().endMovie();
         f.player->alertActionChosen(true); // "Rate now"
         QCOMPARE(f.rating.requests, 1);
-        QVERIFY(LUMSubtititlesViewController::rated());
+        QVERIFY(f.player->rated());
         QCOMPARE(dismissed.count(), 0);
     }
     {
@@ -366,7 +366,7 @@ void TestPlayerControls::ratingPromptActions()
         f.player->clock().endMovie();
         f.player->alertActionChosen(false); // "Not now"
         QCOMPARE(f.rating.requests, 0);
-        QVERIFY(!LUMSubtititlesViewController::rated());
+        QVERIFY(!f.player->rated());
         QCOMPARE(dismissed.count(), 1);
         QVERIFY(!f.idleTimer.disabled);
     }

@@ -7,6 +7,7 @@
 #include <QtQuickTest>
 
 #include "model/LUMSubtitlePart.h"
+#include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "support/FakeIdleTimer.h"
 #include "support/ManualTimeSource.h"
@@ -24,9 +25,9 @@ public:
     /** A player of `count` cues "cue 0", "cue 1", ..., one second each, one every two seconds. */
     Q_INVOKABLE LUMSubtititlesViewController *createPlayer(int count)
     {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
+        QSettings raw;
+        raw.clear();
+        raw.sync();
         QList<LUMSubtitlePart> cues;
         for (int i = 0; i < count; ++i) {
             LUMSubtitlePart cue;
@@ -35,7 +36,9 @@ public:
             cue.text = QStringLiteral("cue %1").arg(i);
             cues.append(cue);
         }
-        auto *player = new LUMSubtititlesViewController({&time, &idleTimer, &rating, &analytics});
+        auto *player = new LUMSubtititlesViewController(Platform{.time = &time, .idleTimer = &idleTimer,
+                                                                 .rating = &rating, .analytics = &analytics,
+                                                                 .settings = &settings});
         player->setLanguage(QStringLiteral("eng"));
         player->setSubtitles(cues);
         return player;
@@ -56,6 +59,7 @@ private:
     FakeIdleTimer idleTimer;
     RecordingRating rating;
     RecordingAnalytics analytics;
+    UserSettings settings;
 };
 
 class Setup : public QObject
@@ -65,8 +69,7 @@ class Setup : public QObject
 public slots:
     void applicationAvailable()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
-        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+        UserSettings::applyApplicationNames();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {

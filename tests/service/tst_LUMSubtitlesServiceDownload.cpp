@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/RecordingAnalytics.h"
@@ -93,7 +94,8 @@ private slots:
         FakeNetworkAccessManager network;
         network.defaultResponse = answer;
         RecordingAnalytics analytics;
-        LUMSubtitlesService service(&network, analytics);
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         service.errorMessage = QStringLiteral("from before");
         const QString address = QStringLiteral("http://dl.test/en/download/subencoding-utf8/filead/1000001");
         QTest::ignoreMessage(QtInfoMsg, qPrintable("Downloading " + address));
@@ -142,7 +144,8 @@ private slots:
         }
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        LUMSubtitlesService service(&network, analytics);
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         const QString address = asLink ? QUrl::fromLocalFile(path).toString() : path;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
             service.downloadSubtitlesFromURL(address, onData, onError);
@@ -157,7 +160,8 @@ private slots:
     {
         FakeNetworkAccessManager network;
         RecordingAnalytics analytics;
-        LUMSubtitlesService service(&network, analytics);
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         network.respond = [](const FakeNetworkAccessManager::Recorded &request) {
             Response response = body(threeBlocks);
             response.never = request.operation == QNetworkAccessManager::PostOperation;

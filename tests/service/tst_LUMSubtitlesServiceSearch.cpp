@@ -6,6 +6,7 @@
 #include "platform/XmlRpcCodec.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "platform/Translations.h"
+#include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/RecordingAnalytics.h"
@@ -47,7 +48,8 @@ struct Harness
 {
     FakeNetworkAccessManager network;
     RecordingAnalytics analytics;
-    LUMSubtitlesService service{&network, analytics};
+    UserSettings settings;
+    LUMSubtitlesService service{&network, analytics, settings, ServiceAddresses::fromBuildSettings()};
     Response login = xmlRpc(QVariantMap{{"token", "tok123"}, {"status", "200 OK"}});
     Response search = searchAnswer("200 OK", QVariantList{srt("1", "10")});
     QStringList callbacks;
@@ -108,7 +110,7 @@ private slots:
         QCOMPARE(h.service.token, QString());
         QVERIFY(h.service.result.isEmpty());
         QVERIFY(!h.service.IDSubtitleFile.has_value());
-        QCOMPARE(LUMSubtitlesService(&h.network, h.analytics).URL.path(), QStringLiteral("/xml-rpc"));
+        QCOMPARE(LUMSubtitlesService(&h.network, h.analytics, h.settings, ServiceAddresses::fromBuildSettings()).URL.path(), QStringLiteral("/xml-rpc"));
     }
 
     void requestBodies_data()
@@ -131,7 +133,7 @@ private slots:
         QFETCH(QString, episode);
         QFETCH(QString, filter);
         if (stored.isValid())
-            LUMLanguages::setUserLanguages(stored.toStringList());
+            UserSettings().setUserLanguages(stored.toStringList());
         Harness h;
         h.service.preferredLanguages = preferred;
         h.start(QStringLiteral("The Clock"), season, episode);
@@ -204,7 +206,7 @@ private slots:
         QFETCH(QStringList, callbacks);
         QFETCH(QStringList, events);
         QFETCH(int, results);
-        LUMLanguages::setUserLanguages({"eng", "fre"});
+        UserSettings().setUserLanguages({"eng", "fre"});
         Harness h;
         h.start(); // a first search that finds something, so that emptying `result` shows
         QVERIFY(h.settle());
@@ -315,7 +317,8 @@ private slots:
     {
         FakeNetworkAccessManager network;
         RecordingAnalytics analytics;
-        LUMSubtitlesService service(&network, analytics);
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         network.defaultResponse.never = true;
         service.searchSubtitles("Film", "", "", [] {}, [] {});
         QVERIFY(service.timer && service.timer->isActive() && service.timer->isSingleShot());

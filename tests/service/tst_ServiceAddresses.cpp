@@ -12,9 +12,12 @@ private slots:
     {
         qunsetenv("CINECUE_SUBTITLE_SERVICE_URL");
         qunsetenv("CINECUE_POSTER_SERVICE_BASE");
-        QCOMPARE(ServiceAddresses::subtitleServiceEndpoint(),
+        const ServiceAddresses addresses = ServiceAddresses::fromEnvironment();
+        QCOMPARE(addresses.subtitleServiceEndpoint,
                  QUrl(QStringLiteral("http://%1/xml-rpc").arg(QLatin1String(BuildSettings::subtitleServiceHost))));
-        QCOMPARE(ServiceAddresses::posterServiceBase(), QString::fromUtf8(BuildSettings::posterServiceBase));
+        QCOMPARE(addresses.posterServiceBase, QString::fromUtf8(BuildSettings::posterServiceBase));
+        QCOMPARE(addresses.blockPageHost, QString::fromUtf8(BuildSettings::blockPageHost));
+        QCOMPARE(addresses.posterAccessKey, QString::fromUtf8(BuildSettings::posterAccessKey));
     }
 
     void overrides_data()
@@ -37,8 +40,9 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, "Ignoring CINECUE_SUBTITLE_SERVICE_URL: not an http address");
             QTest::ignoreMessage(QtWarningMsg, "Ignoring CINECUE_POSTER_SERVICE_BASE: not an http address");
         }
-        const QUrl endpoint = ServiceAddresses::subtitleServiceEndpoint();
-        const QString posters = ServiceAddresses::posterServiceBase();
+        const ServiceAddresses addresses = ServiceAddresses::fromEnvironment();
+        const QUrl endpoint = addresses.subtitleServiceEndpoint;
+        const QString posters = addresses.posterServiceBase;
         qunsetenv("CINECUE_SUBTITLE_SERVICE_URL");
         qunsetenv("CINECUE_POSTER_SERVICE_BASE");
         QCOMPARE(endpoint == QUrl(QString::fromUtf8(value)), accepted);

@@ -2,7 +2,11 @@
 #include <QSettings>
 #include <QtTest>
 
+#include "model/SrtParser.h"
+#include "model/SubtitleIngest.h"
+#include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
+#include "support/RecordingAnalytics.h"
 
 namespace {
 const QString lfFilm = QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nOne\n\n"
@@ -13,14 +17,21 @@ QString crlf(QString text)
     return text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
 }
 
-/** The texts of the cues the service holds. */
-QStringList texts(const LUMSubtitlesService &service)
+QStringList texts(const QList<LUMSubtitlePart> &cues)
 {
     QStringList shown;
-    for (const auto &cue : service.subtitles)
+    for (const auto &cue : cues)
         shown << cue.text;
     return shown;
 }
+
+/** A client for the offline operations: no network. */
+struct OfflineService
+{
+    RecordingAnalytics analytics;
+    UserSettings settings;
+    LUMSubtitlesService service{nullptr, analytics, settings, ServiceAddresses::fromBuildSettings()};
+};
 
 QStringList logged;
 void keep(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -45,8 +56,7 @@ private slots:
 
 void TestSubtitleIngest::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
-    QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+    UserSettings::applyApplicationNames();
 }
 
 void TestSubtitleIngest::init()
@@ -88,15 +98,21 @@ void TestSubtitleIngest::twoPassRule()
     QFETCH(bool, succeeded);
     QFETCH(QStringList, cueTexts);
     QFETCH(int, passesRun);
-    LUMSubtitlesService service;
-    QCOMPARE(service.generateSubtitlesInTwoPasses(text), succeeded);
-    QCOMPARE(texts(service), cueTexts);
+    const QList<LUMSubtitlePart> cues = SubtitleIngest::parseInTwoPasses(text);
+    QCOMPARE(SrtParser::succeeded(cues), succeeded);
+    QCOMPARE(texts(cues), cueTexts);
     QCOMPARE(logged.filter(QRegularExpression("^Subtitle: Index=1 ")).size(), passesRun);
+
+    // The service's operation forwards to it.
+    OfflineService offline;
+    QCOMPARE(offline.service.generateSubtitlesInTwoPasses(text), succeeded);
+    QCOMPARE(texts(offline.service.subtitles), cueTexts);
 }
 
 void TestSubtitleIngest::eachPassReplacesTheList()
 {
-    LUMSubtitlesService service;
+    OfflineService offline;
+    LUMSubtitlesService &service = offline.service;
     service.generateSubtitlesFromDecodedStringUsingAltLineBreak(lfFilm);
     const QList<LUMSubtitlePart> earlier = service.subtitles;
     service.generateSubtitlesFromDecodedString(lfFilm);
@@ -107,7 +123,8 @@ void TestSubtitleIngest::eachPassReplacesTheList()
 void TestSubtitleIngest::decodingFollowsTheDownloadLanguageAndTheStoredChoice()
 {
     const QByteArray windows1251 = "\xCA\xF3\xE4\xE0"; // "Куда"
-    LUMSubtitlesService service;
+    OfflineService offline;
+    LUMSubtitlesService &service = offline.service;
     service.inLanguage = QStringLiteral("rus");
     QCOMPARE(service.convertDownloadResult2(windows1251, QStringLiteral("CP1251")), QString::fromUtf8("Куда"));
     service.inLanguage = QStringLiteral("ell");

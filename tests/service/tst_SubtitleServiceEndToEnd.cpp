@@ -4,6 +4,7 @@
 
 #include "model/LUMLanguages.h"
 #include "service/LUMIMDBImageService.h"
+#include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StandInProcess.h"
@@ -52,10 +53,11 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start());
         qputenv("CINECUE_SUBTITLE_SERVICE_URL", standIn.endpoint().toString().toUtf8()); // the run-time override
-        LUMSubtitlesService service(&m_network, m_analytics);
+        UserSettings settings;
+        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         qunsetenv("CINECUE_SUBTITLE_SERVICE_URL");
         QCOMPARE(service.URL, standIn.endpoint());
-        LUMLanguages::setUserLanguages({"eng", "fre", "rus"});
+        UserSettings().setUserLanguages({"eng", "fre", "rus"});
 
         QCOMPARE(search(service, "lighthouse").callbacks, QStringList{"data"});
         QStringList ids;
@@ -86,9 +88,10 @@ private slots:
     {
         StandInProcess standIn;
         QVERIFY(standIn.start());
-        LUMSubtitlesService service(&m_network, m_analytics);
+        UserSettings settings;
+        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
-        LUMLanguages::setUserLanguages({"eng"});
+        UserSettings().setUserLanguages({"eng"});
 
         QCOMPARE(search(service, "Harbour Lights", "1", "").callbacks, QStringList{"data"});
         QCOMPARE(service.result.size(), 2);
@@ -120,10 +123,11 @@ private slots:
         QFETCH(QStringList, callbacks);
         StandInProcess standIn;
         QVERIFY(standIn.start(options));
-        LUMSubtitlesService service(&m_network, m_analytics);
+        UserSettings settings;
+        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         service.callTimeout = std::chrono::milliseconds(300);
-        LUMLanguages::setUserLanguages({"eng"});
+        UserSettings().setUserLanguages({"eng"});
         if (options.contains("--block-page"))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ERROR response: "));
         QStringList seen = search(service, "lighthouse").callbacks;
@@ -137,9 +141,10 @@ private slots:
     {
         StandInProcess standIn;
         QVERIFY(standIn.start({"--forget-sessions"}));
-        LUMSubtitlesService service(&m_network, m_analytics);
+        UserSettings settings;
+        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
-        LUMLanguages::setUserLanguages({"eng"});
+        UserSettings().setUserLanguages({"eng"});
         QCOMPARE(search(service, "lighthouse").callbacks, QStringList{"data"});
         QCOMPARE(search(service, "lighthouse").callbacks,
                  (QStringList{"error: Received an error. Perhaps try again a little later.", "data"}));

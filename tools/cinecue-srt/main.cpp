@@ -13,9 +13,11 @@
 #include <cstdio>
 
 #include "model/AllEncodings.h"
+#include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
+#include "model/SubtitleIngest.h"
 #include "platform/Logging.h"
-#include "service/LUMSubtitlesService.h"
+#include "platform/UserSettings.h"
 
 namespace {
 
@@ -43,8 +45,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(messageHandler);
     QCoreApplication app(argc, argv);
     // Reads the same settings as the app, for the stored import encoding.
-    QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
-    QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+    UserSettings::applyApplicationNames();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -100,38 +101,38 @@ int main(int argc, char *argv[])
     if (file.error() != QFileDevice::NoError)
         return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), file.errorString()));
 
-    LUMSubtitlesService service;
     QString text;
     if (asDownload) {
-        service.inLanguage = parser.value(language);
-        const auto decoded = service.convertDownloadResult2(bytes, parser.value(encodingName));
+        const auto decoded = SubtitleDecoding::convertDownloadResult2(bytes, parser.value(language),
+                                                                      parser.value(encodingName));
         if (!decoded)
             return fail(ParseFailed, QStringLiteral("no decodable text: the bytes fit none of the encodings tried "
                                                     "for language \"%1\"")
-                                         .arg(service.inLanguage));
+                                         .arg(parser.value(language)));
         text = *decoded;
-    } else if (position >= 0) {
-        text = SubtitleDecoding::convertUploadResult(bytes, position);
     } else {
-        text = service.convertUploadResult(bytes);
+        if (position < 0)
+            position = SubtitleDecoding::storedEncodingPosition(UserSettings());
+        text = SubtitleDecoding::convertUploadResult(bytes, position);
     }
 
-    if (!service.generateSubtitlesInTwoPasses(text))
+    const QList<LUMSubtitlePart> cues = SubtitleIngest::parseInTwoPasses(text);
+    if (!SrtParser::succeeded(cues))
         return fail(ParseFailed, QStringLiteral("fewer than 2 cues (found %1): not a usable SubRip file")
-                                     .arg(service.subtitles.size()));
+                                     .arg(cues.size()));
 
     QJsonDocument output;
     if (parser.isSet(summary)) {
         output.setObject(QJsonObject{
-            {QStringLiteral("cues"), service.subtitles.size()},
-            {QStringLiteral("firstStart"), service.subtitles.first().start()},
-            {QStringLiteral("lastEnd"), service.subtitles.last().end()},
+            {QStringLiteral("cues"), cues.size()},
+            {QStringLiteral("firstStart"), cues.first().start()},
+            {QStringLiteral("lastEnd"), cues.last().end()},
         });
     } else {
-        QJsonArray cues;
-        for (const auto &cue : std::as_const(service.subtitles))
-            cues.append(cue.getDictionaryFromSubtitlePart());
-        output.setArray(cues);
+        QJsonArray array;
+        for (const auto &cue : cues)
+            array.append(cue.getDictionaryFromSubtitlePart());
+        output.setArray(array);
     }
     const QByteArray json = output.toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "app/PlayerLauncher.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/Logging.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "player/PlayerControls.h"
@@ -59,8 +60,9 @@ int main(int argc, char *argv[])
     Logging::install();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Cinecue"));
-    QGuiApplication::setApplicationName(QStringLiteral("Cinecue"));
+    UserSettings::applyApplicationNames();
+    // The player's own platform, without desktop calls: no screen-saver inhibition, no store page.
+    DesktopPlatform desktop(DesktopPlatform::DesktopCalls::None);
 
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/cinecue-player-screens");
     QDir().mkpath(out);
@@ -71,7 +73,7 @@ int main(int argc, char *argv[])
     const QList<QPair<QString, QSize>> sizes{{QStringLiteral("phone"), QSize(844, 390)},
                                              {QStringLiteral("tablet"), QSize(1024, 768)}};
     for (const auto &[sizeName, size] : sizes) {
-        auto *controller = new LUMSubtititlesViewController;
+        auto *controller = new LUMSubtititlesViewController(desktop.platform());
         controller->setLanguage(QStringLiteral("eng"));
         controller->setSubtitles(sampleCues());
         QQuickWindow *window = PlayerLauncher::openPlayerWindow(engine, controller);

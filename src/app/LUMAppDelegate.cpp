@@ -1,0 +1,135 @@
+#include "app/LUMAppDelegate.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include "BuildSettings.h"
+#include "app/LUMMainTabBarController.h"
+#include "app/PlayerLauncher.h"
+#include "platform/AnalyticsReporter.h"
+#include "platform/SocialNetwork.h"
+#include "platform/UserSettings.h"
+
+LUMAppDelegate::LUMAppDelegate(const Platform &platform, const ServiceAddresses &addresses, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_addresses(addresses)
+{
+}
+
+LUMAppDelegate::~LUMAppDelegate() = default;
+
+bool LUMAppDelegate::didFinishLaunching(const QList<QUrl> &launchLinks)
+{
+    qInfo().noquote() << QStringLiteral("Social network kit version: %1").arg(m_platform.socialNetwork->sdkVersion());
+    m_platform.analytics->start(QString::fromUtf8(BuildSettings::analyticsKey));
+    for (const QUrl &link : launchLinks) {
+        if (link.isLocalFile())
+            openSubtitles(link, QUrl(), QString());
+    }
+    return true;
+}
+
+bool LUMAppDelegate::openURL(const QUrl &url)
+{
+    if (url.isLocalFile()) {
+        openSubtitles(url, QUrl(), QString());
+        return false;
+    }
+    // The desktop's file chooser is the system file dialog: no service returns to the app by a link.
+    qInfo().noquote() << QStringLiteral("Not a subtitle link: %1").arg(url.toDisplayString());
+    return false;
+}
+
+bool LUMAppDelegate::continueUserActivity(const QUrl &subtitle, const QUrl &thumb, const QString &title)
+{
+    if (subtitle.isValid() && !subtitle.isEmpty())
+        openSubtitles(subtitle, thumb, title);
+    return false;
+}
+
+void LUMAppDelegate::applicationDidBecomeActive()
+{
+    m_platform.socialNetwork->activateApp();
+}
+
+void LUMAppDelegate::openSubtitles(const QUrl &url, const QUrl &thumbURL, const QString &title)
+{
+    emit raiseRequested();
+    if (!m_rootScreenShown) {
+        qInfo().noquote() << "No intro!";
+        pendingOpenSubtitles(url, thumbURL, title);
+    } else if (!m_tabBarController) {
+        qInfo().noquote() << "No main tab bar!";
+        pendingOpenSubtitles(url, thumbURL, title);
+    } else {
+        m_tabBarController->handleOpenURL(url, thumbURL, title);
+    }
+}
+
+void LUMAppDelegate::pendingOpenSubtitles(const QUrl &url, const QUrl &thumbURL, const QString &title)
+{
+    m_pending.append({url, thumbURL, title});
+}
+
+bool LUMAppDelegate::checkPending()
+{
+    if (m_pending.isEmpty())
+        return false;
+    // Several files opened at once from a file manager all arrive, in order.
+    const QList<SubtitleLink> links = std::exchange(m_pending, {});
+    for (const SubtitleLink &link : links)
+        openSubtitles(link.subtitle, link.thumb, link.title);
+    return true;
+}
+
+void LUMAppDelegate::rootScreenShown()
+{
+    m_rootScreenShown = true;
+}
+
+LUMMainTabBarController *LUMAppDelegate::begin()
+{
+    if (!m_tabBarController) {
+        m_tabBarController = new LUMMainTabBarController(this);
+        emit tabBarControllerChanged();
+    }
+    return m_tabBarController;
+}
+
+QQuickWindow *LUMAppDelegate::mainWindow() const
+{
+    auto *engine = qobject_cast<QQmlApplicationEngine *>(m_engine.data());
+    if (!engine || engine->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
+}
+
+bool LUMAppDelegate::playFile(const QString &path)
+{
+    if (!m_engine)
+        return false;
+    QQuickWindow *player = PlayerLauncher::playFile(*m_engine, m_platform, path);
+    if (!player)
+        return false;
+    if (QQuickWindow *main = mainWindow()) {
+        // Over the main window, which takes no input until the player closes.
+        player->setTransientParent(main);
+        player->setModality(Qt::ApplicationModal);
+        player->hide();
+        player->show();
+    }
+    return true;
+}
+
+LUMAppDelegate *LUMAppDelegateForeign::create(QQmlEngine *, QJSEngine *engine)
+{
+    Q_ASSERT(s_delegate);
+    Q_ASSERT(engine->thread() == s_delegate->thread());
+    // main's object: the engine must not delete it at shutdown.
+    QJSEngine::setObjectOwnership(s_delegate, QJSEngine::CppOwnership);
+    return s_delegate;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QQmlEngine>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/LUMMainTabBarController.h"
+#include "platform/Platform.h"
+#include "platform/UserSettings.h"
+#include "service/ServiceAddresses.h"
+
+class QQuickWindow;
+
+/**
+ * The application delegate: launch, and where subtitle files and links from outside arrive. Every
+ * subtitle link is routed to the tab interface, which hands it to the library; while the tab
+ * interface is not up, links wait in order until the search screen asks for them (`checkPending`).
+ *
+ * Made once by `main()` on the app's platform services and service addresses; QML reaches it as the
+ * singleton `LUMAppDelegate`. The shell tells it when the root screen is shown and performs the
+ * step "begin" through it.
+ */
+class LUMAppDelegate : public QObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(UserSettings *settings READ settings CONSTANT)
+    Q_PROPERTY(LUMMainTabBarController *tabBarController READ tabBarController NOTIFY tabBarControllerChanged)
+
+public:
+    /** A subtitle link with its poster link and title (each may be none). */
+    struct SubtitleLink
+    {
+        QUrl subtitle;
+        QUrl thumb;
+        QString title;
+        friend bool operator==(const SubtitleLink &, const SubtitleLink &) = default;
+    };
+
+    LUMAppDelegate(const Platform &platform, const ServiceAddresses &addresses, QObject *parent = nullptr);
+    ~LUMAppDelegate() override;
+
+    const Platform &platform() const { return m_platform; }
+    const ServiceAddresses &addresses() const { return m_addresses; }
+    UserSettings *settings() const { return m_platform.settings; }
+    LUMMainTabBarController *tabBarController() const { return m_tabBarController; }
+
+    /** The engine and main window that player windows open over. */
+    void setEngine(QQmlEngine *engine) { m_engine = engine; }
+
+    /**
+     * Launch: logs the social network kit's version, starts usage reporting with the analytics key,
+     * and routes the file links the app was launched with (they wait for the tab interface).
+     */
+    bool didFinishLaunching(const QList<QUrl> &launchLinks);
+    /** A link handed over by another application: a file link is routed (answer false); any other goes to the chooser. */
+    bool openURL(const QUrl &url);
+    /** A web link of the app's domain, already parsed; routed when it names a subtitle. Always false. */
+    bool continueUserActivity(const QUrl &subtitle, const QUrl &thumb, const QString &title);
+    void applicationDidBecomeActive();
+
+    /** Routes a subtitle link to the tab interface, or holds it until `checkPending`. */
+    void openSubtitles(const QUrl &url, const QUrl &thumbURL, const QString &title);
+    void pendingOpenSubtitles(const QUrl &url, const QUrl &thumbURL, const QString &title);
+    /** Routes every held link, in the order they arrived; false when none was held. */
+    Q_INVOKABLE bool checkPending();
+    const QList<SubtitleLink> &pendingLinks() const { return m_pending; }
+
+    /** The window's root screen is up. */
+    Q_INVOKABLE void rootScreenShown();
+    /** The step "begin": presents the tab interface over the root screen (once) and returns it. */
+    Q_INVOKABLE LUMMainTabBarController *begin();
+
+    /**
+     * Opens the subtitle file at `path` in a player window over the main window, outside the
+     * library (`cinecue --play FILE`). False, with an "ERROR" log line, when it holds no subtitle.
+     */
+    bool playFile(const QString &path);
+
+signals:
+    void tabBarControllerChanged();
+    /** Something arrived from outside: the main window should come to the front. */
+    void raiseRequested();
+
+private:
+    QQuickWindow *mainWindow() const;
+
+    Platform m_platform;
+    ServiceAddresses m_addresses;
+    QPointer<QQmlEngine> m_engine;
+    bool m_rootScreenShown = false;
+    LUMMainTabBarController *m_tabBarController = nullptr;
+    QList<SubtitleLink> m_pending;
+};
+
+/** Makes `main()`'s delegate the QML singleton `LUMAppDelegate`. */
+struct LUMAppDelegateForeign
+{
+    Q_GADGET
+    QML_FOREIGN(LUMAppDelegate)
+    QML_NAMED_ELEMENT(LUMAppDelegate)
+    QML_SINGLETON
+
+public:
+    /** The engine's instance; main's object, never deleted by the engine. */
+    static LUMAppDelegate *create(QQmlEngine *, QJSEngine *engine);
+    /** Set by `main()` (and tests) before the first QML file that uses the singleton is loaded. */
+    static inline LUMAppDelegate *s_delegate = nullptr;
+};

@@ -1,0 +1,23 @@
+#include "app/LUMMainTabBarController.h"
+
+#include <QDebug>
+
+LUMMainTabBarController::LUMMainTabBarController(QObject *parent)
+    : QObject(parent)
+{
+    qInfo().noquote() << "INITIALIZING";
+}
+
+void LUMMainTabBarController::setSelectedIndex(int index)
+{
+    if (index == m_selectedIndex || (index != SearchTab && index != LibraryTab))
+        return;
+    m_selectedIndex = index;
+    emit selectedIndexChanged();
+}
+
+void LUMMainTabBarController::handleOpenURL(const QUrl &url, const QUrl &thumbURL, const QString &title)
+{
+    setSelectedIndex(LibraryTab);
+    emit libraryLinkReceived(url, thumbURL, title);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include "model/LUMSubtitlePart.h"
+
+/**
+ * A subtitle file's bytes to cues: decoding (in the import encoding for a file from outside, by the
+ * subtitle's language for a download of the service), then the two-pass SubRip parse. The subtitle
+ * service's operations forward here; the launcher, tools and benchmarks call it directly.
+ */
+namespace SubtitleIngest {
+
+/**
+ * Parse pass 1 (blocks by "\r\n\r\n", lines by "\r\n"), and pass 2 (by "\n\n" and "\n") when pass
+ * 1 made fewer than two cues; the cues of the last pass run.
+ */
+QList<LUMSubtitlePart> parseInTwoPasses(const QString &text);
+
+/** An imported file: decoded in the import encoding at `encodingPosition` of the catalogue, parsed in two passes. */
+QList<LUMSubtitlePart> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition);
+
+/**
+ * A download of the service: decoded by its three-letter `language` and the service's
+ * `encodingName`, parsed in two passes; no cues when no candidate encoding fits.
+ */
+QList<LUMSubtitlePart> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName);
+
+} // namespace SubtitleIngest

@@ -1,0 +1,50 @@
+#include "platform/DesktopPlatform.h"
+
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
+
+#include "BuildSettings.h"
+#include "platform/ScreenSaverIdleTimer.h"
+#include "platform/StoreRatingRequester.h"
+
+namespace {
+class NoIdleTimer : public IdleTimer
+{
+public:
+    void setIdleTimerDisabled(bool) override {}
+};
+
+class NoRatingRequester : public RatingRequester
+{
+public:
+    void requestRating() override {}
+};
+
+/** Posters and other pictures of QML images may take this much disk space. */
+constexpr qint64 imageCacheSize = 50 * 1024 * 1024;
+} // namespace
+
+DesktopPlatform::DesktopPlatform(DesktopCalls calls)
+{
+    if (calls == DesktopCalls::Real) {
+        m_idleTimer = std::make_unique<ScreenSaverIdleTimer>();
+        m_rating = std::make_unique<StoreRatingRequester>(QString::fromUtf8(BuildSettings::storePage));
+    } else {
+        m_idleTimer = std::make_unique<NoIdleTimer>();
+        m_rating = std::make_unique<NoRatingRequester>();
+    }
+    m_platform = {&m_time, m_idleTimer.get(), m_rating.get(), &m_analytics, &m_settings, &m_socialNetwork, &m_network};
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+QNetworkAccessManager *CachedNetworkAccessManagerFactory::create(QObject *parent)
+{
+    auto *manager = new QNetworkAccessManager(parent);
+    auto *cache = new QNetworkDiskCache(manager);
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                             + QStringLiteral("/images"));
+    cache->setMaximumCacheSize(imageCacheSize);
+    manager->setCache(cache);
+    return manager;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QtQml/QQmlNetworkAccessManagerFactory>
+#include <memory>
+
+#include "platform/AnalyticsReporter.h"
+#include "platform/IdleTimer.h"
+#include "platform/Platform.h"
+#include "platform/RatingRequester.h"
+#include "platform/SocialNetwork.h"
+#include "platform/SystemTimeSource.h"
+#include "platform/UserSettings.h"
+
+/**
+ * The platform services of a desktop program, made once in `main()` and owned here: the system
+ * clock, the screen-saver inhibition, the store page for ratings, the local analytics log, the
+ * user settings and the one network access manager.
+ */
+class DesktopPlatform
+{
+public:
+    enum class DesktopCalls {
+        /** Keeps the screen awake over D-Bus and opens the store page: the app. */
+        Real,
+        /** Neither: tools, benchmarks and screenshots must not change the user's desktop. */
+        None,
+    };
+
+    explicit DesktopPlatform(DesktopCalls calls = DesktopCalls::Real);
+    ~DesktopPlatform();
+
+    DesktopPlatform(const DesktopPlatform &) = delete;
+    DesktopPlatform &operator=(const DesktopPlatform &) = delete;
+
+    const Platform &platform() const { return m_platform; }
+    UserSettings &settings() { return m_settings; }
+    QNetworkAccessManager &network() { return m_network; }
+
+private:
+    SystemTimeSource m_time;
+    std::unique_ptr<IdleTimer> m_idleTimer;
+    std::unique_ptr<RatingRequester> m_rating;
+    LogAnalyticsReporter m_analytics;
+    UserSettings m_settings;
+    NoSocialNetwork m_socialNetwork;
+    QNetworkAccessManager m_network;
+    Platform m_platform;
+};
+
+/**
+ * The network access managers of QML images: each `create()` (called from QML's image thread)
+ * makes a new manager with a disk cache in the app's cache folder, so posters are fetched once.
+ */
+class CachedNetworkAccessManagerFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override;
+};

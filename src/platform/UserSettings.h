@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QSettings>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+/**
+ * The user's choices, kept in the platform's persistent settings and written through at once:
+ * "userLanguages", "EncodingKey", "fontSize", "redText" and "rated". This is the one place that opens
+ * the settings; everything else reads and writes them here.
+ */
+class UserSettings : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("UserSettings is made once by the app")
+
+    Q_PROPERTY(bool redText READ redText WRITE setRedText NOTIFY redTextChanged)
+    Q_PROPERTY(int fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)
+    Q_PROPERTY(bool rated READ rated WRITE setRated NOTIFY ratedChanged)
+
+public:
+    /** The settings of organisation and application "Cinecue". */
+    explicit UserSettings(QObject *parent = nullptr);
+    /** The settings in the INI file at `fileName` (tests and tools that must not touch the user's). */
+    explicit UserSettings(const QString &fileName, QObject *parent = nullptr);
+
+    /** The organisation's and the application's name, set once at start by every program. */
+    static void applyApplicationNames();
+
+    /** The chosen search languages; absent when never saved (an empty list is not absent). */
+    std::optional<QStringList> userLanguages() const;
+    void setUserLanguages(const QStringList &codes);
+
+    /**
+     * The stored position of the import encoding, read wide (a stored 2^32 + 8 is not 8); 0 when
+     * never saved or not a number. The catalogue decides which positions exist.
+     */
+    qlonglong encodingKey() const;
+    void setEncodingKey(qlonglong position);
+
+    /** The user's cue type size; 0 when never changed. */
+    int fontSize() const;
+    void setFontSize(int size);
+
+    bool redText() const;
+    void setRedText(bool on);
+
+    /** The user accepted the rating prompt once. */
+    bool rated() const;
+    void setRated(bool rated);
+
+signals:
+    void userLanguagesChanged();
+    void encodingKeyChanged();
+    void fontSizeChanged();
+    void redTextChanged();
+    void ratedChanged();
+
+private:
+    void write(const QString &key, const QVariant &value);
+
+    mutable QSettings m_settings;
+};
