@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Cinecue
 
 ApplicationWindow {
     id: window
@@ -8,4 +9,10 @@ ApplicationWindow {
     visible: true
     title: "Cinecue"
     color: "black"
+
+    Component.onCompleted: {
+        LUMAppDelegate.rootScreenShown()
+        LUMAppDelegate.begin()
+        LUMAppDelegate.checkPending()
+    }
 }

@@ -132,6 +132,21 @@ SingleInstance::Role SingleInstance::start(const Message &toForward)
     return handOver(toForward);
 }
 
+SingleInstance::Role SingleInstance::handOverIfRunning(const Message &message)
+{
+    QDir().mkpath(m_documentsDirectory);
+    if (m_lock.tryLock(0)) {
+        m_lock.unlock();
+        return Role::Alone;
+    }
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        qWarning().noquote() << QStringLiteral("ERROR: cannot lock the library in %1: %2")
+                                    .arg(QDir::toNativeSeparators(m_documentsDirectory), describe(m_lock));
+        return Role::Failed;
+    }
+    return handOver(message);
+}
+
 SingleInstance::Role SingleInstance::becomePrimary()
 {
     const QString name = serverName(m_documentsDirectory);

@@ -48,6 +48,7 @@ public:
         Secondary, ///< the running app accepted the message: this launch exits with status 0
         Failed,    ///< an app holds the library but did not accept the message (said on standard
                    ///< error), or the library cannot be locked: this launch exits with status 1
+        Alone,     ///< handOverIfRunning() only: no app runs for the library; nothing was sent
     };
 
     /** How long a launch tries to reach the running app, and then waits for its answer, at most. */
@@ -65,6 +66,12 @@ public:
      * that is decided: at most twice the timeout.
      */
     Role start(const Message &toForward);
+
+    /**
+     * For a launch that does not open the library itself (`cinecue --play FILE`): hands `message`
+     * over when an app runs for the library (Secondary or Failed, as start()), else Alone.
+     */
+    Role handOverIfRunning(const Message &message);
 
     /** The local socket of the library in `documentsDirectory` (a full path, for QLocalServer). */
     static QString serverName(const QString &documentsDirectory);

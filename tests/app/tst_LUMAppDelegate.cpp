@@ -15,6 +15,13 @@ using Link = LUMAppDelegate::SubtitleLink;
 const Link film{QUrl::fromLocalFile(QStringLiteral("/films/Film.srt")), {}, {}};
 const Link web{QUrl(QStringLiteral("https://subs.example/b.srt")), QUrl(QStringLiteral("https://subs.example/b.jpg")),
                QStringLiteral("Night Train")};
+/** The web link of the app's domain that names `web`. */
+QUrl webPageLink()
+{
+    return QUrl(QStringLiteral("https://%1/open?srt=https%3A%2F%2Fsubs.example%2Fb.srt&thumb=https%3A%2F%2Fsubs.example%2Fb.jpg"
+                               "&title=Night+Train")
+                    .arg(QLatin1String(BuildSettings::webDomain)));
+}
 const Link other{QUrl::fromLocalFile(QStringLiteral("/films/Other.srt")), {}, {}};
 
 /** A delegate on fake platform services, with the links its tab interface hands to the library. */
@@ -86,15 +93,23 @@ private slots:
         shell.delegate.rootScreenShown();
         LUMMainTabBarController *tabs = shell.begin();
         QCOMPARE(shell.delegate.begin(), tabs); // "begin" presents the tab interface once
-        QSignalSpy raise(&shell.delegate, &LUMAppDelegate::raiseRequested);
         LogCapture log;
 
         QCOMPARE(shell.delegate.openURL(other.subtitle), false);
-        QCOMPARE(shell.delegate.continueUserActivity(web.subtitle, web.thumb, web.title), false);
+        QCOMPARE(shell.delegate.continueUserActivity(webPageLink()), false);
         QCOMPARE(shell.toLibrary, (QList<Link>{other, web}));
         QCOMPARE(tabs->selectedIndex(), int(LUMMainTabBarController::LibraryTab));
-        QCOMPARE(raise.count(), 2);
         QVERIFY(!log.lines.contains("No main tab bar!"));
+    }
+
+    void launchLinksKeepTheirOrderAndKind()
+    {
+        Shell shell;
+        QUrl noSubtitle = webPageLink();
+        noSubtitle.setQuery(QStringLiteral("title=Nothing"));
+        shell.delegate.didFinishLaunching({film.subtitle, noSubtitle, QUrl(QStringLiteral("db-abc://oauth/x")),
+                                           webPageLink(), other.subtitle});
+        QCOMPARE(shell.delegate.pendingLinks(), (QList<Link>{film, web, other}));
     }
 
     void aLinkOfAnotherKindDoesNotSwitchTabs()

@@ -24,13 +24,14 @@ const char childOption[] = "--instance-child";
  * A launch in another thread of this process: it blocks in start() as a real launch does, while
  * this thread's event loop lets a primary instance answer it.
  */
-Role launchInThread(const QString &directory, const Message &message, std::chrono::milliseconds timeout = 5s)
+Role launchInThread(const QString &directory, const Message &message, std::chrono::milliseconds timeout = 5s,
+                    bool onlyIfRunning = false)
 {
     Role role = Role::Failed;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         SingleInstance launch(directory);
         launch.setTimeout(timeout);
-        role = launch.start(message);
+        role = onlyIfRunning ? launch.handOverIfRunning(message) : launch.start(message);
     }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
@@ -84,6 +85,7 @@ private slots:
     void firstLaunchIsPrimaryAndLaterOnesHandOver();
     void anEmptyHandOverStillReachesThePrimary();
     void anotherLibraryIsAnotherInstance();
+    void aPlayerLaunchHandsOverOnlyToARunningApp();
     void socketOfACrashedAppIsCleared();
     void killedAppIsReplaced();
     void aLongRunningAppKeepsTheLibrary();
@@ -133,6 +135,21 @@ void TestSingleInstance::anEmptyHandOverStillReachesThePrimary()
     QCOMPARE(launchInThread(library.path(), {}), Role::Secondary);
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.at(0).at(0).value<Message>(), Message{});
+}
+
+void TestSingleInstance::aPlayerLaunchHandsOverOnlyToARunningApp()
+{
+    QTemporaryDir library;
+    const Message play{{}, QStringLiteral("/tmp/Film.srt")};
+    // No app runs: the launch plays alone and leaves the library free for the app.
+    QCOMPARE(launchInThread(library.path(), play, 5s, true), Role::Alone);
+    SingleInstance primary(library.path());
+    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+    QCOMPARE(primary.start({}), Role::Primary);
+
+    QCOMPARE(launchInThread(library.path(), play, 5s, true), Role::Secondary);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(0).value<Message>(), play);
 }
 
 void TestSingleInstance::anotherLibraryIsAnotherInstance()
