@@ -27,7 +27,7 @@ void TestApplicationIcon::isInTheResources()
 void TestApplicationIcon::rendersLegiblyAtEverySize_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
+    for (int size : { 16, 24, 32, 48, 64, 128, 256, 512 })
         QTest::addRow("%d", size) << size;
 }
 
