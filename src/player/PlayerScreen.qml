@@ -50,7 +50,8 @@ Item {
     function controlFrames() {
         const controls = [rewindButton, playButton, pauseButton, fastForwardButton, plusButton,
                           minusButton, eyeButton, stopButton]
-        return controls.map(c => {
+        // Qt 6.4's qmllint types an array literal as QVariantList and knows none of the Array methods.
+        return controls.map(c => { // qmllint disable type
             const p = c.mapToItem(panel, 0, 0)
             return Qt.rect(p.x, p.y, c.width, c.height)
         })
@@ -358,16 +359,17 @@ Item {
             spacing: 16
             padding: 12
             background: null
+            // Qt 6.4's qmllint misses DialogButtonBox's ButtonRole values (a platform class declares them).
             PlayerAlertButton {
                 objectName: "alertCancelButton"
                 text: screen.controls.alertCancelText
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             PlayerAlertButton {
                 objectName: "alertDefaultButton"
                 isDefault: true
                 text: screen.controls.alertDefaultText
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
         onAccepted: screen.controller.alertActionChosen(true)
