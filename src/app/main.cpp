@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "BuildSettings.h"
 #include "app/IncomingLinks.h"
 #include "app/LUMAppDelegate.h"
 #include "app/PlayerLauncher.h"
@@ -39,6 +41,8 @@ int main(int argc, char *argv[])
     Logging::install();
     QGuiApplication app(argc, argv);
     UserSettings::applyApplicationNames();
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::applicationId));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/cinecue.svg")));
     Translations::install(app);
 
     // What this launch was given: files and links (made absolute here), and "--play FILE".
