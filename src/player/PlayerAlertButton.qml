@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Cinecue
 
 // An action of the player's alerts: blue text on the dark alert, bold for the default action.
 Button {
@@ -7,22 +8,25 @@ Button {
 
     property bool isDefault: false
 
+    topInset: 0
+    bottomInset: 0
+    padding: Theme.spacingSmall
     focusPolicy: Qt.NoFocus
     flat: true
     Accessible.name: text
 
     contentItem: Text {
         text: alertButton.text
-        color: "#0a84ff"
-        font.pixelSize: 16
+        color: Theme.alertAction
+        font.pixelSize: Theme.fontSizeAction
         font.bold: alertButton.isDefault
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
-        implicitWidth: 120
-        implicitHeight: 40
-        radius: 8
-        color: alertButton.pressed ? "#2c2c2e" : "transparent"
+        implicitWidth: Theme.alertActionWidth
+        implicitHeight: Theme.alertActionHeight
+        radius: Theme.alertActionRadius
+        color: alertButton.pressed ? Theme.alertActionPressed : Theme.transparent
     }
 }

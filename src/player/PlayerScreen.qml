@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Window
 import Cinecue
 
@@ -26,7 +27,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Theme.playerBackground
     }
 
     // The text area's designed place; the cue text is laid out from it.
@@ -35,7 +36,7 @@ Item {
         x: Math.round(screen.width * 0.04)
         y: Math.round(screen.height * 0.05)
         width: screen.width - 2 * x
-        height: timeView.y - y - 8
+        height: timeView.y - y - Theme.spacingMedium
         onXChanged: screen.reportTextArea()
         onYChanged: screen.reportTextArea()
         onWidthChanged: screen.reportTextArea()
@@ -112,9 +113,9 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: panel.top
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        height: 40
+        anchors.leftMargin: Theme.spacingLarge
+        anchors.rightMargin: Theme.spacingLarge
+        height: Theme.playerTimeStripHeight
         visible: !screen.controls.panelHidden
         enabled: screen.controls.panelOpacity > 0
         opacity: screen.controls.panelOpacity
@@ -129,21 +130,22 @@ Item {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: screen.controls.timeText
-            color: "#d0d0d0"
-            font.pixelSize: 15
+            color: Theme.playerControl
+            font.pixelSize: Theme.fontSizeBody
         }
         Slider {
             id: timeSlider
             objectName: "timeSlider"
             anchors.left: timeLabel.right
             anchors.right: totalTimeLabel.left
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
+            anchors.leftMargin: Theme.spacing
+            anchors.rightMargin: Theme.spacing
             anchors.verticalCenter: parent.verticalCenter
             from: 0
             to: screen.controls.sliderMaximum
             value: screen.controls.sliderValue
             focusPolicy: Qt.NoFocus
+            Material.accent: Theme.playerControl
             Accessible.name: qsTr("Position")
             onMoved: screen.controller.timeSliderChanged(value)
         }
@@ -153,8 +155,8 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: screen.controls.totalTimeText
-            color: "#d0d0d0"
-            font.pixelSize: 15
+            color: Theme.playerControl
+            font.pixelSize: Theme.fontSizeBody
         }
     }
 
@@ -165,7 +167,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 56
+        height: Theme.playerPanelHeight
         visible: !screen.controls.panelHidden
         enabled: screen.controls.panelOpacity > 0
         opacity: screen.controls.panelOpacity
@@ -176,7 +178,8 @@ Item {
 
         Row {
             anchors.centerIn: parent
-            spacing: Math.max(4, Math.min(28, (panel.width - 7 * 56) / 8))
+            spacing: Math.max(Theme.spacingSmall, Math.min(Theme.playerButtonMaximumSpacing,
+                                       (panel.width - 7 * Theme.playerButtonWidth) / 8))
 
             PlayerButton {
                 id: rewindButton
@@ -243,7 +246,7 @@ Item {
                     id: eyeRedButton
                     objectName: "eyeRedButton"
                     iconName: "eye"
-                    iconColor: "red"
+                    iconColor: Theme.playerNightRed
                     text: qsTr("White text")
                     visible: screen.display.eyeRedVisible
                     onClicked: screen.controller.didPressEye()
@@ -264,20 +267,20 @@ Item {
         objectName: "playerActive"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
+        anchors.margins: Theme.spacing
         scale: 0.5
         name: "play"
-        color: "#404040"
+        color: Theme.playerRunningMark
         visible: screen.controls.playerActiveVisible
     }
     PlayerIcon {
         objectName: "playerActiveRed"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
+        anchors.margins: Theme.spacing
         scale: 0.5
         name: "play"
-        color: "#6a0000"
+        color: Theme.playerRunningMarkNight
         visible: screen.controls.playerActiveRedVisible
     }
 
@@ -286,7 +289,7 @@ Item {
         id: playStackView
         objectName: "playStackView"
         anchors.fill: parent
-        color: "black"
+        color: Theme.playerBackground
         visible: screen.controls.playStackViewVisible
 
         MouseArea {
@@ -296,17 +299,17 @@ Item {
 
         Column {
             anchors.centerIn: parent
-            spacing: 20
+            spacing: Theme.spacingExtraLarge
 
             PlayerStartButton {
-                width: Math.min(screen.width - 48, 420)
+                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
                 objectName: "startWithFilmButton"
                 text: qsTr("Start with the film")
                 hint: qsTr("Press together with the film's first frame")
                 onClicked: screen.controller.hitBigPlayMovieBegins()
             }
             PlayerStartButton {
-                width: Math.min(screen.width - 48, 420)
+                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
                 objectName: "startAtFirstCueButton"
                 text: qsTr("Start at the first subtitle")
                 hint: qsTr("Show the first subtitle now")
@@ -322,41 +325,41 @@ Item {
         modal: true
         closePolicy: Popup.NoAutoClose
         title: screen.controls.alertTitle
-        width: Math.min(screen.width - 48, 380)
-        padding: 20
-        topPadding: alert.title === "" ? 24 : 8
+        width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.alertMaximumWidth)
+        padding: Theme.alertPadding
+        topPadding: alert.title === "" ? Theme.alertTopPaddingWithoutTitle : Theme.spacingMedium
 
         Overlay.modal: Rectangle {
-            color: "#99000000"
+            color: Theme.scrim
         }
         background: Rectangle {
-            color: "#1c1c1e"
-            radius: 14
-            border.color: "#3a3a3c"
+            color: Theme.alertBackground
+            radius: Theme.alertRadius
+            border.color: Theme.alertBorder
         }
         header: Label {
             visible: alert.title !== ""
             text: alert.title
-            color: "white"
-            font.pixelSize: 18
+            color: Theme.alertTitle
+            font.pixelSize: Theme.fontSizeTitle
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
-            topPadding: 20
+            topPadding: Theme.alertPadding
         }
 
         Label {
             width: alert.availableWidth
             text: screen.controls.alertMessage
-            color: "#e5e5e7"
-            font.pixelSize: 15
+            color: Theme.alertMessage
+            font.pixelSize: Theme.fontSizeBody
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
 
         footer: DialogButtonBox {
             alignment: Qt.AlignHCenter
-            spacing: 16
-            padding: 12
+            spacing: Theme.spacingLarge
+            padding: Theme.spacing
             background: null
             PlayerAlertButton {
                 objectName: "alertCancelButton"
@@ -397,11 +400,10 @@ Item {
         }
     }
 
-    // A window whose shorter side is a tablet's counts as a pad.
     Binding {
         target: screen.controller
         property: "padIdiom"
-        value: Math.min(screen.width, screen.height) >= 600
+        value: Theme.isPad(screen.width, screen.height)
     }
 
     Component.onCompleted: {
