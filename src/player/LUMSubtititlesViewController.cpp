@@ -305,7 +305,7 @@ bool LUMSubtititlesViewController::handleKey(int key, const QString &text)
         slideToDownRecognizer();
         return true;
     case Qt::Key_Escape:
-        if (!m_controls->alertVisible())
+        if (!m_controls->alert()->visible())
             didPressStop();
         return true;
     case Qt::Key_F:
@@ -329,7 +329,7 @@ bool LUMSubtititlesViewController::handleKey(int key, const QString &text)
 
 void LUMSubtititlesViewController::alertActionChosen(bool defaultAction)
 {
-    const int style = m_controls->alertStyle();
+    const int style = m_controls->alert()->style();
     m_controls->closeAlert();
     if (style == PlayerControls::ratingAlert) {
         if (defaultAction) {

@@ -318,74 +318,14 @@ Item {
         }
     }
 
-    Dialog {
-        id: alert
-        objectName: "alert"
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        title: screen.controls.alertTitle
-        width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.alertMaximumWidth)
-        padding: Theme.alertPadding
-        topPadding: alert.title === "" ? Theme.alertTopPaddingWithoutTitle : Theme.spacingMedium
-
-        Overlay.modal: Rectangle {
-            color: Theme.scrim
-        }
-        background: Rectangle {
-            color: Theme.alertBackground
-            radius: Theme.alertRadius
-            border.color: Theme.alertBorder
-        }
-        header: Label {
-            visible: alert.title !== ""
-            text: alert.title
-            color: Theme.alertTitle
-            font.pixelSize: Theme.fontSizeTitle
-            font.bold: true
-            horizontalAlignment: Text.AlignHCenter
-            topPadding: Theme.alertPadding
-        }
-
-        Label {
-            width: alert.availableWidth
-            text: screen.controls.alertMessage
-            color: Theme.alertMessage
-            font.pixelSize: Theme.fontSizeBody
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-        }
-
-        footer: DialogButtonBox {
-            alignment: Qt.AlignHCenter
-            spacing: Theme.spacingLarge
-            padding: Theme.spacing
-            background: null
-            PlayerAlertButton {
-                objectName: "alertCancelButton"
-                text: screen.controls.alertCancelText
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            PlayerAlertButton {
-                objectName: "alertDefaultButton"
-                isDefault: true
-                text: screen.controls.alertDefaultText
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
-        onAccepted: screen.controller.alertActionChosen(true)
-        onRejected: screen.controller.alertActionChosen(false)
+    Alert {
+        state: screen.controls.alert
         onClosed: screen.forceActiveFocus()
     }
 
     Connections {
-        target: screen.controls
-        function onAlertChanged() {
-            if (screen.controls.alertVisible)
-                alert.open()
-            else
-                alert.close()
-        }
+        target: screen.controls.alert
+        function onActionChosen(defaultAction: bool) { screen.controller.alertActionChosen(defaultAction) }
     }
 
     Connections {

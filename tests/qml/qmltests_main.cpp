@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -12,6 +13,7 @@
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
+#include "ui/AlertState.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -58,6 +60,18 @@ private:
     RecordingAnalytics analytics;
 };
 
+/** Makes the shared UI's state objects, which only C++ creates, for the QML tests. */
+class UiFactory : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** A closed alert, owned by the calling test's JavaScript. */
+    Q_INVOKABLE AlertState *createAlertState() { return new AlertState; }
+    /** The Qt Quick Controls style these tests draw with. */
+    Q_INVOKABLE QString styleName() const { return QQuickStyle::name(); }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -72,10 +86,12 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("playerFactory"), &m_factory);
+        engine->rootContext()->setContextProperty(QStringLiteral("uiFactory"), &m_ui);
     }
 
 private:
     PlayerFactory m_factory;
+    UiFactory m_ui;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(qmltests, Setup)

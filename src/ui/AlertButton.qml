@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Cinecue
 
-// An action of the player's alerts: blue text on the dark alert, bold for the default action.
+// An action of the shared Alert: accent-coloured text on the dark card, bold for the default action.
 Button {
     id: alertButton
 
