@@ -87,6 +87,10 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("playerFactory"), &m_factory);
         engine->rootContext()->setContextProperty(QStringLiteral("uiFactory"), &m_ui);
+        // Set where the tests run on a GPU renderer (OpenGL under Xvfb), so that a test that needs
+        // shader effects fails rather than skips when it gets the software renderer there.
+        engine->rootContext()->setContextProperty(QStringLiteral("shaderEffectsExpected"),
+                                                  qEnvironmentVariableIsSet("CINECUE_EXPECT_SHADER_EFFECTS"));
     }
 
 private:
