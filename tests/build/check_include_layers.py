@@ -18,7 +18,7 @@ ALLOWED = {
     "platform": set(),
     "model": {"platform"},
     "service": {"model", "platform"},
-    "player": {"model", "platform"},
+    "player": {"model", "platform", "ui"},  # the player is a screen: it uses the shared alert
     "ui": {"platform", "model"},
     "library": EVERYTHING - {"app"},
     "search": EVERYTHING - {"app"},

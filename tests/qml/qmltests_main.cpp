@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -13,6 +14,7 @@
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
+#include "ui/AlertState.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -62,6 +64,18 @@ private:
     UserSettings settings;
 };
 
+/** Makes the shared UI's state objects, which only C++ creates, for the QML tests. */
+class UiFactory : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** A closed alert, owned by the calling test's JavaScript. */
+    Q_INVOKABLE AlertState *createAlertState() { return new AlertState; }
+    /** The Qt Quick Controls style these tests draw with. */
+    Q_INVOKABLE QString styleName() const { return QQuickStyle::name(); }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -75,10 +89,16 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("playerFactory"), &m_factory);
+        engine->rootContext()->setContextProperty(QStringLiteral("uiFactory"), &m_ui);
+        // Set where the tests run on a GPU renderer (OpenGL under Xvfb), so that a test that needs
+        // shader effects fails rather than skips when it gets the software renderer there.
+        engine->rootContext()->setContextProperty(QStringLiteral("shaderEffectsExpected"),
+                                                  qEnvironmentVariableIsSet("CINECUE_EXPECT_SHADER_EFFECTS"));
     }
 
 private:
     PlayerFactory m_factory;
+    UiFactory m_ui;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(qmltests, Setup)
