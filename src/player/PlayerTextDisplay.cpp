@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include "model/LUMSubtitlePart.h"
+#include "platform/Logging.h"
 #include "player/LUMUtils.h"
 #include "player/PlayerClock.h"
 
@@ -148,7 +149,7 @@ void PlayerTextDisplay::showCue(const LUMSubtitlePart &cue)
     }
     emit announcement(label);
     displaySubtitleFont();
-    qInfo().noquote() << QStringLiteral("Subtitle label = %1").arg(label);
+    qInfo().noquote() << QStringLiteral("Subtitle label = %1").arg(Logging::escaped(label));
 }
 
 void PlayerTextDisplay::hideCueText()

@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include "platform/Logging.h"
 #include "service/ServiceAddresses.h"
 
 LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, QObject *parent)
@@ -64,7 +65,7 @@ void LUMIMDBImageService::onFinished(QNetworkReply *reply, const QString &imdbId
 {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        qInfo().noquote() << QStringLiteral("Error: ") + redacted(reply->errorString());
+        qInfo().noquote() << QStringLiteral("Error: ") + Logging::escaped(redacted(reply->errorString()));
         callBack();
         return;
     }
@@ -74,7 +75,7 @@ void LUMIMDBImageService::onFinished(QNetworkReply *reply, const QString &imdbId
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        qInfo().noquote() << QStringLiteral("Error: ") + parseError.errorString();
+        qInfo().noquote() << QStringLiteral("Error: ") + Logging::escaped(parseError.errorString());
         callBack();
         return;
     }

@@ -11,6 +11,7 @@
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "platform/AnalyticsReporter.h"
+#include "platform/Logging.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "service/SearchResultConversion.h"
 #include "service/ServiceAddresses.h"
@@ -187,13 +188,15 @@ void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
     turnOffTimer();
     if (response.isFault) {
         qInfo().noquote() << QStringLiteral("Fault code: %1").arg(response.faultCode);
-        qInfo().noquote() << QStringLiteral("Fault string: %1").arg(response.faultString);
+        qInfo().noquote() << QStringLiteral("Fault string: %1").arg(Logging::escaped(response.faultString));
         midCall = false;
         callError(tr(genericError));
         return;
     }
     if (thereWasAnError) {
-        qWarning().noquote() << QStringLiteral("ERROR response: %1, %2").arg(response.text(), describe(response.value));
+        const QString body = Logging::escaped(response.text());
+        qWarning().noquote()
+            << QStringLiteral("ERROR response: %1, %2").arg(body, Logging::escaped(describe(response.value)));
         const QString blockHost = ServiceAddresses::blockPageHost();
         if (!blockHost.isEmpty() && response.text().contains(blockHost, Qt::CaseInsensitive))
             callError(tr("Your network is blocking access to opensubtitles."));
@@ -221,7 +224,7 @@ void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
 
 void LUMSubtitlesService::xmlRpcFailure(const XmlRpcFailure &failure)
 {
-    qInfo().noquote() << QStringLiteral("Error: %1").arg(failure.description);
+    qInfo().noquote() << QStringLiteral("Error: %1").arg(Logging::escaped(failure.description));
     thereWasAnError = true;
     midCall = false;
     turnOffTimer(); // before the callback, which may start a new call with a new time-out
@@ -281,7 +284,7 @@ void LUMSubtitlesService::convertSearchResult(const QVariantList &data)
 void LUMSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, const QString &language,
                                                          const QString &encoding, Callback onData, Callback onError)
 {
-    qInfo().noquote() << QStringLiteral("Downloading %1").arg(url);
+    qInfo().noquote() << QStringLiteral("Downloading %1").arg(Logging::escaped(url));
     errorMessage = QString();
     inLanguage = language;
     receivedData = std::move(onData);
@@ -291,7 +294,7 @@ void LUMSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, con
 
 void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError)
 {
-    qInfo().noquote() << QStringLiteral("Downloading %1").arg(url);
+    qInfo().noquote() << QStringLiteral("Downloading %1").arg(Logging::escaped(url));
     errorMessage = QString();
     receivedData = std::move(onData);
     errorCallBack = std::move(onError);
@@ -325,7 +328,8 @@ void LUMSubtitlesService::download(const QString &url, std::function<void(const 
 
 void LUMSubtitlesService::completeDownload(const std::optional<QString> &text)
 {
-    qInfo().noquote() << QStringLiteral("Response: %1").arg(text.value_or(QStringLiteral("(null)")));
+    qInfo().noquote() << QStringLiteral("Response: %1")
+                             .arg(Logging::escaped(text.value_or(QStringLiteral("(null)"))));
     if (generateSubtitlesInTwoPasses(text.value_or(QString()))) {
         run(receivedData);
         notifyAnalyticsEvent(QStringLiteral("UploadSuccess"), QStringLiteral("upl"));

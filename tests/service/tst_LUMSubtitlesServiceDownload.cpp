@@ -6,6 +6,7 @@
 
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
+#include "support/LogCapture.h"
 #include "support/RecordingAnalytics.h"
 
 using Response = FakeNetworkAccessManager::Response;
@@ -151,6 +152,35 @@ private slots:
         QCOMPARE(result.events.size(), 1);
         if (content.contains("Caf"))
             QCOMPARE(service.subtitles.value(0).text, QStringLiteral("Café"));
+    }
+
+    void logLinesEscapeTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8("film\x1b[2J.srt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(threeBlocks).replace("Two", "\x1b]0;owned\x07\xe2\x80\xae" "Two"));
+        file.close();
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        LUMSubtitlesService service(&network, analytics);
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(path, onData, onError); // the bare path, as an import hands it over
+        });
+        QCOMPARE(result.callbacks, QStringList{"data: "});
+        QCOMPARE(service.subtitles.value(1).text, QString::fromUtf8("\x1b]0;owned\x07\xe2\x80\xaeTwo")); // the text is kept
+        const QString all = log.lines.join(u'\n');
+        const QByteArray shown = all.toUtf8().toPercentEncoding(" =:/\\\n"); // for failure messages
+        QVERIFY2(all.contains(QStringLiteral("Downloading ") + dir.path() + QStringLiteral("/film\\x1B[2J.srt")),
+                 shown.constData());
+        QVERIFY2(all.contains(QStringLiteral("Response: ")) && all.contains(QStringLiteral("\\x1B]0;owned\\x07\\u{202E}Two")),
+                 shown.constData());
+        for (const QString &line : log.lines) {
+            for (const QChar c : line)
+                QVERIFY2(c >= u' ' && c != QChar(0x202E), shown.constData());
+        }
     }
 
     void downloadsLeaveTheSearchAlone()
