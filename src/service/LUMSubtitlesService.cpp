@@ -105,6 +105,7 @@ void LUMSubtitlesService::searchSubtitles(const QString &search, const QString &
     errorCallBack = std::move(onError);
     if (!token.isEmpty() && connectionManager) {
         pendingCallType = QString();
+        m_searchWithKeptToken = true;
         makeSearchCall();
     } else {
         makeLoginCall(callSearch);
@@ -113,6 +114,7 @@ void LUMSubtitlesService::searchSubtitles(const QString &search, const QString &
 
 void LUMSubtitlesService::makeLoginCall(const QString &pendingCall)
 {
+    m_searchWithKeptToken = false;
     pendingCallType = pendingCall;
     makeCall({URL, QStringLiteral("LogIn"),
               {QString(), QString(), QStringLiteral("eng"), QStringLiteral("Cinecue v2.0")}},
@@ -239,8 +241,17 @@ void LUMSubtitlesService::handleSearchResponse(const QVariant &answer)
     const QVariant data = members.value(QStringLiteral("data"));
     const QVariant status = members.value(QStringLiteral("status"));
     const bool statusIsText = status.typeId() == QMetaType::QString;
-    if (statusIsText && (status.toString() == u"401 Unauthorized" || status.toString() == u"406 No session"))
-        token = QString(); // the session is gone: the next search logs in again
+    const bool sessionRefused = statusIsText
+        && (status.toString() == u"401 Unauthorized" || status.toString() == u"406 No session");
+    if (sessionRefused) {
+        token = QString(); // the session is gone
+        if (m_searchWithKeptToken) {
+            // The kept token has expired: log in and search once more, quietly. A refusal right
+            // after a fresh log-in is reported below like any bad status.
+            makeLoginCall(callSearch);
+            return;
+        }
+    }
 
     Outcome outcome;
     if (SearchResultConversion::meansNoResults(data)) {

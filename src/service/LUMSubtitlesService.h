@@ -64,7 +64,11 @@ public:
     QUrl URL;
     /** Created on the first call and kept (a child of the client). */
     XmlRpcConnectionManager *connectionManager = nullptr;
-    /** The log-in token: kept from LogIn's answer, forgotten when the service says the session is gone. */
+    /**
+     * The log-in token: kept from LogIn's answer and reused by later searches. When the service
+     * refuses a kept token ("406 No session", "401 Unauthorized"), the search logs in and runs once
+     * more without reporting in between.
+     */
     QString token;
     Callback receivedData;
     Callback errorCallBack;
@@ -131,4 +135,6 @@ private:
 
     QPointer<QNetworkAccessManager> m_network;
     AnalyticsReporter *m_analytics;
+    /** The search call under way was made with the kept token, without a log-in in this request. */
+    bool m_searchWithKeptToken = false;
 };

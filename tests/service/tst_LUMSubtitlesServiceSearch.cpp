@@ -337,22 +337,75 @@ private slots:
         QCOMPARE(method(h.network.requests[2]), QStringLiteral("SearchSubtitles"));
         QCOMPARE(XmlRpcCodec::readCall(h.network.requests[2].body)->parameters[0], QVariant("tok123"));
         QCOMPARE(h.callbacks, QStringList{"data"});
+    }
 
-        h.search = searchAnswer("406 No session", QVariant());
+    void anExpiredSessionLogsInAgain_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("keptToken"); // the second search uses the first one's token
+        QTest::addColumn<bool>("freshTokenRefused");
+        QTest::addColumn<QStringList>("methods");
+        QTest::addColumn<QStringList>("callbacks");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("tokenAfter");
+        const QStringList retried{"SearchSubtitles", "LogIn", "SearchSubtitles"};
+        const QStringList reported{"error: " + generic, "data"};
+        const QStringList problem{"SearchFailure(" + generic + ")", "SearchProblem()"};
+        QTest::newRow("406, kept token: retried") << "406 No session" << true << false << retried << QStringList{"data"}
+                                                  << QStringList{"SearchSuccessResults()"} << "tok2";
+        QTest::newRow("401, kept token: retried") << "401 Unauthorized" << true << false << retried << QStringList{"data"}
+                                                  << QStringList{"SearchSuccessResults()"} << "tok2";
+        QTest::newRow("refused again after the new log-in") << "406 No session" << true << true << retried << reported << problem << "";
+        QTest::newRow("refused right after a log-in") << "406 No session" << false << true
+                                                      << QStringList{"LogIn", "SearchSubtitles"} << reported << problem << "";
+        QTest::newRow("other status, kept token") << "503 Service Unavailable" << true << false
+                                                  << QStringList{"SearchSubtitles"} << reported << problem << "tok1";
+    }
+    void anExpiredSessionLogsInAgain()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, keptToken);
+        QFETCH(bool, freshTokenRefused);
+        QFETCH(QStringList, methods);
+        QFETCH(QStringList, callbacks);
+        QFETCH(QStringList, events);
+        QFETCH(QString, tokenAfter);
+        Harness h;
+        // Each log-in hands out a new token; searches with a refused token get `status`.
+        int logins = 0;
+        QStringList refused;
+        h.network.respond = [&](const FakeNetworkAccessManager::Recorded &request) {
+            if (method(request) == u"LogIn")
+                return xmlRpc(QVariantMap{{"token", "tok" + QString::number(++logins)}, {"status", "200 OK"}});
+            const QString token = XmlRpcCodec::readCall(request.body)->parameters.value(0).toString();
+            return refused.contains(token) ? searchAnswer(status, status.startsWith(u"503") ? QVariant(QVariantList{srt("1", "1")}) : QVariant())
+                                           : h.search;
+        };
         h.start();
         QVERIFY(h.settle());
-        QCOMPARE(h.callbacks, (QStringList{"error: " + generic, "data"})); // reported, not retried
-        QCOMPARE(h.network.requests.size(), 4);
-        QCOMPARE(h.service.token, QString());
+        QCOMPARE(h.service.token, QStringLiteral("tok1"));
+        refused << "tok1";
+        if (freshTokenRefused)
+            refused << "tok2";
+        if (!keptToken)
+            h.service.token.clear();
+        h.analytics.calls.clear();
+        const qsizetype before = h.network.requests.size();
 
-        h.search = searchAnswer("200 OK", QVariantList{srt("1", "1")});
-        h.login = xmlRpc(QVariantMap{{"token", "fresh"}, {"status", "200 OK"}});
-        h.start(); // logs in again
+        h.start();
         QVERIFY(h.settle());
-        QCOMPARE(h.network.requests.size(), 6);
-        QCOMPARE(method(h.network.requests[4]), QStringLiteral("LogIn"));
-        QCOMPARE(XmlRpcCodec::readCall(h.network.requests[5].body)->parameters[0], QVariant("fresh"));
-        QCOMPARE(h.callbacks, QStringList{"data"});
+        QStringList sent;
+        for (qsizetype i = before; i < h.network.requests.size(); ++i)
+            sent << method(h.network.requests[i]);
+        QCOMPARE(sent, methods);
+        QCOMPARE(h.callbacks, callbacks); // nothing is reported before the second try's outcome
+        QCOMPARE(h.events(), events);
+        QVERIFY(!h.service.midCall);
+        QCOMPARE(h.service.token, tokenAfter); // empty: the next search logs in again
+        if (callbacks == QStringList{"data"}) {
+            QCOMPARE(XmlRpcCodec::readCall(h.network.requests.last().body)->parameters[0], QVariant("tok2"));
+            QCOMPARE(h.service.result.size(), 1);
+        }
     }
 
     // After the tests that compare English messages: the German translation stays installed.
