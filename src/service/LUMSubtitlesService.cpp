@@ -11,6 +11,7 @@
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "platform/AnalyticsReporter.h"
+#include "platform/BoundedReply.h"
 #include "platform/Logging.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "service/SearchResultConversion.h"
@@ -323,18 +324,13 @@ void LUMSubtitlesService::download(const QString &url, std::function<void(const 
         return;
     }
     QNetworkReply *reply = m_network->get(QNetworkRequest(downloadAddress(url)));
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maximumDownloadSize)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [reply, fail, completion = std::move(completion)] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            fail();
-            return;
-        }
-        completion(reply->readAll());
-    });
+    BoundedReply::read(reply, maximumDownloadSize, this,
+                       [fail, completion = std::move(completion)](const BoundedReply::Outcome &outcome) {
+                           if (outcome.body)
+                               completion(*outcome.body);
+                           else
+                               fail();
+                       });
 }
 
 void LUMSubtitlesService::completeDownload(const std::optional<QString> &text)

@@ -125,7 +125,7 @@ public:
     void xmlRpcResponse(const XmlRpcResponse &response) override;
     void xmlRpcFailure(const XmlRpcFailure &failure) override;
 
-    /** Downloads larger than this are failures. */
+    /** Downloads larger than this are failures, refused as they arrive. */
     static constexpr qint64 maximumDownloadSize = 32 * 1024 * 1024;
 
 private:
