@@ -142,9 +142,10 @@ void LUMSubtitlesService::makeCall(const XmlRpcRequest &request, const QString &
         connectionManager = new XmlRpcConnectionManager(m_network, this);
     thereWasAnError = false;
     if (connectionManager) {
-        connectionManager->openConnection(request, this);
+        m_call = connectionManager->openConnection(request, this);
     } else {
-        QTimer::singleShot(0, this, [this] { xmlRpcFailure({tr("No network access"), 0}); });
+        m_call = 0;
+        QTimer::singleShot(0, this, [this] { xmlRpcFailure({tr("No network access"), 0, 0}); });
     }
     turnOffTimer();
     timer = new QTimer(this);
@@ -188,6 +189,8 @@ void LUMSubtitlesService::notifyAnalyticsEvent(const QString &event, const QStri
 
 void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
 {
+    if (response.connection != m_call)
+        return; // the body of an earlier call that failed; a newer call has started since
     turnOffTimer();
     if (response.isFault) {
         qInfo().noquote() << QStringLiteral("Fault code: %1").arg(response.faultCode);
@@ -227,6 +230,8 @@ void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
 
 void LUMSubtitlesService::xmlRpcFailure(const XmlRpcFailure &failure)
 {
+    if (failure.connection != m_call)
+        return;
     qInfo().noquote() << QStringLiteral("Error: %1").arg(Logging::escaped(failure.description));
     thereWasAnError = true;
     midCall = false;

@@ -137,4 +137,6 @@ private:
     AnalyticsReporter *m_analytics;
     /** The search call under way was made with the kept token, without a log-in in this request. */
     bool m_searchWithKeptToken = false;
+    /** The connection of the latest call; answers of other connections are dropped. */
+    int m_call = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/Translations.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/RecordingAnalytics.h"
 
 using Response = FakeNetworkAccessManager::Response;
@@ -41,6 +42,34 @@ QString method(const FakeNetworkAccessManager::Recorded &request)
 {
     return XmlRpcCodec::readCall(request.body)->methodName;
 }
+
+/** The XML-RPC service on a loopback server: a test answers each call by its number (0: the first). */
+struct LoopbackService
+{
+    using Answer = LoopbackHttpServer::Answer;
+    std::function<Answer(int call, const XmlRpcCodec::Call &)> answer;
+    QStringList calls;
+    LoopbackHttpServer server{[this](const LoopbackHttpServer::Request &request) {
+        const auto call = XmlRpcCodec::readCall(request.body);
+        calls << call->methodName;
+        return answer(int(calls.size()) - 1, *call);
+    }};
+
+    static Answer xmlRpc(const QVariant &value)
+    {
+        Answer answer;
+        answer.headers = {{"Content-Type", "text/xml"}};
+        answer.body = XmlRpcCodec::writeResponse(value);
+        return answer;
+    }
+    /** The service's ordinary answers: a token for LogIn, one result for SearchSubtitles. */
+    static Answer normal(const XmlRpcCodec::Call &call)
+    {
+        if (call.methodName == u"LogIn")
+            return xmlRpc(QVariantMap{{"token", "real-token"}, {"status", "200 OK"}});
+        return xmlRpc(QVariantMap{{"status", "200 OK"}, {"data", QVariantList{srt("7", "70")}}});
+    }
+};
 
 /** The client over a fake network; records callbacks with the message the caller would read. */
 struct Harness
@@ -406,6 +435,50 @@ private slots:
             QCOMPARE(XmlRpcCodec::readCall(h.network.requests.last().body)->parameters[0], QVariant("tok2"));
             QCOMPARE(h.service.result.size(), 1);
         }
+    }
+
+    void aLateBodyBelongsToItsOwnCall()
+    {
+        // The first answer is a gateway's error page. The error callback searches again at once,
+        // before the failed call's body has been delivered.
+        LoopbackService service;
+        service.answer = [](int call, const XmlRpcCodec::Call &request) {
+            if (call > 0)
+                return LoopbackService::normal(request);
+            LoopbackHttpServer::Answer page;
+            page.status = 502;
+            page.reason = "Bad Gateway";
+            page.headers = {{"Content-Type", "text/html"}};
+            page.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+            return page;
+        };
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        LUMSubtitlesService client(&network, analytics);
+        client.URL = service.server.url(QStringLiteral("/xml-rpc"));
+        QStringList callbacks;
+        bool searchedAgain = false;
+        std::function<void()> onData = [&] { callbacks << "data"; };
+        std::function<void()> onError = [&] {
+            callbacks << "error: " + client.errorMessage;
+            if (!std::exchange(searchedAgain, true))
+                client.searchSubtitles("Night Train", "", "", onData, onError);
+        };
+        client.searchSubtitles("Night Train", "", "", onData, onError);
+        QTRY_VERIFY_WITH_TIMEOUT(callbacks.contains("data") && !client.midCall, 10000);
+        QTest::qWait(20); // nothing more may follow
+
+        QCOMPARE(callbacks.size(), 2);
+        QVERIFY2(callbacks[0].startsWith("error: " + generic + " ("), qPrintable(callbacks[0]));
+        QCOMPARE(callbacks[1], QStringLiteral("data"));
+        QCOMPARE(service.calls, (QStringList{"LogIn", "LogIn", "SearchSubtitles"}));
+        QCOMPARE(client.token, QStringLiteral("real-token"));
+        QCOMPARE(client.result.size(), 1);
+        QCOMPARE(client.errorMessage, QString());
+        QStringList events;
+        for (const auto &call : analytics.calls)
+            events << call.name;
+        QCOMPARE(events, QStringList{"SearchSuccessResults"});
     }
 
     // After the tests that compare English messages: the German translation stays installed.
