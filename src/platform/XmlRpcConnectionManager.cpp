@@ -108,8 +108,11 @@ void XmlRpcConnectionManager::deliver(int identifier, XmlRpcReceiver *receiver, 
         receiver->xmlRpcResponse(*response);
         return;
     }
-    receiver->xmlRpcFailure({failure, status, identifier});
-    if (body.isEmpty())
+    // Credentials are never given, so a challenge ends the call; the page that came with it is
+    // the challenge's, not an answer of the service.
+    const bool challenge = status == 401 && reply->hasRawHeader("WWW-Authenticate");
+    receiver->xmlRpcFailure({failure, status, identifier, challenge});
+    if (body.isEmpty() || challenge)
         return;
     if (!response) {
         response = XmlRpcResponse{};

@@ -32,4 +32,6 @@ struct XmlRpcFailure
     int httpStatus = 0;
     /** The connection that failed (as `XmlRpcConnectionManager::openConnection` named it). */
     int connection = 0;
+    /** The server asked for credentials (HTTP 401 with a WWW-Authenticate challenge); none are ever given. */
+    bool authenticationChallenge = false;
 };

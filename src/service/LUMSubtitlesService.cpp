@@ -236,7 +236,9 @@ void LUMSubtitlesService::xmlRpcFailure(const XmlRpcFailure &failure)
     thereWasAnError = true;
     midCall = false;
     turnOffTimer(); // before the callback, which may start a new call with a new time-out
-    callError(tr("%1 (%2)").arg(tr(genericError), failure.description));
+    // A challenge for credentials is never answered: the call ends with the plain message.
+    callError(failure.authenticationChallenge ? tr(genericError)
+                                              : tr("%1 (%2)").arg(tr(genericError), failure.description));
 }
 
 void LUMSubtitlesService::handleSearchResponse(const QVariant &answer)

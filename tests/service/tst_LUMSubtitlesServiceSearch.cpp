@@ -481,6 +481,48 @@ private slots:
         QCOMPARE(events, QStringList{"SearchSuccessResults"});
     }
 
+    void anAuthenticationChallengeEndsTheCallOnce_data()
+    {
+        QTest::addColumn<int>("challengedCall"); // 0: the log-in, 1: the search
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("at log-in") << 0 << QStringList{};
+        QTest::newRow("at search") << 1 << QStringList{"SearchFailure(" + generic + ")"};
+    }
+    void anAuthenticationChallengeEndsTheCallOnce()
+    {
+        QFETCH(int, challengedCall);
+        QFETCH(QStringList, events);
+        LoopbackService service;
+        service.answer = [&](int call, const XmlRpcCodec::Call &request) {
+            if (call != challengedCall)
+                return LoopbackService::normal(request);
+            LoopbackHttpServer::Answer challenge;
+            challenge.status = 401;
+            challenge.reason = "Unauthorized";
+            challenge.headers = {{"WWW-Authenticate", "Basic realm=\"xml-rpc\""}, {"Content-Type", "text/html"}};
+            challenge.body = "<html><body>401 Authorization Required</body></html>";
+            return challenge;
+        };
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        LUMSubtitlesService client(&network, analytics);
+        client.URL = service.server.url(QStringLiteral("/xml-rpc"));
+        client.callTimeout = std::chrono::milliseconds(20000);
+        QStringList callbacks;
+        client.searchSubtitles("Film", "", "", [&] { callbacks << "data"; },
+                               [&] { callbacks << "error: " + client.errorMessage; });
+        QTRY_VERIFY_WITH_TIMEOUT(!callbacks.isEmpty(), 10000); // at once, not by the time-out
+        QTest::qWait(20);                                      // nothing more may follow
+        QCOMPARE(callbacks, QStringList{"error: " + generic});
+        QStringList seen;
+        for (const auto &call : analytics.calls)
+            seen << call.name + "(" + call.parameters.value("msg") + ")";
+        QCOMPARE(seen, events);
+        QCOMPARE(service.calls.size(), challengedCall + 1);
+        QVERIFY(!client.midCall);
+        QVERIFY(!client.timer);
+    }
+
     // After the tests that compare English messages: the German translation stays installed.
     void messagesAreTranslated()
     {
