@@ -10,6 +10,7 @@
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
 #include "platform/Platform.h"
+#include "platform/Logging.h"
 #include "service/LUMSubtitlesService.h"
 
 namespace PlayerLauncher {
@@ -55,18 +56,20 @@ QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QStri
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << QStringLiteral("ERROR: cannot open %1: %2").arg(path, file.errorString());
+        qWarning().noquote() << QStringLiteral("ERROR: cannot open %1: %2")
+                                    .arg(Logging::escaped(path), Logging::escaped(file.errorString()));
         return nullptr;
     }
     if (file.size() > LUMSubtitlesService::maximumDownloadSize) {
-        qWarning().noquote() << QStringLiteral("ERROR: %1 is too large for a subtitle file").arg(path);
+        qWarning().noquote()
+            << QStringLiteral("ERROR: %1 is too large for a subtitle file").arg(Logging::escaped(path));
         return nullptr;
     }
     const QByteArray bytes = file.readAll();
     const QList<LUMSubtitlePart> cues =
         SubtitleIngest::cuesOfImportedFile(bytes, SubtitleDecoding::storedEncodingPosition(*platform.settings));
     if (!SrtParser::succeeded(cues)) {
-        qWarning().noquote() << QStringLiteral("ERROR: %1 holds no SubRip subtitles").arg(path);
+        qWarning().noquote() << QStringLiteral("ERROR: %1 holds no SubRip subtitles").arg(Logging::escaped(path));
         return nullptr;
     }
     // A file handed over directly, like one received from another application.

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "platform/JsonFile.h"
+#include "platform/Logging.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +49,7 @@ QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::readSubtitleLis
     list.reserve(foundation.size());
     for (const QJsonValue &element : foundation) {
         const QJsonObject dictionary = element.toObject();
-        qInfo().noquote() << u"Item: "_s + JsonFile::compactText(element);
+        qInfo().noquote() << u"Item: "_s + Logging::escaped(JsonFile::compactText(element));
         list.append(LUMSubtitleDescription::initWithDictionary(dictionary));
     }
     return list;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/JsonFile.h"
+#include "platform/Logging.h"
 
 using namespace Qt::StringLiterals;
 
@@ -86,7 +87,7 @@ QList<LUMSubtitlePart> LUMDownloadedSubtitlesService::readSubtitles(const QStrin
     subtitles.reserve(foundation.size());
     for (const QJsonValue &element : foundation) {
         const QJsonObject dictionary = element.toObject();
-        qInfo().noquote() << u"Item: "_s + JsonFile::compactText(element);
+        qInfo().noquote() << u"Item: "_s + Logging::escaped(JsonFile::compactText(element));
         subtitles.append(LUMSubtitlePart::initWithDictionary(dictionary));
     }
     return subtitles;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <QtDebug>
 
+#include "platform/Logging.h"
+
 namespace {
 
 const QString kIndex = QStringLiteral("index");
@@ -115,7 +117,7 @@ std::optional<SingleElement> readSingleElement(const QString &raw)
         }
     }
     if (xml.hasError()) {
-        qInfo().noquote() << QStringLiteral("caught exception! %1").arg(xml.errorString());
+        qInfo().noquote() << QStringLiteral("caught exception! %1").arg(Logging::escaped(xml.errorString()));
         return std::nullopt;
     }
     if (!haveRoot)

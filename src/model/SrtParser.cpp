@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/Logging.h"
+
 namespace {
 
 bool isLineBreak(char16_t c)
@@ -202,7 +204,7 @@ QList<LUMSubtitlePart> parse(const QString &text, QStringView blockSeparator, QS
         QString rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator);
         cues.append(LUMSubtitlePart::initWithFieldsIn(text, index, start, end, std::move(rawText)));
         if (cues.size() == 1)
-            qInfo().noquote() << cues.first().description();
+            qInfo().noquote() << Logging::escaped(cues.first().description());
     }
     return cues;
 }

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include "platform/Logging.h"
+
 Q_LOGGING_CATEGORY(lcAnalytics, "cinecue.analytics", QtWarningMsg)
 
 namespace {
@@ -10,7 +12,7 @@ QString describe(const AnalyticsReporter::Parameters &parameters)
     QStringList parts;
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         parts << it.key() + QLatin1Char('=') + it.value();
-    return parts.join(QLatin1String(", "));
+    return Logging::escaped(parts.join(QLatin1String(", ")));
 }
 } // namespace
 

@@ -1,7 +1,22 @@
 #pragma once
 
+#include <QString>
+#include <QStringView>
+
 /** The app's diagnostic log: one line per event, the message alone, no level or prefix. */
 namespace Logging {
 /** Sets Qt's message pattern to the bare message. Call before the first log line. */
 void install();
+
+/**
+ * Outside text (file contents, file names, addresses, answers of the services) as it may appear
+ * in a log line: characters that could drive a terminal or reorder what it shows are written as
+ * escapes, everything else is kept. Escaped are the C0 controls U+0000-U+001F (tab and line
+ * breaks too, so that an event stays on one line), DEL and the C1 controls U+0080-U+009F, each as
+ * "\xNN" (two upper-case hex digits), and the bidirectional embeddings, overrides and isolates
+ * U+202A-U+202E and U+2066-U+2069 as "\u{NNNN}". A backslash is kept as it is, so the result is
+ * for reading, not for turning back into the text; escaping twice changes nothing more. The text
+ * itself is never changed: only its logged form.
+ */
+QString escaped(QStringView text);
 } // namespace Logging

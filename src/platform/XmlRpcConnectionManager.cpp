@@ -67,7 +67,7 @@ void XmlRpcConnectionManager::onReadyRead(int identifier)
     // A hostile or broken server: stop reading and report, without the partial body.
     XmlRpcReceiver *receiver = it->receiver;
     closeConnection(identifier);
-    receiver->xmlRpcFailure({tr("The answer is larger than %1 bytes").arg(m_maximumAnswerSize), 0});
+    receiver->xmlRpcFailure({tooLarge(), 0, identifier});
 }
 
 void XmlRpcConnectionManager::onFinished(int identifier)
@@ -82,13 +82,14 @@ void XmlRpcConnectionManager::onFinished(int identifier)
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
     if (body.size() > m_maximumAnswerSize) {
-        receiver->xmlRpcFailure({tr("The answer is larger than %1 bytes").arg(m_maximumAnswerSize), 0});
+        receiver->xmlRpcFailure({tooLarge(), 0, identifier});
         return;
     }
-    deliver(receiver, reply, body);
+    deliver(identifier, receiver, reply, body);
 }
 
-void XmlRpcConnectionManager::deliver(XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body)
+void XmlRpcConnectionManager::deliver(int identifier, XmlRpcReceiver *receiver, QNetworkReply *reply,
+                                      const QByteArray &body)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString parseError;
@@ -103,15 +104,20 @@ void XmlRpcConnectionManager::deliver(XmlRpcReceiver *receiver, QNetworkReply *r
         failure = tr("The answer is not an XML-RPC response (%1)").arg(parseError);
 
     if (failure.isEmpty()) {
+        response->connection = identifier;
         receiver->xmlRpcResponse(*response);
         return;
     }
-    receiver->xmlRpcFailure({failure, status});
-    if (body.isEmpty())
+    // Credentials are never given, so a challenge ends the call; the page that came with it is
+    // the challenge's, not an answer of the service.
+    const bool challenge = status == 401 && reply->hasRawHeader("WWW-Authenticate");
+    receiver->xmlRpcFailure({failure, status, identifier, challenge});
+    if (body.isEmpty() || challenge)
         return;
     if (!response) {
         response = XmlRpcResponse{};
         response->body = body;
     }
+    response->connection = identifier;
     receiver->xmlRpcResponse(*response);
 }

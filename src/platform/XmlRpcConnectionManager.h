@@ -43,8 +43,9 @@ private:
 
     void onReadyRead(int identifier);
     void onFinished(int identifier);
-    void deliver(XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body);
+    void deliver(int identifier, XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body);
     void silence(QNetworkReply *reply);
+    QString tooLarge() const { return tr("The answer is larger than %1 bytes").arg(m_maximumAnswerSize); }
 
     QPointer<QNetworkAccessManager> m_network;
     QHash<int, Connection> m_connections;

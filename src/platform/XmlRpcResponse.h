@@ -17,6 +17,8 @@ struct XmlRpcResponse
     QVariant value;
     /** The body as it arrived. */
     QByteArray body;
+    /** The connection this answer belongs to (as `XmlRpcConnectionManager::openConnection` named it). */
+    int connection = 0;
 
     /** The body as text (UTF-8, malformed sequences replaced). */
     QString text() const { return QString::fromUtf8(body); }
@@ -28,4 +30,8 @@ struct XmlRpcFailure
     QString description;
     /** The HTTP status of the answer, 0 when none arrived. */
     int httpStatus = 0;
+    /** The connection that failed (as `XmlRpcConnectionManager::openConnection` named it). */
+    int connection = 0;
+    /** The server asked for credentials (HTTP 401 with a WWW-Authenticate challenge); none are ever given. */
+    bool authenticationChallenge = false;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/TimeSource.h"
+#include "platform/Logging.h"
 #include "platform/Timer.h"
 #include "player/PlayerClockEffects.h"
 
@@ -114,7 +115,8 @@ void PlayerClock::onTick()
             m_effects.showPlayingLook(true);
             showSubtitle();
             qInfo().noquote() << QStringLiteral("Showing subtitle - seconds Since Began = %1 text=%2")
-                                     .arg(QString::asprintf("%f", t), m_subtitles[m_currentSubtitlePartNo].text);
+                                     .arg(QString::asprintf("%f", t),
+                                          Logging::escaped(m_subtitles[m_currentSubtitlePartNo].text));
         } else {
             if (m_currentSubtitlePart >= 0)
                 m_subtitles[m_currentSubtitlePart].active = false;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "model/LUMSubtitlePart.h"
+#include "platform/Logging.h"
 #include "player/LUMUtils.h"
 #include "platform/UserSettings.h"
 #include "player/PlayerClock.h"
@@ -143,7 +144,7 @@ void PlayerTextDisplay::showCue(const LUMSubtitlePart &cue)
     }
     emit announcement(label);
     displaySubtitleFont();
-    qInfo().noquote() << QStringLiteral("Subtitle label = %1").arg(label);
+    qInfo().noquote() << QStringLiteral("Subtitle label = %1").arg(Logging::escaped(label));
 }
 
 void PlayerTextDisplay::hideCueText()

@@ -3,10 +3,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include "platform/BoundedReply.h"
+#include "platform/Logging.h"
 
 LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, const QString &baseAddress,
                                          const QString &accessKey, QObject *parent)
@@ -47,28 +48,24 @@ void LUMIMDBImageService::request(const QString &imdbId)
     if (!m_network)
         return;
     QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(OMDBCall + imdbId)));
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maximumAnswerSize)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, imdbId] { onFinished(reply, imdbId); });
+    BoundedReply::read(reply, maximumAnswerSize, this,
+                       [this, imdbId](const BoundedReply::Outcome &outcome) { onFinished(outcome, imdbId); });
 }
 
-void LUMIMDBImageService::onFinished(QNetworkReply *reply, const QString &imdbId)
+void LUMIMDBImageService::onFinished(const BoundedReply::Outcome &outcome, const QString &imdbId)
 {
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        qInfo().noquote() << QStringLiteral("Error: ") + redacted(reply->errorString());
+    if (!outcome.body) {
+        qInfo().noquote() << QStringLiteral("Error: ") + Logging::escaped(redacted(outcome.error));
         callBack();
         return;
     }
-    const QByteArray body = reply->readAll();
+    const QByteArray &body = *outcome.body;
     if (body.trimmed().isEmpty())
         return; // no response object: nothing to report
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        qInfo().noquote() << QStringLiteral("Error: ") + parseError.errorString();
+        qInfo().noquote() << QStringLiteral("Error: ") + Logging::escaped(parseError.errorString());
         callBack();
         return;
     }

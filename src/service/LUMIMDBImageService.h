@@ -9,7 +9,9 @@
 #include "model/LUMSubtitleDescription.h"
 
 class QNetworkAccessManager;
-class QNetworkReply;
+namespace BoundedReply {
+struct Outcome;
+}
 
 /**
  * Looks up poster picture addresses by IMDb identifier in the poster service, at most once per
@@ -43,12 +45,12 @@ public:
     /** The poster address known for the identifier; a null text when none is known. */
     QString getURL(const QString &imdbId) const;
 
-    /** Answers larger than this are failures. */
+    /** Answers larger than this are failures, refused as they arrive. */
     static constexpr qint64 maximumAnswerSize = 1024 * 1024;
 
 private:
     void request(const QString &imdbId);
-    void onFinished(QNetworkReply *reply, const QString &imdbId);
+    void onFinished(const BoundedReply::Outcome &outcome, const QString &imdbId);
     void callBack();
     QString redacted(QString text) const;
 

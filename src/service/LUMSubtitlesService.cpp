@@ -12,6 +12,8 @@
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
 #include "platform/AnalyticsReporter.h"
+#include "platform/BoundedReply.h"
+#include "platform/Logging.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "service/SearchResultConversion.h"
 
@@ -101,6 +103,7 @@ void LUMSubtitlesService::searchSubtitles(const QString &search, const QString &
     errorCallBack = std::move(onError);
     if (!token.isEmpty() && connectionManager) {
         pendingCallType = QString();
+        m_searchWithKeptToken = true;
         makeSearchCall();
     } else {
         makeLoginCall(callSearch);
@@ -109,6 +112,7 @@ void LUMSubtitlesService::searchSubtitles(const QString &search, const QString &
 
 void LUMSubtitlesService::makeLoginCall(const QString &pendingCall)
 {
+    m_searchWithKeptToken = false;
     pendingCallType = pendingCall;
     makeCall({URL, QStringLiteral("LogIn"),
               {QString(), QString(), QStringLiteral("eng"), QStringLiteral("Cinecue v2.0")}},
@@ -135,9 +139,10 @@ void LUMSubtitlesService::makeCall(const XmlRpcRequest &request, const QString &
         connectionManager = new XmlRpcConnectionManager(m_network, this);
     thereWasAnError = false;
     if (connectionManager) {
-        connectionManager->openConnection(request, this);
+        m_call = connectionManager->openConnection(request, this);
     } else {
-        QTimer::singleShot(0, this, [this] { xmlRpcFailure({tr("No network access"), 0}); });
+        m_call = 0;
+        QTimer::singleShot(0, this, [this] { xmlRpcFailure({tr("No network access"), 0, 0}); });
     }
     turnOffTimer();
     timer = new QTimer(this);
@@ -181,16 +186,20 @@ void LUMSubtitlesService::notifyAnalyticsEvent(const QString &event, const QStri
 
 void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
 {
+    if (response.connection != m_call)
+        return; // the body of an earlier call that failed; a newer call has started since
     turnOffTimer();
     if (response.isFault) {
         qInfo().noquote() << QStringLiteral("Fault code: %1").arg(response.faultCode);
-        qInfo().noquote() << QStringLiteral("Fault string: %1").arg(response.faultString);
+        qInfo().noquote() << QStringLiteral("Fault string: %1").arg(Logging::escaped(response.faultString));
         midCall = false;
         callError(tr(genericError));
         return;
     }
     if (thereWasAnError) {
-        qWarning().noquote() << QStringLiteral("ERROR response: %1, %2").arg(response.text(), describe(response.value));
+        const QString body = Logging::escaped(response.text());
+        qWarning().noquote()
+            << QStringLiteral("ERROR response: %1, %2").arg(body, Logging::escaped(describe(response.value)));
         const QString &blockHost = m_blockPageHost;
         if (!blockHost.isEmpty() && response.text().contains(blockHost, Qt::CaseInsensitive))
             callError(tr("Your network is blocking access to opensubtitles."));
@@ -218,11 +227,15 @@ void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
 
 void LUMSubtitlesService::xmlRpcFailure(const XmlRpcFailure &failure)
 {
-    qInfo().noquote() << QStringLiteral("Error: %1").arg(failure.description);
+    if (failure.connection != m_call)
+        return;
+    qInfo().noquote() << QStringLiteral("Error: %1").arg(Logging::escaped(failure.description));
     thereWasAnError = true;
     midCall = false;
     turnOffTimer(); // before the callback, which may start a new call with a new time-out
-    callError(tr("%1 (%2)").arg(tr(genericError), failure.description));
+    // A challenge for credentials is never answered: the call ends with the plain message.
+    callError(failure.authenticationChallenge ? tr(genericError)
+                                              : tr("%1 (%2)").arg(tr(genericError), failure.description));
 }
 
 void LUMSubtitlesService::handleSearchResponse(const QVariant &answer)
@@ -233,8 +246,17 @@ void LUMSubtitlesService::handleSearchResponse(const QVariant &answer)
     const QVariant data = members.value(QStringLiteral("data"));
     const QVariant status = members.value(QStringLiteral("status"));
     const bool statusIsText = status.typeId() == QMetaType::QString;
-    if (statusIsText && (status.toString() == u"401 Unauthorized" || status.toString() == u"406 No session"))
-        token = QString(); // the session is gone: the next search logs in again
+    const bool sessionRefused = statusIsText
+        && (status.toString() == u"401 Unauthorized" || status.toString() == u"406 No session");
+    if (sessionRefused) {
+        token = QString(); // the session is gone
+        if (m_searchWithKeptToken) {
+            // The kept token has expired: log in and search once more, quietly. A refusal right
+            // after a fresh log-in is reported below like any bad status.
+            makeLoginCall(callSearch);
+            return;
+        }
+    }
 
     Outcome outcome;
     if (SearchResultConversion::meansNoResults(data)) {
@@ -278,7 +300,7 @@ void LUMSubtitlesService::convertSearchResult(const QVariantList &data)
 void LUMSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, const QString &language,
                                                          const QString &encoding, Callback onData, Callback onError)
 {
-    qInfo().noquote() << QStringLiteral("Downloading %1").arg(url);
+    qInfo().noquote() << QStringLiteral("Downloading %1").arg(Logging::escaped(url));
     errorMessage = QString();
     inLanguage = language;
     receivedData = std::move(onData);
@@ -288,7 +310,7 @@ void LUMSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, con
 
 void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError)
 {
-    qInfo().noquote() << QStringLiteral("Downloading %1").arg(url);
+    qInfo().noquote() << QStringLiteral("Downloading %1").arg(Logging::escaped(url));
     errorMessage = QString();
     receivedData = std::move(onData);
     errorCallBack = std::move(onError);
@@ -306,23 +328,19 @@ void LUMSubtitlesService::download(const QString &url, std::function<void(const 
         return;
     }
     QNetworkReply *reply = m_network->get(QNetworkRequest(downloadAddress(url)));
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maximumDownloadSize)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [reply, fail, completion = std::move(completion)] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            fail();
-            return;
-        }
-        completion(reply->readAll());
-    });
+    BoundedReply::read(reply, maximumDownloadSize, this,
+                       [fail, completion = std::move(completion)](const BoundedReply::Outcome &outcome) {
+                           if (outcome.body)
+                               completion(*outcome.body);
+                           else
+                               fail();
+                       });
 }
 
 void LUMSubtitlesService::completeDownload(const std::optional<QString> &text)
 {
-    qInfo().noquote() << QStringLiteral("Response: %1").arg(text.value_or(QStringLiteral("(null)")));
+    qInfo().noquote() << QStringLiteral("Response: %1")
+                             .arg(Logging::escaped(text.value_or(QStringLiteral("(null)"))));
     if (generateSubtitlesInTwoPasses(text.value_or(QString()))) {
         run(receivedData);
         notifyAnalyticsEvent(QStringLiteral("UploadSuccess"), QStringLiteral("upl"));

@@ -68,7 +68,11 @@ public:
     QUrl URL;
     /** Created on the first call and kept (a child of the client). */
     XmlRpcConnectionManager *connectionManager = nullptr;
-    /** The log-in token: kept from LogIn's answer, forgotten when the service says the session is gone. */
+    /**
+     * The log-in token: kept from LogIn's answer and reused by later searches. When the service
+     * refuses a kept token ("406 No session", "401 Unauthorized"), the search logs in and runs once
+     * more without reporting in between.
+     */
     QString token;
     Callback receivedData;
     Callback errorCallBack;
@@ -125,7 +129,7 @@ public:
     void xmlRpcResponse(const XmlRpcResponse &response) override;
     void xmlRpcFailure(const XmlRpcFailure &failure) override;
 
-    /** Downloads larger than this are failures. */
+    /** Downloads larger than this are failures, refused as they arrive. */
     static constexpr qint64 maximumDownloadSize = 32 * 1024 * 1024;
 
 private:
@@ -137,4 +141,8 @@ private:
     AnalyticsReporter *m_analytics;
     const UserSettings *m_settings;
     QString m_blockPageHost;
+    /** The search call under way was made with the kept token, without a log-in in this request. */
+    bool m_searchWithKeptToken = false;
+    /** The connection of the latest call; answers of other connections are dropped. */
+    int m_call = 0;
 };

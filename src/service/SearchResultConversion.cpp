@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/Logging.h"
+
 namespace {
 using Text = LUMSubtitleDescription::Text;
 
@@ -104,9 +106,11 @@ QList<LUMSubtitleDescription> convert(const QVariantList &data)
         description.season = member(result, "SeriesSeason");
         description.episode = member(result, "SeriesEpisode");
         description.IMDBid = imdbIdentifier(member(result, "IDMovieImdb").value_or(QString()));
-        qInfo().noquote() << QStringLiteral("-->%1, %2, %3")
-                                 .arg(orNull(member(result, "InfoFormat")), orNull(member(result, "MovieFPS")),
-                                      orNull(member(result, "SubEncoding")));
+        const QString formats = QStringLiteral("-->%1, %2, %3")
+                                    .arg(orNull(member(result, "InfoFormat")),
+                                         orNull(member(result, "MovieFPS")),
+                                         orNull(member(result, "SubEncoding")));
+        qInfo().noquote() << Logging::escaped(formats);
         kept.append(description);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const LUMSubtitleDescription &a, const LUMSubtitleDescription &b) {

@@ -185,21 +185,25 @@ private slots:
         network.defaultResponse = answer;
         XmlRpcConnectionManager manager(&network);
         Receiver receiver;
-        manager.openConnection({QUrl("http://service.test/xml-rpc"), QStringLiteral("LogIn"), {}}, &receiver);
+        manager.openConnection({QUrl("http://service.test/xml-rpc"), QStringLiteral("Other"), {}}, &receiver);
+        const int connection = manager.openConnection({QUrl("http://service.test/xml-rpc"), QStringLiteral("LogIn"), {}}, &receiver);
         QVERIFY(receiver.events.isEmpty());
-        QTRY_COMPARE(receiver.events.size(), kinds.size());
+        QTRY_COMPARE(receiver.events.size(), 2 * kinds.size());
         QStringList seen;
-        for (const Event &e : receiver.events)
-            seen << e.kind;
+        for (const Event &e : receiver.events) {
+            const int of = e.kind == u"failure" ? e.failure.connection : e.response.connection;
+            if (of == connection) // every notification names its connection
+                seen << e.kind;
+        }
         QCOMPARE(seen, kinds);
         if (receiver.events.last().kind == u"response") {
             QCOMPARE(receiver.events.last().response.isXmlRpc, xmlRpc);
             QCOMPARE(receiver.events.last().response.body, answer.body);
         }
-        QCOMPARE(network.requests.size(), 1);
-        QCOMPARE(network.requests[0].operation, QNetworkAccessManager::PostOperation);
-        QCOMPARE(network.requests[0].request.header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("text/xml"));
-        QCOMPARE(XmlRpcCodec::readCall(network.requests[0].body)->methodName, QStringLiteral("LogIn"));
+        QCOMPARE(network.requests.size(), 2);
+        QCOMPARE(network.requests[1].operation, QNetworkAccessManager::PostOperation);
+        QCOMPARE(network.requests[1].request.header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("text/xml"));
+        QCOMPARE(XmlRpcCodec::readCall(network.requests[1].body)->methodName, QStringLiteral("LogIn"));
     }
 
     void closedConnectionsStaySilent()

@@ -1,8 +1,12 @@
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "service/LUMIMDBImageService.h"
 #include "support/FakeNetworkAccessManager.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/LogCapture.h"
 
 namespace {
 const QString base = QStringLiteral("http://posters.test/");
@@ -127,6 +131,61 @@ private slots:
         // Asked once per run, whatever became of the first request.
         service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
         QCOMPARE(network.requests.size(), 1);
+    }
+
+    void sizeLimitOverHttp_data()
+    {
+        using Framing = LoopbackHttpServer::Framing;
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("refusedBeforeTheEnd"); // the client hangs up while the server still sends
+        const qint64 limit = LUMIMDBImageService::maximumAnswerSize;
+        QTest::newRow("declared length, just over") << Framing::ContentLength << limit + 1024 << false;
+        QTest::newRow("declared length, far over") << Framing::ContentLength << 16 * limit << true;
+        QTest::newRow("chunked, just over") << Framing::Chunked << limit + 1024 << false;
+        QTest::newRow("chunked, far over") << Framing::Chunked << 16 * limit << true;
+        QTest::newRow("ends when closed, just over") << Framing::ConnectionClose << limit + 1024 << false;
+        QTest::newRow("ends when closed, far over") << Framing::ConnectionClose << 16 * limit << true;
+        QTest::newRow("within the limit, chunked") << Framing::Chunked << qint64(64 * 1024) << false;
+        QTest::newRow("within the limit, ends when closed") << Framing::ConnectionClose << qint64(64 * 1024) << false;
+    }
+    void sizeLimitOverHttp()
+    {
+        QFETCH(LoopbackHttpServer::Framing, framing);
+        QFETCH(qint64, size);
+        QFETCH(bool, refusedBeforeTheEnd);
+        // A well-formed answer of the given size: the poster address and a long plot.
+        const QByteArray head = "{\"Poster\":\"http://img.test/p.png\",\"Plot\":\"";
+        const QByteArray json = head + QByteArray(size - head.size() - 2, 'x') + "\"}";
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.headers = {{"Content-Type", "application/json"}};
+            answer.body = json;
+            answer.framing = framing;
+            return answer;
+        });
+        QNetworkAccessManager network;
+        LUMIMDBImageService service(&network, server.url().toString(), key);
+        LogCapture log;
+        int calls = 0;
+        QEventLoop loop; // runs the network at full speed, unlike a polling wait
+        service.loadIdentifiers({"tt0000042"}, [&] {
+            if (++calls == 2)
+                loop.quit();
+        });
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(calls, 2);
+        if (size <= LUMIMDBImageService::maximumAnswerSize) {
+            QCOMPARE(service.getURL("tt0000042"), QStringLiteral("http://img.test/p.png"));
+            return;
+        }
+        QVERIFY(service.getURL("tt0000042").isNull());
+        QCOMPARE(log.lines, QStringList{"Error: The answer is larger than 1048576 bytes"});
+        if (refusedBeforeTheEnd) {
+            QTRY_COMPARE(server.abandonedStreams(), 1);
+            QVERIFY2(server.bodyBytesWritten() < size, qPrintable(QString::number(server.bodyBytesWritten())));
+        }
     }
 
     void errorLinesNeverShowTheAccessKey()

@@ -3,10 +3,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QEventLoop>
 
 #include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/RecordingAnalytics.h"
 
 using Response = FakeNetworkAccessManager::Response;
@@ -39,13 +42,17 @@ class tst_LUMSubtitlesServiceDownload : public QObject
                 const std::function<void(LUMSubtitlesService::Callback, LUMSubtitlesService::Callback)> &request)
     {
         Outcome outcome;
+        QEventLoop loop; // runs the network at full speed, unlike a polling wait
         auto record = [&](const QString &kind) {
             outcome.callbacks << kind + ": " + service.errorMessage;
             for (const auto &call : analytics.calls)
                 outcome.eventsBeforeCallback << call.name;
+            loop.quit(); // the event follows before the loop returns
         };
         request([&] { record("data"); }, [&] { record("error"); });
-        (void)QTest::qWaitFor([&] { return !analytics.calls.isEmpty(); }, 5000);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (outcome.callbacks.isEmpty())
+            loop.exec();
         for (const auto &call : analytics.calls)
             outcome.events << call.name + "(" + call.parameters.value("languages") + ")";
         Q_UNUSED(network);
@@ -154,6 +161,85 @@ private slots:
         QCOMPARE(result.events.size(), 1);
         if (content.contains("Caf"))
             QCOMPARE(service.subtitles.value(0).text, QStringLiteral("Café"));
+    }
+
+    void sizeLimitOverHttp_data()
+    {
+        using Framing = LoopbackHttpServer::Framing;
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("refusedBeforeTheEnd"); // the client hangs up while the server still sends
+        const qint64 limit = LUMSubtitlesService::maximumDownloadSize;
+        const qint64 justOver = limit + 64 * 1024;
+        QTest::newRow("declared length, just over") << Framing::ContentLength << justOver << "error" << true;
+        QTest::newRow("declared length, far over") << Framing::ContentLength << 2 * limit << "error" << true;
+        QTest::newRow("chunked, just over") << Framing::Chunked << justOver << "error" << false;
+        QTest::newRow("chunked, far over") << Framing::Chunked << 2 * limit << "error" << true;
+        QTest::newRow("ends when closed, just over") << Framing::ConnectionClose << justOver << "error" << false;
+        QTest::newRow("ends when closed, far over") << Framing::ConnectionClose << 2 * limit << "error" << true;
+        QTest::newRow("within the limit, chunked") << Framing::Chunked << qint64(1024 * 1024) << "data" << false;
+        QTest::newRow("within the limit, ends when closed") << Framing::ConnectionClose << qint64(1024 * 1024) << "data" << false;
+    }
+    void sizeLimitOverHttp()
+    {
+        QFETCH(LoopbackHttpServer::Framing, framing);
+        QFETCH(qint64, size);
+        QFETCH(QString, outcome);
+        QFETCH(bool, refusedBeforeTheEnd);
+        // A well-formed file of any length: one cue repeated.
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = "1\r\n00:00:01,000 --> 00:00:02,000\r\nAgain and again\r\n\r\n";
+            answer.framing = framing;
+            answer.streamedSize = size;
+            return answer;
+        });
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(server.url(QStringLiteral("/big.srt")).toString(), onData, onError);
+        });
+        QCOMPARE(result.callbacks, QStringList{outcome + ": "});
+        QCOMPARE(result.events, QStringList{(outcome == u"data" ? "UploadSuccess" : "UploadConvertFailure") + QStringLiteral("(upl)")});
+        if (outcome == u"error")
+            QVERIFY(service.subtitles.isEmpty()); // nothing was parsed
+        if (refusedBeforeTheEnd) {
+            QTRY_COMPARE(server.abandonedStreams(), 1);
+            QVERIFY2(server.bodyBytesWritten() < size, qPrintable(QString::number(server.bodyBytesWritten())));
+        }
+    }
+
+    void logLinesEscapeTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8("film\x1b[2J.srt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(threeBlocks).replace("Two", "\x1b]0;owned\x07\xe2\x80\xae" "Two"));
+        file.close();
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(path, onData, onError); // the bare path, as an import hands it over
+        });
+        QCOMPARE(result.callbacks, QStringList{"data: "});
+        QCOMPARE(service.subtitles.value(1).text, QString::fromUtf8("\x1b]0;owned\x07\xe2\x80\xaeTwo")); // the text is kept
+        const QString all = log.lines.join(u'\n');
+        const QByteArray shown = all.toUtf8().toPercentEncoding(" =:/\\\n"); // for failure messages
+        QVERIFY2(all.contains(QStringLiteral("Downloading ") + dir.path() + QStringLiteral("/film\\x1B[2J.srt")),
+                 shown.constData());
+        QVERIFY2(all.contains(QStringLiteral("Response: ")) && all.contains(QStringLiteral("\\x1B]0;owned\\x07\\u{202E}Two")),
+                 shown.constData());
+        for (const QString &line : log.lines) {
+            for (const QChar c : line)
+                QVERIFY2(c >= u' ' && c != QChar(0x202E), shown.constData());
+        }
     }
 
     void downloadsLeaveTheSearchAlone()

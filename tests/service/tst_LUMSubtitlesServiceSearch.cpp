@@ -9,6 +9,7 @@
 #include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/RecordingAnalytics.h"
 
 using Response = FakeNetworkAccessManager::Response;
@@ -42,6 +43,34 @@ QString method(const FakeNetworkAccessManager::Recorded &request)
 {
     return XmlRpcCodec::readCall(request.body)->methodName;
 }
+
+/** The XML-RPC service on a loopback server: a test answers each call by its number (0: the first). */
+struct LoopbackService
+{
+    using Answer = LoopbackHttpServer::Answer;
+    std::function<Answer(int call, const XmlRpcCodec::Call &)> answer;
+    QStringList calls;
+    LoopbackHttpServer server{[this](const LoopbackHttpServer::Request &request) {
+        const auto call = XmlRpcCodec::readCall(request.body);
+        calls << call->methodName;
+        return answer(int(calls.size()) - 1, *call);
+    }};
+
+    static Answer xmlRpc(const QVariant &value)
+    {
+        Answer answer;
+        answer.headers = {{"Content-Type", "text/xml"}};
+        answer.body = XmlRpcCodec::writeResponse(value);
+        return answer;
+    }
+    /** The service's ordinary answers: a token for LogIn, one result for SearchSubtitles. */
+    static Answer normal(const XmlRpcCodec::Call &call)
+    {
+        if (call.methodName == u"LogIn")
+            return xmlRpc(QVariantMap{{"token", "real-token"}, {"status", "200 OK"}});
+        return xmlRpc(QVariantMap{{"status", "200 OK"}, {"data", QVariantList{srt("7", "70")}}});
+    }
+};
 
 /** The client over a fake network; records callbacks with the message the caller would read. */
 struct Harness
@@ -340,22 +369,163 @@ private slots:
         QCOMPARE(method(h.network.requests[2]), QStringLiteral("SearchSubtitles"));
         QCOMPARE(XmlRpcCodec::readCall(h.network.requests[2].body)->parameters[0], QVariant("tok123"));
         QCOMPARE(h.callbacks, QStringList{"data"});
+    }
 
-        h.search = searchAnswer("406 No session", QVariant());
+    void anExpiredSessionLogsInAgain_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("keptToken"); // the second search uses the first one's token
+        QTest::addColumn<bool>("freshTokenRefused");
+        QTest::addColumn<QStringList>("methods");
+        QTest::addColumn<QStringList>("callbacks");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("tokenAfter");
+        const QStringList retried{"SearchSubtitles", "LogIn", "SearchSubtitles"};
+        const QStringList reported{"error: " + generic, "data"};
+        const QStringList problem{"SearchFailure(" + generic + ")", "SearchProblem()"};
+        QTest::newRow("406, kept token: retried") << "406 No session" << true << false << retried << QStringList{"data"}
+                                                  << QStringList{"SearchSuccessResults()"} << "tok2";
+        QTest::newRow("401, kept token: retried") << "401 Unauthorized" << true << false << retried << QStringList{"data"}
+                                                  << QStringList{"SearchSuccessResults()"} << "tok2";
+        QTest::newRow("refused again after the new log-in") << "406 No session" << true << true << retried << reported << problem << "";
+        QTest::newRow("refused right after a log-in") << "406 No session" << false << true
+                                                      << QStringList{"LogIn", "SearchSubtitles"} << reported << problem << "";
+        QTest::newRow("other status, kept token") << "503 Service Unavailable" << true << false
+                                                  << QStringList{"SearchSubtitles"} << reported << problem << "tok1";
+    }
+    void anExpiredSessionLogsInAgain()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, keptToken);
+        QFETCH(bool, freshTokenRefused);
+        QFETCH(QStringList, methods);
+        QFETCH(QStringList, callbacks);
+        QFETCH(QStringList, events);
+        QFETCH(QString, tokenAfter);
+        Harness h;
+        // Each log-in hands out a new token; searches with a refused token get `status`.
+        int logins = 0;
+        QStringList refused;
+        h.network.respond = [&](const FakeNetworkAccessManager::Recorded &request) {
+            if (method(request) == u"LogIn")
+                return xmlRpc(QVariantMap{{"token", "tok" + QString::number(++logins)}, {"status", "200 OK"}});
+            const QString token = XmlRpcCodec::readCall(request.body)->parameters.value(0).toString();
+            return refused.contains(token) ? searchAnswer(status, status.startsWith(u"503") ? QVariant(QVariantList{srt("1", "1")}) : QVariant())
+                                           : h.search;
+        };
         h.start();
         QVERIFY(h.settle());
-        QCOMPARE(h.callbacks, (QStringList{"error: " + generic, "data"})); // reported, not retried
-        QCOMPARE(h.network.requests.size(), 4);
-        QCOMPARE(h.service.token, QString());
+        QCOMPARE(h.service.token, QStringLiteral("tok1"));
+        refused << "tok1";
+        if (freshTokenRefused)
+            refused << "tok2";
+        if (!keptToken)
+            h.service.token.clear();
+        h.analytics.calls.clear();
+        const qsizetype before = h.network.requests.size();
 
-        h.search = searchAnswer("200 OK", QVariantList{srt("1", "1")});
-        h.login = xmlRpc(QVariantMap{{"token", "fresh"}, {"status", "200 OK"}});
-        h.start(); // logs in again
+        h.start();
         QVERIFY(h.settle());
-        QCOMPARE(h.network.requests.size(), 6);
-        QCOMPARE(method(h.network.requests[4]), QStringLiteral("LogIn"));
-        QCOMPARE(XmlRpcCodec::readCall(h.network.requests[5].body)->parameters[0], QVariant("fresh"));
-        QCOMPARE(h.callbacks, QStringList{"data"});
+        QStringList sent;
+        for (qsizetype i = before; i < h.network.requests.size(); ++i)
+            sent << method(h.network.requests[i]);
+        QCOMPARE(sent, methods);
+        QCOMPARE(h.callbacks, callbacks); // nothing is reported before the second try's outcome
+        QCOMPARE(h.events(), events);
+        QVERIFY(!h.service.midCall);
+        QCOMPARE(h.service.token, tokenAfter); // empty: the next search logs in again
+        if (callbacks == QStringList{"data"}) {
+            QCOMPARE(XmlRpcCodec::readCall(h.network.requests.last().body)->parameters[0], QVariant("tok2"));
+            QCOMPARE(h.service.result.size(), 1);
+        }
+    }
+
+    void aLateBodyBelongsToItsOwnCall()
+    {
+        // The first answer is a gateway's error page. The error callback searches again at once,
+        // before the failed call's body has been delivered.
+        LoopbackService service;
+        service.answer = [](int call, const XmlRpcCodec::Call &request) {
+            if (call > 0)
+                return LoopbackService::normal(request);
+            LoopbackHttpServer::Answer page;
+            page.status = 502;
+            page.reason = "Bad Gateway";
+            page.headers = {{"Content-Type", "text/html"}};
+            page.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+            return page;
+        };
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService client(&network, analytics, settings, ServiceAddresses::fromBuildSettings());
+        client.URL = service.server.url(QStringLiteral("/xml-rpc"));
+        QStringList callbacks;
+        bool searchedAgain = false;
+        std::function<void()> onData = [&] { callbacks << "data"; };
+        std::function<void()> onError = [&] {
+            callbacks << "error: " + client.errorMessage;
+            if (!std::exchange(searchedAgain, true))
+                client.searchSubtitles("Night Train", "", "", onData, onError);
+        };
+        client.searchSubtitles("Night Train", "", "", onData, onError);
+        QTRY_VERIFY_WITH_TIMEOUT(callbacks.contains("data") && !client.midCall, 10000);
+        QTest::qWait(20); // nothing more may follow
+
+        QCOMPARE(callbacks.size(), 2);
+        QVERIFY2(callbacks[0].startsWith("error: " + generic + " ("), qPrintable(callbacks[0]));
+        QCOMPARE(callbacks[1], QStringLiteral("data"));
+        QCOMPARE(service.calls, (QStringList{"LogIn", "LogIn", "SearchSubtitles"}));
+        QCOMPARE(client.token, QStringLiteral("real-token"));
+        QCOMPARE(client.result.size(), 1);
+        QCOMPARE(client.errorMessage, QString());
+        QStringList events;
+        for (const auto &call : analytics.calls)
+            events << call.name;
+        QCOMPARE(events, QStringList{"SearchSuccessResults"});
+    }
+
+    void anAuthenticationChallengeEndsTheCallOnce_data()
+    {
+        QTest::addColumn<int>("challengedCall"); // 0: the log-in, 1: the search
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("at log-in") << 0 << QStringList{};
+        QTest::newRow("at search") << 1 << QStringList{"SearchFailure(" + generic + ")"};
+    }
+    void anAuthenticationChallengeEndsTheCallOnce()
+    {
+        QFETCH(int, challengedCall);
+        QFETCH(QStringList, events);
+        LoopbackService service;
+        service.answer = [&](int call, const XmlRpcCodec::Call &request) {
+            if (call != challengedCall)
+                return LoopbackService::normal(request);
+            LoopbackHttpServer::Answer challenge;
+            challenge.status = 401;
+            challenge.reason = "Unauthorized";
+            challenge.headers = {{"WWW-Authenticate", "Basic realm=\"xml-rpc\""}, {"Content-Type", "text/html"}};
+            challenge.body = "<html><body>401 Authorization Required</body></html>";
+            return challenge;
+        };
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService client(&network, analytics, settings, ServiceAddresses::fromBuildSettings());
+        client.URL = service.server.url(QStringLiteral("/xml-rpc"));
+        client.callTimeout = std::chrono::milliseconds(20000);
+        QStringList callbacks;
+        client.searchSubtitles("Film", "", "", [&] { callbacks << "data"; },
+                               [&] { callbacks << "error: " + client.errorMessage; });
+        QTRY_VERIFY_WITH_TIMEOUT(!callbacks.isEmpty(), 10000); // at once, not by the time-out
+        QTest::qWait(20);                                      // nothing more may follow
+        QCOMPARE(callbacks, QStringList{"error: " + generic});
+        QStringList seen;
+        for (const auto &call : analytics.calls)
+            seen << call.name + "(" + call.parameters.value("msg") + ")";
+        QCOMPARE(seen, events);
+        QCOMPARE(service.calls.size(), challengedCall + 1);
+        QVERIFY(!client.midCall);
+        QVERIFY(!client.timer);
     }
 
     // After the tests that compare English messages: the German translation stays installed.

@@ -145,11 +145,19 @@ private slots:
         LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         UserSettings().setUserLanguages({"eng"});
-        QCOMPARE(search(service, "lighthouse").callbacks, QStringList{"data"});
-        QCOMPARE(search(service, "lighthouse").callbacks,
-                 (QStringList{"error: Received an error. Perhaps try again a little later.", "data"}));
-        QCOMPARE(search(service, "lighthouse").callbacks, QStringList{"data"});
-        QCOMPARE(standIn.requestLog().count("POST /xml-rpc LogIn -> 200"), 2);
+        // Each session ends after one search: every later search meets "406 No session" with
+        // its kept token, logs in again and finds the results without reporting the refusal.
+        const qsizetype before = m_analytics.calls.size();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(search(service, "lighthouse").callbacks, QStringList{"data"});
+            QVERIFY(!service.result.isEmpty());
+        }
+        QStringList events;
+        for (qsizetype i = before; i < m_analytics.calls.size(); ++i)
+            events << m_analytics.calls[i].name;
+        QCOMPARE(events, QStringList(3, QStringLiteral("SearchSuccessResults")));
+        QCOMPARE(standIn.requestLog().count("POST /xml-rpc LogIn -> 200"), 3);
+        QCOMPARE(standIn.requestLog().count("POST /xml-rpc SearchSubtitles -> 200"), 5);
     }
 };
 

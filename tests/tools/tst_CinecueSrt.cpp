@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,7 @@ private slots:
     void cuesAsStoredDictionaries();
     void failures_data();
     void failures();
+    void logLinesShowNoControlCharacters();
 };
 
 void TestCinecueSrt::summary_data()
@@ -116,6 +118,33 @@ void TestCinecueSrt::failures()
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(reason), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1); // one line
+}
+
+void TestCinecueSrt::logLinesShowNoControlCharacters()
+{
+    // A crafted file: a terminal title, a screen clear, a C1 CSI and a right-to-left override.
+    const QByteArray hostile = "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "31m\xe2\x80\xae" "evil";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("crafted.srt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1\r\n00:00:01,000 --> 00:00:02,000\r\n" + hostile + "\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n");
+    file.close();
+
+    const Run run = cinecueSrt({"--verbose", "--summary", path});
+    QCOMPARE(run.exitCode, 0);
+    const QString log = QString::fromUtf8(run.err);
+    QVERIFY2(log.contains(QStringLiteral("Text=\\x1B]0;owned\\x07\\x1B[2J\\x9B31m\\u{202E}evil")),
+             run.err.toPercentEncoding(" =:,\n").constData());
+    for (const QChar c : log)
+        QVERIFY2(c == u'\n' || (c >= u' ' && c != u'\x7f' && !(c >= u'\x80' && c <= u'\x9f') && c != QChar(0x202E)),
+                 qPrintable(QString::number(c.unicode(), 16)));
+
+    // The file name is outside text too.
+    const Run missing = cinecueSrt({dir.filePath(QString::fromUtf8("gone\x1b[2J.srt"))});
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY2(missing.err.contains("gone\\x1B[2J.srt"), missing.err.toPercentEncoding(" =:/\n").constData());
+    QVERIFY(!missing.err.contains('\x1b'));
 }
 
 QTEST_GUILESS_MAIN(TestCinecueSrt)

@@ -25,7 +25,7 @@ enum ExitCode { Parsed = 0, ParseFailed = 1, UsageError = 2 };
 
 int fail(int code, const QString &reason)
 {
-    std::fprintf(stderr, "cinecue-srt: %s\n", qPrintable(reason));
+    std::fprintf(stderr, "cinecue-srt: %s\n", qPrintable(Logging::escaped(reason)));
     return code;
 }
 

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include "PosterPainter.h"
+#include "platform/Logging.h"
 #include "platform/XmlRpcCodec.h"
 
 namespace {
@@ -146,7 +147,7 @@ void StandInServer::handleXmlRpc(QTcpSocket *socket, const Request &request)
     }
     const QByteArray what = "POST /xml-rpc " + call->methodName.toUtf8();
     if (misbehaves(call->methodName) && m_options.noAnswer) {
-        qInfo().noquote() << what + " -> (no answer)";
+        qInfo().noquote() << Logging::escaped(QString::fromUtf8(what)) + QStringLiteral(" -> (no answer)");
         return; // the connection stays open until the client gives up
     }
     Answer answer;
@@ -269,7 +270,8 @@ bool StandInServer::misbehaves(const QString &method) const
 
 void StandInServer::send(QTcpSocket *socket, const Answer &answer, const QByteArray &what)
 {
-    qInfo().noquote() << QString::fromUtf8(what) + QStringLiteral(" -> %1").arg(answer.status);
+    const QString request = Logging::escaped(QString::fromUtf8(what)); // the client's method name and address
+    qInfo().noquote() << request + QStringLiteral(" -> %1").arg(answer.status);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason + "\r\n";
     head += "Content-Type: " + answer.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";

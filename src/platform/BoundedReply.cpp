@@ -1,0 +1,76 @@
+#include "platform/BoundedReply.h"
+
+#include <QNetworkReply>
+#include <memory>
+
+namespace BoundedReply {
+
+void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
+          std::function<void(const Outcome &)> done)
+{
+    struct State
+    {
+        QByteArray body;
+        bool ended = false;
+        std::function<void(const Outcome &)> done;
+    };
+    auto state = std::make_shared<State>();
+    state->done = std::move(done);
+    reply->setReadBufferSize(readBufferSize);
+
+    // Ends the reading once; `ended` is set before the abort, which may report finished at once.
+    auto end = [reply, state](Outcome outcome, bool abort) {
+        state->ended = true;
+        state->body.clear();
+        if (abort)
+            reply->abort();
+        reply->deleteLater();
+        const auto done = std::move(state->done);
+        done(outcome);
+    };
+    auto tooLarge = [maximumSize] {
+        return Outcome{std::nullopt, QStringLiteral("The answer is larger than %1 bytes").arg(maximumSize)};
+    };
+    // Each returns false once the answer has been refused.
+    auto declaredSizeFits = [reply, maximumSize, end, tooLarge] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() > maximumSize) {
+            end(tooLarge(), true);
+            return false;
+        }
+        return true;
+    };
+    auto readAvailable = [reply, state, maximumSize, end, tooLarge] {
+        while (reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(readBufferSize);
+            if (chunk.isEmpty())
+                break;
+            if (state->body.size() + chunk.size() > maximumSize) {
+                end(tooLarge(), true);
+                return false;
+            }
+            state->body += chunk;
+        }
+        return true;
+    };
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [state, declaredSizeFits] {
+        if (!state->ended)
+            declaredSizeFits();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, context, [state, declaredSizeFits, readAvailable] {
+        if (!state->ended && declaredSizeFits())
+            readAvailable();
+    });
+    auto finish = [reply, state, end, declaredSizeFits, readAvailable] {
+        if (state->ended || !declaredSizeFits() || !readAvailable())
+            return;
+        if (reply->error() != QNetworkReply::NoError)
+            end({std::nullopt, reply->errorString()}, false);
+        else
+            end({std::exchange(state->body, {}), {}}, false);
+    };
+    QObject::connect(reply, &QNetworkReply::finished, context, finish);
+}
+
+} // namespace BoundedReply

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QNetworkReply;
+class QObject;
+
+/**
+ * Reads a network reply's body as it arrives and holds at most a given number of bytes: an answer
+ * whose declared Content-Length is larger, or that sends more bytes than that, is aborted and
+ * refused at once instead of being read to its end.
+ */
+namespace BoundedReply {
+
+struct Outcome
+{
+    /** The whole body, when the reply finished without an error and within the limit. */
+    std::optional<QByteArray> body;
+    /** Why there is no body: the reply's error text, or that the answer is too large. */
+    QString error;
+};
+
+/** How much of the body Qt may buffer ahead of the reader. */
+inline constexpr qint64 readBufferSize = 256 * 1024;
+
+/**
+ * Starts reading `reply` (call it right after the request was made). Calls `done` once, in
+ * `context`'s thread and not at all once `context` is gone; the reply is deleted later.
+ */
+void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
+          std::function<void(const Outcome &)> done);
+
+} // namespace BoundedReply
