@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>LUMLabelViewController</name>
+    <message>
+        <source>Type a film&apos;s title</source>
+        <translation>Gib den Titel eines Films ein</translation>
+    </message>
+</context>
+<context>
     <name>LUMSubtitleDescription</name>
     <message>
         <source> Rating %1</source>
