@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz demo clean
+.PHONY: all deps configure build run test bench package fuzz demo clean
 
 all: build
 
@@ -29,6 +29,10 @@ test: build
 
 bench: build
 	@set -e; for b in $(BUILD)/bin/bench_*; do echo "== $$(basename $$b)"; $$b; done
+
+# A Debian package of the app in $(BUILD)/package (cinecue_<version>_<architecture>.deb).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 600

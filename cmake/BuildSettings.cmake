@@ -20,5 +20,34 @@ set(CINECUE_MAKER_HOME_PAGE "https://cinecue.app" CACHE STRING "Home page of the
 set(CINECUE_NOTICE_PAGE "https://cinecue.app/subtitlesAustralia.html" CACHE STRING
     "Notice page shown when the subtitle service is blocked")
 
+# The application id names the desktop entry, the AppStream metainfo and the icon, and is what the app
+# gives Qt as its desktop file name: the web domain reversed, then the application name
+# ("cinecue.app" gives "app.cinecue.Cinecue"). Hyphens become underscores, and a part that starts with
+# a digit gets an underscore in front, as D-Bus names (and so desktop ids) require.
+string(TOLOWER "${CINECUE_WEB_DOMAIN}" cinecue_domain)
+string(REPLACE "-" "_" cinecue_domain "${cinecue_domain}")
+string(REPLACE "." ";" cinecue_domain_parts "${cinecue_domain}")
+list(REVERSE cinecue_domain_parts)
+set(cinecue_id_parts "")
+foreach(part IN LISTS cinecue_domain_parts)
+  if(part STREQUAL "")
+    continue()
+  endif()
+  if(NOT part MATCHES "^[a-z_][a-z0-9_]*$")
+    if(part MATCHES "^[0-9][a-z0-9_]*$")
+      set(part "_${part}")
+    else()
+      message(FATAL_ERROR "CINECUE_WEB_DOMAIN \"${CINECUE_WEB_DOMAIN}\" cannot be turned into an application id")
+    endif()
+  endif()
+  list(APPEND cinecue_id_parts "${part}")
+endforeach()
+list(LENGTH cinecue_id_parts cinecue_id_length)
+if(cinecue_id_length LESS 1)
+  message(FATAL_ERROR "CINECUE_WEB_DOMAIN is empty: the application id is built from it")
+endif()
+list(APPEND cinecue_id_parts "Cinecue")
+list(JOIN cinecue_id_parts "." CINECUE_APPLICATION_ID)
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in
                ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include "BuildSettings.h"
+#include "app/IncomingLinks.h"
 #include "app/LUMMainTabBarController.h"
 #include "app/PlayerLauncher.h"
 #include "platform/AnalyticsReporter.h"
@@ -26,11 +27,18 @@ bool LUMAppDelegate::didFinishLaunching(const QList<QUrl> &launchLinks)
 {
     qInfo().noquote() << QStringLiteral("Social network kit version: %1").arg(m_platform.socialNetwork->sdkVersion());
     m_platform.analytics->start(QString::fromUtf8(BuildSettings::analyticsKey));
-    for (const QUrl &link : launchLinks) {
-        if (link.isLocalFile())
-            openSubtitles(link, QUrl(), QString());
-    }
+    receiveLinks(launchLinks);
     return true;
+}
+
+void LUMAppDelegate::receiveLinks(const QList<QUrl> &links)
+{
+    for (const QUrl &link : links) {
+        if (IncomingLinks::isWebDomainLink(link))
+            continueUserActivity(link);
+        else
+            openURL(link);
+    }
 }
 
 bool LUMAppDelegate::openURL(const QUrl &url)
@@ -44,10 +52,10 @@ bool LUMAppDelegate::openURL(const QUrl &url)
     return false;
 }
 
-bool LUMAppDelegate::continueUserActivity(const QUrl &subtitle, const QUrl &thumb, const QString &title)
+bool LUMAppDelegate::continueUserActivity(const QUrl &webPageLink)
 {
-    if (subtitle.isValid() && !subtitle.isEmpty())
-        openSubtitles(subtitle, thumb, title);
+    if (const auto link = IncomingLinks::parseWebLink(webPageLink))
+        openSubtitles(link->subtitle, link->thumb, link->title);
     return false;
 }
 
@@ -58,7 +66,6 @@ void LUMAppDelegate::applicationDidBecomeActive()
 
 void LUMAppDelegate::openSubtitles(const QUrl &url, const QUrl &thumbURL, const QString &title)
 {
-    emit raiseRequested();
     if (!m_rootScreenShown) {
         qInfo().noquote() << "No intro!";
         pendingOpenSubtitles(url, thumbURL, title);

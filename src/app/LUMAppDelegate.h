@@ -57,13 +57,18 @@ public:
 
     /**
      * Launch: logs the social network kit's version, starts usage reporting with the analytics key,
-     * and routes the file links the app was launched with (they wait for the tab interface).
+     * and takes the links the app was launched with (`receiveLinks`; they wait for the tab interface).
      */
     bool didFinishLaunching(const QList<QUrl> &launchLinks);
+    /** Links from outside, in order: web links of the app's domain as `continueUserActivity`, the others as `openURL`. */
+    void receiveLinks(const QList<QUrl> &links);
     /** A link handed over by another application: a file link is routed (answer false); any other goes to the chooser. */
     bool openURL(const QUrl &url);
-    /** A web link of the app's domain, already parsed; routed when it names a subtitle. Always false. */
-    bool continueUserActivity(const QUrl &subtitle, const QUrl &thumb, const QString &title);
+    /**
+     * A web link of the app's domain: routed when its query names a subtitle file (`srt`, with
+     * `thumb` and `title`); ignored silently otherwise. Always false.
+     */
+    bool continueUserActivity(const QUrl &webPageLink);
     void applicationDidBecomeActive();
 
     /** Routes a subtitle link to the tab interface, or holds it until `checkPending`. */
@@ -94,8 +99,6 @@ public:
 
 signals:
     void tabBarControllerChanged();
-    /** Something arrived from outside: the main window should come to the front. */
-    void raiseRequested();
 
 private:
     QQuickWindow *mainWindow() const;

@@ -18,6 +18,7 @@ void LUMMainTabBarController::setSelectedIndex(int index)
 
 void LUMMainTabBarController::handleOpenURL(const QUrl &url, const QUrl &thumbURL, const QString &title)
 {
+    qInfo().noquote() << QStringLiteral("Opening %1 in the library").arg(url.toDisplayString());
     setSelectedIndex(LibraryTab);
     emit libraryLinkReceived(url, thumbURL, title);
 }

@@ -1,23 +1,70 @@
+#include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "BuildSettings.h"
+#include "app/IncomingLinks.h"
 #include "app/LUMAppDelegate.h"
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/Logging.h"
+#include "platform/SingleInstance.h"
 #include "platform/Translations.h"
 #include "platform/UserSettings.h"
 #include "service/ServiceAddresses.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
+namespace {
+/** Brings the app's main window to the front, or asks for attention where the window manager refuses. */
+void raise(QQmlApplicationEngine &engine)
+{
+    if (engine.rootObjects().isEmpty())
+        return;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->requestActivate();
+    if (!window->isActive())
+        window->alert(0);
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
     Logging::install();
     QGuiApplication app(argc, argv);
     UserSettings::applyApplicationNames();
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::applicationId));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/cinecue.svg")));
     Translations::install(app);
+
+    // What this launch was given: files and links (made absolute here), and "--play FILE".
+    const QString workingDirectory = QDir::currentPath();
+    SingleInstance::Message launch;
+    for (const IncomingLink &link : IncomingLinks::classifyArguments(app.arguments(), workingDirectory))
+        launch.links.append(link.original);
+    const QString playFile = PlayerLauncher::playArgument(app.arguments());
+    if (!playFile.isEmpty())
+        launch.playFile = IncomingLinks::absolutePath(playFile, workingDirectory);
+
+    // One running app per library: a later launch hands over what it was given and ends.
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    switch (playFile.isNull() ? instance.start(launch) : instance.handOverIfRunning(launch)) {
+    case SingleInstance::Role::Secondary:
+        return 0;
+    case SingleInstance::Role::Failed:
+        return 1;
+    case SingleInstance::Role::Primary:
+    case SingleInstance::Role::Alone:
+        break;
+    }
 
     // The one composition root: every service of the app is made here, once, and handed down.
     DesktopPlatform desktop;
@@ -32,11 +79,23 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 
-    // cinecue --play FILE: the file straight in the player, outside the library.
-    if (const QString file = PlayerLauncher::playArgument(app.arguments()); !file.isNull())
-        return PlayerLauncher::playFile(engine, desktop.platform(), file) ? app.exec() : 1;
+    // cinecue --play FILE with no app running: the file straight in the player, outside the library.
+    if (!playFile.isNull())
+        return PlayerLauncher::playFile(engine, desktop.platform(), playFile) ? app.exec() : 1;
 
-    delegate.didFinishLaunching({});
+    QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
+                     [&](const SingleInstance::Message &message) {
+                         raise(engine);
+                         delegate.receiveLinks(message.links);
+                         if (!message.playFile.isNull())
+                             delegate.playFile(message.playFile);
+                     });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            delegate.applicationDidBecomeActive();
+    });
+
+    delegate.didFinishLaunching(launch.links);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Cinecue/app/Main.qml")));
     return app.exec();
 }

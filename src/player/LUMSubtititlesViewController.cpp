@@ -10,6 +10,7 @@
 #include "player/PlayerClock.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerTextDisplay.h"
+#include "ui/AlertState.h"
 
 namespace {
 const QString viewSubtitlesEvent = QStringLiteral("ViewSubtitles");
@@ -26,6 +27,7 @@ LUMSubtititlesViewController::LUMSubtititlesViewController(const Platform &platf
     , m_controls(new PlayerControls(*platform.time, *platform.settings, this))
     , m_text(new PlayerTextDisplay(*m_clock, *platform.settings, this))
 {
+    connect(m_controls->alert(), &AlertState::actionChosen, this, &LUMSubtititlesViewController::alertActionChosen);
 }
 
 LUMSubtititlesViewController::~LUMSubtititlesViewController()
@@ -294,7 +296,7 @@ bool LUMSubtititlesViewController::handleKey(int key, const QString &text)
         slideToDownRecognizer();
         return true;
     case Qt::Key_Escape:
-        if (!m_controls->alertVisible())
+        if (!m_controls->alert()->visible())
             didPressStop();
         return true;
     case Qt::Key_F:
@@ -318,7 +320,7 @@ bool LUMSubtititlesViewController::handleKey(int key, const QString &text)
 
 void LUMSubtititlesViewController::alertActionChosen(bool defaultAction)
 {
-    const int style = m_controls->alertStyle();
+    const int style = m_controls->alert()->style();
     m_controls->closeAlert();
     if (style == PlayerControls::ratingAlert) {
         if (defaultAction) {

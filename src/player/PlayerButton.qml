@@ -1,15 +1,16 @@
 import QtQuick
 import QtQuick.Controls
+import Cinecue
 
 // A flat control of the player's panel: a drawn symbol, no frame, never takes keyboard focus.
 AbstractButton {
     id: button
 
     property string iconName
-    property color iconColor: "white"
+    property color iconColor: Theme.playerIcon
 
-    implicitWidth: 56
-    implicitHeight: 48
+    implicitWidth: Theme.playerButtonWidth
+    implicitHeight: Theme.playerButtonHeight
     focusPolicy: Qt.NoFocus
     Accessible.role: Accessible.Button
     Accessible.name: text

@@ -8,6 +8,7 @@ PlayerControls::PlayerControls(TimeSource &time, const UserSettings &settings, Q
     : QObject(parent)
     , m_settings(settings)
     , m_playerControlsTimer(time.createTimer(this))
+    , m_alert(new AlertState(this))
 {
     connect(m_playerControlsTimer, &Timer::timeout, this, &PlayerControls::onTickPlayerControls);
 }
@@ -130,19 +131,10 @@ void PlayerControls::onTickPlayerControls()
 
 void PlayerControls::displayAlert(const QString &message, const QString &title, int style)
 {
-    m_alertStyle = style;
-    m_alertMessage = message;
-    m_alertTitle = title;
-    m_alertCancelText = tr("Not now");
-    m_alertDefaultText = style == ratingAlert ? tr("Rate now") : tr("OK");
-    m_alertVisible = true;
-    emit alertChanged();
+    m_alert->show(message, title, style, tr("Not now"), style == ratingAlert ? tr("Rate now") : tr("OK"));
 }
 
 void PlayerControls::closeAlert()
 {
-    if (!m_alertVisible)
-        return;
-    m_alertVisible = false;
-    emit alertChanged();
+    m_alert->close();
 }

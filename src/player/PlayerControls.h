@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/AlertState.h"
+
 class TimeSource;
 class Timer;
 class UserSettings;
@@ -32,12 +34,7 @@ class PlayerControls : public QObject
     Q_PROPERTY(QString totalTimeText READ totalTimeText NOTIFY changed)
     Q_PROPERTY(double sliderValue READ sliderValue NOTIFY sliderValueChanged)
     Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY changed)
-    Q_PROPERTY(int alertStyle READ alertStyle NOTIFY alertChanged)
-    Q_PROPERTY(bool alertVisible READ alertVisible NOTIFY alertChanged)
-    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
-    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
-    Q_PROPERTY(QString alertCancelText READ alertCancelText NOTIFY alertChanged)
-    Q_PROPERTY(QString alertDefaultText READ alertDefaultText NOTIFY alertChanged)
+    Q_PROPERTY(AlertState *alert READ alert CONSTANT)
 
 public:
     /** Auto-hide countdown, milliseconds. */
@@ -62,12 +59,8 @@ public:
     QString totalTimeText() const { return m_totalTimeText; }
     double sliderValue() const { return m_sliderValue; }
     double sliderMaximum() const { return m_sliderMaximum; }
-    int alertStyle() const { return m_alertStyle; }
-    bool alertVisible() const { return m_alertVisible; }
-    QString alertTitle() const { return m_alertTitle; }
-    QString alertMessage() const { return m_alertMessage; }
-    QString alertCancelText() const { return m_alertCancelText; }
-    QString alertDefaultText() const { return m_alertDefaultText; }
+    /** The player's alert; its style is stopAlert or ratingAlert. */
+    AlertState *alert() const { return m_alert; }
     /** The auto-hide countdown is running. */
     bool countdownRunning() const;
     Timer *playerControlsTimer() const { return m_playerControlsTimer; }
@@ -97,13 +90,13 @@ signals:
     void changed();
     void timeTextChanged();
     void sliderValueChanged();
-    void alertChanged();
 
 private:
     void setMarks(bool plain, bool red);
 
     const UserSettings &m_settings;
     Timer *m_playerControlsTimer;
+    AlertState *m_alert;
     bool m_playStackViewVisible = true;
     bool m_panelHidden = true;
     double m_panelOpacity = 1.0;
@@ -117,10 +110,4 @@ private:
     QString m_totalTimeText = QStringLiteral("00:00:00");
     double m_sliderValue = 0;
     double m_sliderMaximum = 0;
-    int m_alertStyle = stopAlert;
-    bool m_alertVisible = false;
-    QString m_alertTitle;
-    QString m_alertMessage;
-    QString m_alertCancelText;
-    QString m_alertDefaultText;
 };

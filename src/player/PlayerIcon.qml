@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Shapes
+import Cinecue
 
 // A drawn control symbol: "rewind", "play", "pause", "fastForward", "plus", "minus", "eye", "stop".
 Item {
     id: icon
 
     property string name
-    property color color: "white"
+    property color color: Theme.playerIcon
 
     implicitWidth: 28
     implicitHeight: 28
@@ -14,7 +15,7 @@ Item {
     component Triangle: Shape {
         id: triangle
         property bool pointsLeft: false
-        property color fill: "white"
+        property color fill: Theme.playerIcon
         width: 14
         height: 16
         ShapePath {
@@ -79,7 +80,7 @@ Item {
         ShapePath {
             strokeColor: icon.color
             strokeWidth: 2
-            fillColor: "transparent"
+            fillColor: Theme.transparent
             startX: 0
             startY: eye.height / 2
             PathQuad { x: eye.width; y: eye.height / 2; controlX: eye.width / 2; controlY: -eye.height / 2 }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Window
 import Cinecue
 
@@ -26,7 +27,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Theme.playerBackground
     }
 
     // The text area's designed place; the cue text is laid out from it.
@@ -35,7 +36,7 @@ Item {
         x: Math.round(screen.width * 0.04)
         y: Math.round(screen.height * 0.05)
         width: screen.width - 2 * x
-        height: timeView.y - y - 8
+        height: timeView.y - y - Theme.spacingMedium
         onXChanged: screen.reportTextArea()
         onYChanged: screen.reportTextArea()
         onWidthChanged: screen.reportTextArea()
@@ -50,7 +51,8 @@ Item {
     function controlFrames() {
         const controls = [rewindButton, playButton, pauseButton, fastForwardButton, plusButton,
                           minusButton, eyeButton, stopButton]
-        return controls.map(c => {
+        // Qt 6.4's qmllint types an array literal as QVariantList and knows none of the Array methods.
+        return controls.map(c => { // qmllint disable type
             const p = c.mapToItem(panel, 0, 0)
             return Qt.rect(p.x, p.y, c.width, c.height)
         })
@@ -112,9 +114,9 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: panel.top
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        height: 40
+        anchors.leftMargin: Theme.spacingLarge
+        anchors.rightMargin: Theme.spacingLarge
+        height: Theme.playerTimeStripHeight
         visible: !screen.controls.panelHidden
         enabled: screen.controls.panelOpacity > 0
         opacity: screen.controls.panelOpacity
@@ -129,21 +131,22 @@ Item {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: screen.controls.timeText
-            color: "#d0d0d0"
-            font.pixelSize: 15
+            color: Theme.playerControl
+            font.pixelSize: Theme.fontSizeBody
         }
         Slider {
             id: timeSlider
             objectName: "timeSlider"
             anchors.left: timeLabel.right
             anchors.right: totalTimeLabel.left
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
+            anchors.leftMargin: Theme.spacing
+            anchors.rightMargin: Theme.spacing
             anchors.verticalCenter: parent.verticalCenter
             from: 0
             to: screen.controls.sliderMaximum
             value: screen.controls.sliderValue
             focusPolicy: Qt.NoFocus
+            Material.accent: Theme.playerControl
             Accessible.name: qsTr("Position")
             onMoved: screen.controller.timeSliderChanged(value)
         }
@@ -153,8 +156,8 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: screen.controls.totalTimeText
-            color: "#d0d0d0"
-            font.pixelSize: 15
+            color: Theme.playerControl
+            font.pixelSize: Theme.fontSizeBody
         }
     }
 
@@ -165,7 +168,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 56
+        height: Theme.playerPanelHeight
         visible: !screen.controls.panelHidden
         enabled: screen.controls.panelOpacity > 0
         opacity: screen.controls.panelOpacity
@@ -176,7 +179,8 @@ Item {
 
         Row {
             anchors.centerIn: parent
-            spacing: Math.max(4, Math.min(28, (panel.width - 7 * 56) / 8))
+            spacing: Math.max(Theme.spacingSmall, Math.min(Theme.playerButtonMaximumSpacing,
+                                       (panel.width - 7 * Theme.playerButtonWidth) / 8))
 
             PlayerButton {
                 id: rewindButton
@@ -243,7 +247,7 @@ Item {
                     id: eyeRedButton
                     objectName: "eyeRedButton"
                     iconName: "eye"
-                    iconColor: "red"
+                    iconColor: Theme.playerNightRed
                     text: qsTr("White text")
                     visible: screen.display.eyeRedVisible
                     onClicked: screen.controller.didPressEye()
@@ -264,20 +268,20 @@ Item {
         objectName: "playerActive"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
+        anchors.margins: Theme.spacing
         scale: 0.5
         name: "play"
-        color: "#404040"
+        color: Theme.playerRunningMark
         visible: screen.controls.playerActiveVisible
     }
     PlayerIcon {
         objectName: "playerActiveRed"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
+        anchors.margins: Theme.spacing
         scale: 0.5
         name: "play"
-        color: "#6a0000"
+        color: Theme.playerRunningMarkNight
         visible: screen.controls.playerActiveRedVisible
     }
 
@@ -286,7 +290,7 @@ Item {
         id: playStackView
         objectName: "playStackView"
         anchors.fill: parent
-        color: "black"
+        color: Theme.playerBackground
         visible: screen.controls.playStackViewVisible
 
         MouseArea {
@@ -296,17 +300,17 @@ Item {
 
         Column {
             anchors.centerIn: parent
-            spacing: 20
+            spacing: Theme.spacingExtraLarge
 
             PlayerStartButton {
-                width: Math.min(screen.width - 48, 420)
+                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
                 objectName: "startWithFilmButton"
                 text: qsTr("Start with the film")
                 hint: qsTr("Press together with the film's first frame")
                 onClicked: screen.controller.hitBigPlayMovieBegins()
             }
             PlayerStartButton {
-                width: Math.min(screen.width - 48, 420)
+                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
                 objectName: "startAtFirstCueButton"
                 text: qsTr("Start at the first subtitle")
                 hint: qsTr("Show the first subtitle now")
@@ -315,74 +319,9 @@ Item {
         }
     }
 
-    Dialog {
-        id: alert
-        objectName: "alert"
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        title: screen.controls.alertTitle
-        width: Math.min(screen.width - 48, 380)
-        padding: 20
-        topPadding: alert.title === "" ? 24 : 8
-
-        Overlay.modal: Rectangle {
-            color: "#99000000"
-        }
-        background: Rectangle {
-            color: "#1c1c1e"
-            radius: 14
-            border.color: "#3a3a3c"
-        }
-        header: Label {
-            visible: alert.title !== ""
-            text: alert.title
-            color: "white"
-            font.pixelSize: 18
-            font.bold: true
-            horizontalAlignment: Text.AlignHCenter
-            topPadding: 20
-        }
-
-        Label {
-            width: alert.availableWidth
-            text: screen.controls.alertMessage
-            color: "#e5e5e7"
-            font.pixelSize: 15
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-        }
-
-        footer: DialogButtonBox {
-            alignment: Qt.AlignHCenter
-            spacing: 16
-            padding: 12
-            background: null
-            PlayerAlertButton {
-                objectName: "alertCancelButton"
-                text: screen.controls.alertCancelText
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            PlayerAlertButton {
-                objectName: "alertDefaultButton"
-                isDefault: true
-                text: screen.controls.alertDefaultText
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
-        onAccepted: screen.controller.alertActionChosen(true)
-        onRejected: screen.controller.alertActionChosen(false)
+    Alert {
+        state: screen.controls.alert
         onClosed: screen.forceActiveFocus()
-    }
-
-    Connections {
-        target: screen.controls
-        function onAlertChanged() {
-            if (screen.controls.alertVisible)
-                alert.open()
-            else
-                alert.close()
-        }
     }
 
     Connections {
@@ -397,11 +336,10 @@ Item {
         }
     }
 
-    // A window whose shorter side is a tablet's counts as a pad.
     Binding {
         target: screen.controller
         property: "padIdiom"
-        value: Math.min(screen.width, screen.height) >= 600
+        value: Theme.isPad(screen.width, screen.height)
     }
 
     Component.onCompleted: {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Cinecue
 
 // One of the two large start buttons of the player's start overlay: a title and a hint below it.
 Button {
@@ -7,32 +8,35 @@ Button {
 
     property string hint
 
-    implicitWidth: 420
-    implicitHeight: 64
+    implicitWidth: Theme.playerStartButtonWidth
+    implicitHeight: Theme.playerStartButtonHeight
+    topInset: 0
+    bottomInset: 0
+    padding: Theme.spacingSmall
     focusPolicy: Qt.NoFocus
     Accessible.name: text
 
     contentItem: Column {
-        spacing: 2
+        spacing: Theme.spacingTiny
         Text {
             width: parent.width
             text: startButton.text
-            color: "white"
-            font.pixelSize: 20
+            color: Theme.primaryText
+            font.pixelSize: Theme.fontSizeHeadline
             horizontalAlignment: Text.AlignHCenter
         }
         Text {
             width: parent.width
             text: startButton.hint
-            color: "#9a9a9a"
-            font.pixelSize: 13
+            color: Theme.secondaryText
+            font.pixelSize: Theme.fontSizeCaption
             horizontalAlignment: Text.AlignHCenter
         }
     }
     background: Rectangle {
-        radius: 12
-        color: startButton.pressed ? "#262626" : "#141414"
-        border.color: "#5a5a5a"
-        border.width: 1
+        radius: Theme.playerStartButtonRadius
+        color: startButton.pressed ? Theme.playerStartButtonPressed : Theme.playerStartButton
+        border.color: Theme.playerStartButtonBorder
+        border.width: Theme.borderWidth
     }
 }

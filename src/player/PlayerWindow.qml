@@ -11,7 +11,7 @@ ApplicationWindow {
     width: 844
     height: 390
     visible: true
-    color: "black"
+    color: Theme.playerBackground
     title: qsTr("Cinecue")
 
     PlayerScreen {

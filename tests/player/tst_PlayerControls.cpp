@@ -192,7 +192,7 @@ void TestPlayerControls::panelTapGoesToTheNearestControl()
     QCOMPARE(f.clock().isRunning(), action != "pause");
     QCOMPARE(f.text().fontSize(), action == "plus" ? 22 : action == "minus" ? 12 : 17);
     QCOMPARE(f.settings.redText(), action == "eye");
-    QCOMPARE(f.controls().alertVisible(), false);
+    QCOMPARE(f.controls().alert()->visible(), false);
     QVERIFY(f.controls().playerControlsActive());
     QVERIFY(f.countdown().isActive());
     QVERIFY(f.countdown().starts > startsBefore);
@@ -275,8 +275,8 @@ void TestPlayerControls::keyboardKeys()
     f.player->handleKey(Qt::Key_F, QStringLiteral("f"));
     QCOMPARE(fullScreen.count(), 1);
     f.player->handleKey(Qt::Key_Escape, QString());
-    QVERIFY(f.controls().alertVisible());
-    QCOMPARE(f.controls().alertStyle(), PlayerControls::stopAlert);
+    QVERIFY(f.controls().alert()->visible());
+    QCOMPARE(f.controls().alert()->style(), PlayerControls::stopAlert);
     QVERIFY(!f.player->handleKey(Qt::Key_Q, QStringLiteral("q")));
 }
 
@@ -286,15 +286,15 @@ void TestPlayerControls::stopAsksFirst()
     QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
     f.player->hitBigPlay();
     f.player->didPressStop();
-    QVERIFY(f.controls().alertVisible());
-    QCOMPARE(f.controls().alertTitle(), "Warning");
-    QCOMPARE(f.controls().alertMessage(), "Are you sure?");
-    QCOMPARE(f.controls().alertCancelText(), "Not now");
-    QCOMPARE(f.controls().alertDefaultText(), "OK");
+    QVERIFY(f.controls().alert()->visible());
+    QCOMPARE(f.controls().alert()->title(), "Warning");
+    QCOMPARE(f.controls().alert()->message(), "Are you sure?");
+    QCOMPARE(f.controls().alert()->cancelText(), "Not now");
+    QCOMPARE(f.controls().alert()->defaultText(), "OK");
     QVERIFY(f.clock().isRunning());
 
     f.player->alertActionChosen(false);
-    QVERIFY(!f.controls().alertVisible());
+    QVERIFY(!f.controls().alert()->visible());
     QVERIFY(f.clock().isRunning());
     QCOMPARE(dismissed.count(), 0);
 
@@ -336,14 +336,14 @@ void TestPlayerControls::endOfPlayback()
     QVERIFY(!f.countdown().isActive());
     QCOMPARE(f.controls().panelOpacity(), 1.0);
     QVERIFY(!f.controls().playerActiveVisible());
-    QCOMPARE(f.controls().alertVisible(), prompt);
+    QCOMPARE(f.controls().alert()->visible(), prompt);
     QCOMPARE(dismissed.count(), prompt ? 0 : 1);
     if (prompt) {
-        QCOMPARE(f.controls().alertStyle(), PlayerControls::ratingAlert);
-        QCOMPARE(f.controls().alertTitle(), QString());
-        QCOMPARE(f.controls().alertMessage(), "Love Cinecue? Please rate us in the App Store.");
-        QCOMPARE(f.controls().alertDefaultText(), "Rate now");
-        QCOMPARE(f.controls().alertCancelText(), "Not now");
+        QCOMPARE(f.controls().alert()->style(), PlayerControls::ratingAlert);
+        QCOMPARE(f.controls().alert()->title(), QString());
+        QCOMPARE(f.controls().alert()->message(), "Love Cinecue? Please rate us in the App Store.");
+        QCOMPARE(f.controls().alert()->defaultText(), "Rate now");
+        QCOMPARE(f.controls().alert()->cancelText(), "Not now");
     }
 }
 

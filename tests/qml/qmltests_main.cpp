@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -17,6 +18,7 @@
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
+#include "ui/AlertState.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -66,6 +68,18 @@ private:
     UserSettings settings;
 };
 
+/** Makes the shared UI's state objects, which only C++ creates, for the QML tests. */
+class UiFactory : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** A closed alert, owned by the calling test's JavaScript. */
+    Q_INVOKABLE AlertState *createAlertState() { return new AlertState; }
+    /** The Qt Quick Controls style these tests draw with. */
+    Q_INVOKABLE QString styleName() const { return QQuickStyle::name(); }
+};
+
 /**
  * The app delegate that the QML singleton `LUMAppDelegate` gives the tests, on fake platform
  * services, and what the shell's tests need besides it.
@@ -113,6 +127,11 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("playerFactory"), &m_factory);
+        engine->rootContext()->setContextProperty(QStringLiteral("uiFactory"), &m_ui);
+        // Set where the tests run on a GPU renderer (OpenGL under Xvfb), so that a test that needs
+        // shader effects fails rather than skips when it gets the software renderer there.
+        engine->rootContext()->setContextProperty(QStringLiteral("shaderEffectsExpected"),
+                                                  qEnvironmentVariableIsSet("CINECUE_EXPECT_SHADER_EFFECTS"));
         // Made with the application, which the network manager and the settings need.
         if (!m_shell)
             m_shell = std::make_unique<ShellFactory>();
@@ -122,6 +141,7 @@ public slots:
 
 private:
     PlayerFactory m_factory;
+    UiFactory m_ui;
     std::unique_ptr<ShellFactory> m_shell;
 };
 

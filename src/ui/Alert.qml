@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Cinecue
+
+// The app's alert: a dark rounded card centred over its parent, an optional bold title, the message,
+// and its actions in the accent colour: the default one bold, the cancel action (when it has a text)
+// to its left. It draws an AlertState and reports the chosen action to it; the state's owner decides
+// what the action means.
+//
+//     Alert { state: controller.alert }
+Dialog {
+    id: alert
+
+    /** What the alert shows; the owner of the state opens and closes it. */
+    required property AlertState state
+
+    objectName: "alert"
+    anchors.centerIn: parent
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    title: alert.state.title
+    width: parent ? Math.min(parent.width - 2 * Theme.screenMargin, Theme.alertMaximumWidth)
+                  : Theme.alertMaximumWidth
+    padding: Theme.alertPadding
+    topPadding: alert.title === "" ? Theme.alertTopPaddingWithoutTitle : Theme.spacingMedium
+
+    Overlay.modal: Rectangle {
+        color: Theme.scrim
+    }
+    background: Rectangle {
+        color: Theme.alertBackground
+        radius: Theme.alertRadius
+        border.color: Theme.alertBorder
+    }
+    header: Label {
+        visible: alert.title !== ""
+        text: alert.title
+        color: Theme.alertTitle
+        font.pixelSize: Theme.fontSizeTitle
+        font.bold: true
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        topPadding: Theme.alertPadding
+        leftPadding: Theme.alertPadding
+        rightPadding: Theme.alertPadding
+    }
+
+    Label {
+        objectName: "alertMessage"
+        width: alert.availableWidth
+        text: alert.state.message
+        color: Theme.alertMessage
+        font.pixelSize: Theme.fontSizeBody
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    footer: Item {
+        implicitHeight: actions.implicitHeight + 2 * Theme.spacing
+
+        Row {
+            id: actions
+            anchors.centerIn: parent
+            spacing: Theme.spacingLarge
+
+            AlertButton {
+                objectName: "alertCancelButton"
+                text: alert.state.cancelText
+                visible: text !== ""
+                onClicked: alert.state.choose(false)
+            }
+            AlertButton {
+                objectName: "alertDefaultButton"
+                isDefault: true
+                text: alert.state.defaultText
+                onClicked: alert.state.choose(true)
+            }
+        }
+    }
+
+    /** Opens or closes the popup as the state says. */
+    function follow() {
+        if (alert.state && alert.state.visible)
+            alert.open()
+        else
+            alert.close()
+    }
+
+    Connections {
+        target: alert.state
+        function onVisibleChanged() { alert.follow() }
+    }
+    onStateChanged: follow()
+    Component.onCompleted: follow()
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Cinecue
+
+// An action of the shared Alert: accent-coloured text on the dark card, bold for the default action.
+Button {
+    id: alertButton
+
+    property bool isDefault: false
+
+    topInset: 0
+    bottomInset: 0
+    padding: Theme.spacingSmall
+    focusPolicy: Qt.NoFocus
+    flat: true
+    Accessible.name: text
+
+    contentItem: Text {
+        text: alertButton.text
+        color: Theme.alertAction
+        font.pixelSize: Theme.fontSizeAction
+        font.bold: alertButton.isDefault
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        implicitWidth: Theme.alertActionWidth
+        implicitHeight: Theme.alertActionHeight
+        radius: Theme.alertActionRadius
+        color: alertButton.pressed ? Theme.alertActionPressed : Theme.transparent
+    }
+}

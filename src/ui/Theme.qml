@@ -1,0 +1,91 @@
+pragma Singleton
+import QtQuick
+
+// The app's colours and sizes: screens name them here and write no colour of their own. Dark and
+// calm for a dark room: black backgrounds, white text, one blue accent, little else.
+QtObject {
+    // --- The app ---------------------------------------------------------------------------
+    readonly property color background: "#000000"
+    readonly property color primaryText: "#ffffff"
+    /** Hints, captions and other text that steps back. */
+    readonly property color secondaryText: "#9a9a9a"
+    /** Lines between rows and around cards. */
+    readonly property color separator: "#3a3a3c"
+    /** Actions and the controls' accent (also the Material accent of the style). */
+    readonly property color accent: "#0a84ff"
+    /** Actions that delete or end something. */
+    readonly property color destructive: "#ff453a"
+    /** Raised surfaces on the black: cards, alerts, headers. */
+    readonly property color surface: "#1c1c1e"
+    /** A control or row while it is pressed. */
+    readonly property color pressed: "#2c2c2e"
+    /** The dimming behind a modal alert. */
+    readonly property color scrim: "#99000000"
+    /** No colour: a shape or background that is not filled. */
+    readonly property color transparent: "transparent"
+
+    // --- Alerts ----------------------------------------------------------------------------
+    readonly property color alertBackground: surface
+    readonly property color alertBorder: separator
+    readonly property color alertTitle: primaryText
+    readonly property color alertMessage: "#e5e5e7"
+    readonly property color alertAction: accent
+    readonly property color alertActionPressed: pressed
+    readonly property real alertRadius: 14
+    readonly property real alertMaximumWidth: 380
+    readonly property real alertPadding: 20
+    /** The space above the message of an alert without a title. */
+    readonly property real alertTopPaddingWithoutTitle: 24
+    readonly property real alertActionWidth: 120
+    readonly property real alertActionHeight: 40
+    readonly property real alertActionRadius: 8
+
+    // --- The player ------------------------------------------------------------------------
+    readonly property color playerBackground: background
+    /** The panel's symbols. */
+    readonly property color playerIcon: primaryText
+    /** The time texts and the position slider. */
+    readonly property color playerControl: "#d0d0d0"
+    /** The night mode's red: the eye symbol that switches it off (the cue text's red is the player's own). */
+    readonly property color playerNightRed: "#ff0000"
+    /** The running mark while the controls are hidden, and its night-mode twin. */
+    readonly property color playerRunningMark: "#404040"
+    readonly property color playerRunningMarkNight: "#6a0000"
+    readonly property color playerStartButton: "#141414"
+    readonly property color playerStartButtonPressed: "#262626"
+    readonly property color playerStartButtonBorder: "#5a5a5a"
+    readonly property real playerPanelHeight: 56
+    readonly property real playerButtonWidth: 56
+    readonly property real playerButtonHeight: 48
+    readonly property real playerButtonMaximumSpacing: 28
+    readonly property real playerTimeStripHeight: 40
+    readonly property real playerStartButtonWidth: 420
+    readonly property real playerStartButtonHeight: 64
+    readonly property real playerStartButtonRadius: 12
+
+    // --- Sizes -----------------------------------------------------------------------------
+    readonly property real spacingTiny: 2
+    readonly property real spacingSmall: 4
+    readonly property real spacingMedium: 8
+    readonly property real spacing: 12
+    readonly property real spacingLarge: 16
+    readonly property real spacingExtraLarge: 20
+    /** Space between a screen's edge and its content. */
+    readonly property real screenMargin: 24
+    readonly property real cornerRadius: 8
+    readonly property real borderWidth: 1
+
+    readonly property int fontSizeCaption: 13
+    readonly property int fontSizeBody: 15
+    readonly property int fontSizeAction: 16
+    readonly property int fontSizeTitle: 18
+    readonly property int fontSizeHeadline: 20
+
+    /** A window whose shorter side is at least this long is a pad (tablet). */
+    readonly property real padMinimumShortSide: 600
+
+    /** The window of `width` × `height` is a pad's rather than a phone's, in either orientation. */
+    function isPad(width: real, height: real): bool {
+        return Math.min(width, height) >= padMinimumShortSide
+    }
+}

@@ -1,0 +1,83 @@
+// The real app, twice: a later launch hands its file to the running app and ends.
+#include <QLocalSocket>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/SingleInstance.h"
+
+class TestSecondLaunch : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    /** The app with a home, settings, library and runtime folder of this test's own. */
+    std::unique_ptr<QProcess> app(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(m_home.path());
+        process->start(QStringLiteral(CINECUE_BIN_DIR "/cinecue"), arguments);
+        return process;
+    }
+    QString runtimeDirectory() const { return m_home.filePath(QStringLiteral("runtime")); }
+    QString library() const { return m_home.filePath(QStringLiteral("data/Cinecue/Cinecue")); }
+
+    /** Whether the running app answers on its library's socket. */
+    bool listening() const
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDirectory()));
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance::serverName(library()));
+        const bool connected = socket.waitForConnected(200);
+        socket.abort();
+        return connected;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QVERIFY(QDir().mkpath(runtimeDirectory()));
+        QFile::setPermissions(runtimeDirectory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void aLaterLaunchHandsItsFileToTheRunningApp()
+    {
+        const auto first = app({});
+        QVERIFY(first->waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            first->kill();
+            first->waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+
+        // A relative path: the later launch makes it absolute against its own working directory.
+        const auto second = app({QStringLiteral("Night Train.srt")});
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+
+        const QString expected = QStringLiteral("Opening %1 in the library")
+                                     .arg(QUrl::fromLocalFile(m_home.filePath(QStringLiteral("Night Train.srt")))
+                                              .toDisplayString());
+        QByteArray output;
+        const auto arrived = [&] {
+            output += first->readAllStandardError();
+            return output.contains(expected.toUtf8());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(arrived(), 10000);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSecondLaunch)
+#include "tst_SecondLaunch.moc"

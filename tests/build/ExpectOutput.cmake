@@ -1,0 +1,23 @@
+# cmake -DEXPECT_STATUS=N -DEXPECT_OUTPUT=REGEX -P ExpectOutput.cmake -- COMMAND [ARG...]
+# Runs the command and passes when it exits with EXPECT_STATUS and its output matches every regular
+# expression in the list EXPECT_OUTPUT: a check of a checker, that it fails where it must.
+set(command "")
+set(seen_separator FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(seen_separator)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(seen_separator TRUE)
+  endif()
+endforeach()
+execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+message("${output}")
+if(NOT status STREQUAL EXPECT_STATUS)
+  message(FATAL_ERROR "Exit status ${status}, expected ${EXPECT_STATUS}")
+endif()
+foreach(expected IN LISTS EXPECT_OUTPUT)
+  if(NOT output MATCHES "${expected}")
+    message(FATAL_ERROR "The output does not match: ${expected}")
+  endif()
+endforeach()

@@ -1,0 +1,2 @@
+#include "model/Cue.h"
+#include "player/PlayerClock.h"

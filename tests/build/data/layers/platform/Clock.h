@@ -1,0 +1,3 @@
+#pragma once
+#include <QtGlobal>
+#include "Cue.h"

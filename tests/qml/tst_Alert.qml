@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtTest
+import Cinecue
+
+TestCase {
+    id: testCase
+    name: "Alert"
+    when: windowShown
+    width: 390
+    height: 844
+    visible: true
+
+    Component {
+        id: screenComponent
+        Item {
+            id: screen
+            property alias alert: alert
+            required property AlertState alertState
+            width: 390
+            height: 844
+            Alert {
+                id: alert
+                state: screen.alertState
+            }
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    function createAlert() {
+        const state = uiFactory.createAlertState()
+        const screen = createTemporaryObject(screenComponent, testCase, { alertState: state })
+        verify(screen)
+        const chosen = createTemporaryObject(spyComponent, testCase, { target: state, signalName: "actionChosen" })
+        return { state: state, alert: screen.alert, chosen: chosen }
+    }
+
+    function button(alert, name) {
+        const item = findChild(alert.footer, name)
+        verify(item, name)
+        return item
+    }
+
+    function centreX(item) {
+        return item.mapToItem(testCase, item.width / 2, 0).x
+    }
+
+    function test_theAppsStyleIsMaterialDark() {
+        const alert = createAlert().alert
+        compare(uiFactory.styleName(), "Material")
+        verify(alert.Material.theme === Material.Dark)
+        verify(Qt.colorEqual(alert.Material.accent, Theme.accent))
+    }
+
+    function test_aFailureHasOneOkButton() {
+        const t = createAlert()
+        verify(!t.alert.visible)
+        t.state.show("The subtitles could not be downloaded.", "Download failed")
+        tryVerify(() => t.alert.opened)
+        compare(t.alert.title, "Download failed")
+        verify(t.alert.header.visible)
+        compare(findChild(t.alert.contentItem, "alertMessage").text, "The subtitles could not be downloaded.")
+        const ok = button(t.alert, "alertDefaultButton")
+        compare(ok.text, "OK")
+        verify(ok.contentItem.font.bold)
+        verify(!button(t.alert, "alertCancelButton").visible)
+        // The one action sits in the middle of the card, and the card in the middle of its screen.
+        waitForItemPolished(ok.parent)
+        fuzzyCompare(centreX(ok), centreX(t.alert.background), 1)
+        fuzzyCompare(centreX(t.alert.background), testCase.width / 2, 1)
+
+        mouseClick(ok)
+        compare(t.chosen.count, 1)
+        compare(t.chosen.signalArguments[0][0], true)
+        verify(!t.state.visible)
+        tryVerify(() => !t.alert.visible)
+    }
+
+    function test_aQuestionHasTwoActions_data() {
+        return [
+            { tag: "cancel", button: "alertCancelButton", defaultAction: false },
+            { tag: "default", button: "alertDefaultButton", defaultAction: true },
+        ]
+    }
+
+    function test_aQuestionHasTwoActions(data) {
+        const t = createAlert()
+        t.state.show("Love Cinecue?", "", 2, "Not now", "Rate now")
+        tryVerify(() => t.alert.opened)
+        verify(!t.alert.header.visible)
+        const cancel = button(t.alert, "alertCancelButton")
+        const ok = button(t.alert, "alertDefaultButton")
+        verify(cancel.visible)
+        compare(cancel.text, "Not now")
+        verify(!cancel.contentItem.font.bold)
+        compare(ok.text, "Rate now")
+        waitForItemPolished(ok.parent)
+        verify(centreX(cancel) < centreX(ok))
+
+        mouseClick(button(t.alert, data.button))
+        compare(t.chosen.count, 1)
+        compare(t.chosen.signalArguments[0][0], data.defaultAction)
+        tryVerify(() => !t.alert.visible)
+    }
+
+    function test_theOwnerOpensAndCloses() {
+        const t = createAlert()
+        t.state.show("Are you sure?", "Warning")
+        tryVerify(() => t.alert.opened)
+        t.state.close()
+        tryVerify(() => !t.alert.visible)
+        compare(t.chosen.count, 0)
+    }
+
+    function test_anAlertAlreadyUpShowsWhenDrawn() {
+        const state = uiFactory.createAlertState()
+        state.show("Are you sure?", "Warning")
+        const screen = createTemporaryObject(screenComponent, testCase, { alertState: state })
+        tryVerify(() => screen.alert.opened)
+        compare(screen.alert.title, "Warning")
+    }
+}
