@@ -140,7 +140,7 @@
     </message>
     <message>
         <source>Import encoding</source>
-        <translation>Zeichenkodierung beim Import</translation>
+        <translation>Import-Kodierung</translation>
     </message>
     <message>
         <source>Cinecue reads subtitle files that you import as UTF-8 text.</source>

@@ -12,10 +12,6 @@ Item {
     implicitWidth: 150
     implicitHeight: 50
 
-    ShellPalette {
-        id: colors
-    }
-
     Label {
         objectName: "label"
         anchors.fill: parent
@@ -26,6 +22,6 @@ Item {
         fontSizeMode: Text.Fit
         minimumPointSize: 8
         text: scene.controller.label
-        color: colors.primaryText
+        color: Theme.primaryText
     }
 }

@@ -25,12 +25,8 @@ Page {
         }
     }
 
-    ShellPalette {
-        id: colors
-    }
-
     background: Rectangle {
-        color: colors.background
+        color: Theme.background
     }
 
     ListModel {
@@ -40,13 +36,13 @@ Page {
     Label {
         objectName: "libraryEmptyHint"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 64, 360)
+        width: Math.min(parent.width - 2 * Theme.screenMargin, 360)
         visible: received.count === 0
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: qsTr("Subtitle files you open with Cinecue appear here.")
-        color: colors.secondaryText
-        font.pixelSize: colors.fontSizeAction
+        color: Theme.secondaryText
+        font.pixelSize: Theme.fontSizeAction
     }
 
     ListView {
@@ -65,20 +61,20 @@ Page {
                 objectName: "receivedName"
                 anchors.left: parent.left
                 anchors.right: parent.right
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
+                anchors.leftMargin: Theme.spacingLarge
+                anchors.rightMargin: Theme.spacingLarge
                 anchors.verticalCenter: parent.verticalCenter
                 elide: Text.ElideMiddle
-                font.pixelSize: colors.fontSizeAction
+                font.pixelSize: Theme.fontSizeAction
                 text: qsTr("Received: %1").arg(row.name)
-                color: colors.primaryText
+                color: Theme.primaryText
             }
             Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: 1
-                color: colors.separator
+                color: Theme.separator
             }
         }
     }

@@ -10,11 +10,7 @@ ApplicationWindow {
     height: 844
     visible: true
     title: "Cinecue"
-    color: colors.background
-
-    ShellPalette {
-        id: colors
-    }
+    color: Theme.background
 
     /** The step "begin": the tab interface over the root screen. */
     function begin() {

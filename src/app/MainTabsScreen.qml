@@ -11,12 +11,8 @@ Page {
 
     required property LUMMainTabBarController controller
 
-    ShellPalette {
-        id: colors
-    }
-
     background: Rectangle {
-        color: colors.background
+        color: Theme.background
     }
 
     // A link from outside: the library tab (the controller has selected it) shows its first screen
@@ -62,13 +58,13 @@ Page {
         onCurrentIndexChanged: screen.controller.selectedIndex = currentIndex
 
         background: Rectangle {
-            color: colors.surface
+            color: Theme.surface
             Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
                 height: 1
-                color: colors.separator
+                color: Theme.separator
             }
         }
 

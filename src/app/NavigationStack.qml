@@ -17,12 +17,8 @@ Page {
         stackView.push(settingsComponent, { controller: LUMAppDelegate.createSettingsController() })
     }
 
-    ShellPalette {
-        id: colors
-    }
-
     background: Rectangle {
-        color: colors.background
+        color: Theme.background
     }
 
     header: ToolBar {
@@ -30,13 +26,13 @@ Page {
 
         implicitHeight: 50
         background: Rectangle {
-            color: colors.surface
+            color: Theme.surface
             Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: 1
-                color: colors.separator
+                color: Theme.separator
             }
         }
 
@@ -47,7 +43,7 @@ Page {
             anchors.verticalCenter: parent.verticalCenter
             visible: stackView.depth > 1
             icon.source: "icons/back.svg"
-            icon.color: colors.primaryText
+            icon.color: Theme.primaryText
             icon.width: 22
             icon.height: 22
             Accessible.name: qsTr("Back")
@@ -57,13 +53,13 @@ Page {
         Label {
             objectName: "barTitle"
             anchors.centerIn: parent
-            width: parent.width - 2 * Math.max(backButton.width, settingsButton.width) - 16
+            width: parent.width - 2 * Math.max(backButton.width, settingsButton.width) - Theme.spacingLarge
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: (stackView.currentItem as Page)?.title ?? ""
-            color: colors.primaryText
+            color: Theme.primaryText
             font.bold: true
-            font.pixelSize: colors.fontSizeAction
+            font.pixelSize: Theme.fontSizeAction
         }
 
         ToolButton {
@@ -73,7 +69,7 @@ Page {
             anchors.verticalCenter: parent.verticalCenter
             visible: stackView.depth === 1
             icon.source: "icons/gear.svg"
-            icon.color: colors.primaryText
+            icon.color: Theme.primaryText
             icon.width: 24
             icon.height: 24
             Accessible.name: qsTr("Settings")

@@ -11,12 +11,8 @@ Page {
 
     title: qsTr("Sign in to OpenSubtitles")
 
-    ShellPalette {
-        id: colors
-    }
-
     background: Rectangle {
-        color: colors.background
+        color: Theme.background
     }
 
     Flickable {
@@ -27,18 +23,18 @@ Page {
         Column {
             id: content
             x: (parent.width - width) / 2
-            y: 32
-            width: Math.min(parent.width - 48, 520)
-            spacing: 14
+            y: Theme.screenMargin
+            width: Math.min(parent.width - 2 * Theme.screenMargin, 520)
+            spacing: Theme.spacing
 
             Label {
                 objectName: "loginHeading"
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("No account needed")
-                color: colors.primaryText
+                color: Theme.primaryText
                 font.bold: true
-                font.pixelSize: colors.fontSizeHeadline
+                font.pixelSize: Theme.fontSizeHeadline
             }
 
             Label {
@@ -47,8 +43,8 @@ Page {
                 wrapMode: Text.WordWrap
                 lineHeight: 1.2
                 text: qsTr("Cinecue searches the OpenSubtitles database without an account. There is nothing to sign in to: search for a film or series and pick its subtitles.")
-                color: colors.secondaryText
-                font.pixelSize: colors.fontSizeAction
+                color: Theme.secondaryText
+                font.pixelSize: Theme.fontSizeAction
             }
         }
     }

@@ -9,22 +9,18 @@ Page {
     /** The one line shown. */
     required property string message
 
-    ShellPalette {
-        id: colors
-    }
-
     background: Rectangle {
-        color: colors.background
+        color: Theme.background
     }
 
     Label {
         objectName: "placeholderMessage"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 64, 360)
+        width: Math.min(parent.width - 2 * Theme.screenMargin, 360)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: screen.message
-        color: colors.secondaryText
-        font.pixelSize: colors.fontSizeAction
+        color: Theme.secondaryText
+        font.pixelSize: Theme.fontSizeAction
     }
 }

@@ -17,18 +17,14 @@ Page {
         onTriggered: LUMAppDelegate.checkPending()
     }
 
-    ShellPalette {
-        id: colors
-    }
-
     background: Rectangle {
-        color: colors.background
+        color: Theme.background
     }
 
     Column {
         anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 480)
-        spacing: 16
+        width: Math.min(parent.width - 2 * Theme.screenMargin, 480)
+        spacing: Theme.spacingLarge
 
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -45,8 +41,8 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("Search films and series")
-            color: colors.secondaryText
-            font.pixelSize: colors.fontSizeAction
+            color: Theme.secondaryText
+            font.pixelSize: Theme.fontSizeAction
         }
     }
 }

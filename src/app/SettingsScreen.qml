@@ -17,43 +17,39 @@ Page {
         screen.StackView.view.push(component, properties)
     }
 
-    ShellPalette {
-        id: colors
-    }
-
     background: Rectangle {
-        color: colors.background
+        color: Theme.background
     }
 
     component SettingsRow: ItemDelegate {
         id: row
 
         height: screen.controller.rowHeight
-        leftPadding: 16
-        rightPadding: 12
+        leftPadding: Theme.spacingLarge
+        rightPadding: Theme.spacing
         topPadding: 0
         bottomPadding: 0
         Accessible.name: text
 
         background: Rectangle {
-            color: row.down ? colors.pressed : colors.background
+            color: row.down ? Theme.pressed : Theme.background
             Rectangle {
                 x: screen.controller.separatorInset
                 width: parent.width - x
                 anchors.bottom: parent.bottom
                 height: 1
-                color: colors.separator
+                color: Theme.separator
             }
         }
 
         contentItem: RowLayout {
-            spacing: 8
+            spacing: Theme.spacingMedium
             Label {
                 Layout.fillWidth: true
                 text: row.text
                 elide: Text.ElideRight
-                color: colors.primaryText
-                font.pixelSize: colors.fontSizeAction
+                color: Theme.primaryText
+                font.pixelSize: Theme.fontSizeAction
             }
             Image {
                 source: "icons/chevron.svg"
