@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>LUMLabelViewController</name>
+    <message>
+        <source>Type a film&apos;s title</source>
+        <translation>Gib den Titel eines Films ein</translation>
+    </message>
+</context>
+<context>
     <name>LUMSubtitleDescription</name>
     <message>
         <source> Rating %1</source>
@@ -52,6 +59,104 @@
     <message>
         <source>No network access</source>
         <translation>Kein Netzwerkzugang</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPlaceholderScreen</name>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>Subtitle files you open with Cinecue appear here.</source>
+        <translation>Untertiteldateien, die du mit Cinecue öffnest, erscheinen hier.</translation>
+    </message>
+    <message>
+        <source>Received: %1</source>
+        <translation>Empfangen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MainTabsScreen</name>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationStack</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSubtitlesLoginScreen</name>
+    <message>
+        <source>Sign in to OpenSubtitles</source>
+        <translation>Bei OpenSubtitles anmelden</translation>
+    </message>
+    <message>
+        <source>No account needed</source>
+        <translation>Kein Konto nötig</translation>
+    </message>
+    <message>
+        <source>Cinecue searches the OpenSubtitles database without an account. There is nothing to sign in to: search for a film or series and pick its subtitles.</source>
+        <translation>Cinecue durchsucht die Datenbank von OpenSubtitles ohne Konto. Eine Anmeldung ist nicht nötig: Suche einen Film oder eine Serie und wähle die Untertitel aus.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPlaceholderScreen</name>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Search films and series</source>
+        <translation>Filme und Serien suchen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Search languages</source>
+        <translation>Suchsprachen</translation>
+    </message>
+    <message>
+        <source>Cinecue searches for subtitles in your device&apos;s language.</source>
+        <translation>Cinecue sucht Untertitel in der Sprache deines Geräts.</translation>
+    </message>
+    <message>
+        <source>Import encoding</source>
+        <translation>Import-Kodierung</translation>
+    </message>
+    <message>
+        <source>Cinecue reads subtitle files that you import as UTF-8 text.</source>
+        <translation>Cinecue liest Untertiteldateien, die du importierst, als UTF-8-Text.</translation>
+    </message>
+    <message>
+        <source>Sign in to OpenSubtitles</source>
+        <translation>Bei OpenSubtitles anmelden</translation>
+    </message>
+    <message>
+        <source>About Cinecue</source>
+        <translation>Über Cinecue</translation>
+    </message>
+    <message>
+        <source>Cinecue shows a film&apos;s subtitles on a second screen, in time with the film.</source>
+        <translation>Cinecue zeigt die Untertitel eines Films auf einem zweiten Bildschirm, im Takt mit dem Film.</translation>
     </message>
 </context>
 <context>

@@ -107,6 +107,21 @@ LUMMainTabBarController *LUMAppDelegate::begin()
     return m_tabBarController;
 }
 
+LUMSettingsTableViewController *LUMAppDelegate::createSettingsController() const
+{
+    return new LUMSettingsTableViewController;
+}
+
+LUMLabelViewController *LUMAppDelegate::createLabelViewController() const
+{
+    return new LUMLabelViewController;
+}
+
+TempViewController *LUMAppDelegate::createTempViewController() const
+{
+    return new TempViewController(m_platform.network, QUrl(QString::fromUtf8(BuildSettings::serviceHomePage)));
+}
+
 QQuickWindow *LUMAppDelegate::mainWindow() const
 {
     auto *engine = qobject_cast<QQmlApplicationEngine *>(m_engine.data());

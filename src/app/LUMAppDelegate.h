@@ -8,7 +8,10 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/LUMLabelViewController.h"
 #include "app/LUMMainTabBarController.h"
+#include "app/LUMSettingsTableViewController.h"
+#include "app/TempViewController.h"
 #include "platform/Platform.h"
 #include "platform/UserSettings.h"
 #include "service/ServiceAddresses.h"
@@ -79,6 +82,14 @@ public:
     Q_INVOKABLE void rootScreenShown();
     /** The step "begin": presents the tab interface over the root screen (once) and returns it. */
     Q_INVOKABLE LUMMainTabBarController *begin();
+
+    // The controllers of the small screens, each new and parentless: the QML screen that asks owns it.
+    /** The settings list's. */
+    Q_INVOKABLE LUMSettingsTableViewController *createSettingsController() const;
+    /** The hint scene's, made by the identifier "LUMLabelViewController" (LabelScreen.qml). */
+    Q_INVOKABLE LUMLabelViewController *createLabelViewController() const;
+    /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */
+    Q_INVOKABLE TempViewController *createTempViewController() const;
 
     /**
      * Opens the subtitle file at `path` in a player window over the main window, outside the

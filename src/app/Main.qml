@@ -2,17 +2,34 @@ import QtQuick
 import QtQuick.Controls
 import Cinecue
 
+// The app's window. Its root screen comes first; the step "begin" brings the tab interface up over it.
 ApplicationWindow {
     id: window
+
     width: 390
     height: 844
     visible: true
     title: "Cinecue"
-    color: "black"
+    color: Theme.background
 
-    Component.onCompleted: {
-        LUMAppDelegate.rootScreenShown()
-        LUMAppDelegate.begin()
-        LUMAppDelegate.checkPending()
+    /** The step "begin": the tab interface over the root screen. */
+    function begin() {
+        const controller = LUMAppDelegate.begin()
+        if (stack.depth === 1)
+            stack.push(tabsComponent, { controller: controller }, StackView.Immediate)
+    }
+
+    StackView {
+        id: stack
+        objectName: "windowStack"
+        anchors.fill: parent
+        initialItem: RootScreen {
+            onBeginRequested: window.begin()
+        }
+    }
+
+    Component {
+        id: tabsComponent
+        MainTabsScreen {}
     }
 }

@@ -6,11 +6,15 @@
 #include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
+#include <memory>
 
+#include "app/LUMAppDelegate.h"
 #include "model/LUMSubtitlePart.h"
+#include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "support/FakeIdleTimer.h"
+#include "support/FakeNetworkAccessManager.h"
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
@@ -76,6 +80,40 @@ public:
     Q_INVOKABLE QString styleName() const { return QQuickStyle::name(); }
 };
 
+/**
+ * The app delegate that the QML singleton `LUMAppDelegate` gives the tests, on fake platform
+ * services, and what the shell's tests need besides it.
+ */
+class ShellFactory : public QObject
+{
+    Q_OBJECT
+
+public:
+    ShellFactory()
+        : delegate(Platform{.time = &time, .idleTimer = &idleTimer, .rating = &rating, .analytics = &analytics,
+                            .settings = &settings, .socialNetwork = &socialNetwork, .network = &network},
+                   ServiceAddresses::fromBuildSettings())
+    {
+    }
+
+    /** A tab interface of its own, owned by the calling test's JavaScript. */
+    Q_INVOKABLE LUMMainTabBarController *createTabController() { return new LUMMainTabBarController; }
+    /** Holds a subtitle link in the delegate, as one that arrived before the tab interface was up. */
+    Q_INVOKABLE void holdLink(const QUrl &url, const QUrl &thumbURL, const QString &title)
+    {
+        delegate.pendingOpenSubtitles(url, thumbURL, title);
+    }
+
+    ManualTimeSource time;
+    FakeIdleTimer idleTimer;
+    RecordingRating rating;
+    RecordingAnalytics analytics;
+    UserSettings settings;
+    NoSocialNetwork socialNetwork;
+    FakeNetworkAccessManager network;
+    LUMAppDelegate delegate;
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -94,11 +132,17 @@ public slots:
         // shader effects fails rather than skips when it gets the software renderer there.
         engine->rootContext()->setContextProperty(QStringLiteral("shaderEffectsExpected"),
                                                   qEnvironmentVariableIsSet("CINECUE_EXPECT_SHADER_EFFECTS"));
+        // Made with the application, which the network manager and the settings need.
+        if (!m_shell)
+            m_shell = std::make_unique<ShellFactory>();
+        LUMAppDelegateForeign::s_delegate = &m_shell->delegate;
+        engine->rootContext()->setContextProperty(QStringLiteral("shellFactory"), m_shell.get());
     }
 
 private:
     PlayerFactory m_factory;
     UiFactory m_ui;
+    std::unique_ptr<ShellFactory> m_shell;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(qmltests, Setup)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/LUMOpenSubtitlesLoginViewController.h"
+
+/**
+ * The settings list: a static list of rows laid out by its screen, each leading to a screen of its
+ * own. Rows are 44 points high, and rows and separators run to the screen's edges.
+ */
+class LUMSettingsTableViewController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by LUMAppDelegate.createSettingsController()")
+
+    Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
+    Q_PROPERTY(qreal separatorInset READ separatorInset CONSTANT)
+
+public:
+    explicit LUMSettingsTableViewController(QObject *parent = nullptr);
+
+    qreal rowHeight() const { return 44; }
+    /** The space before rows and separators: none, they run to the edges. */
+    qreal separatorInset() const { return 0; }
+
+    /** The controller of the sign-in screen that a row leads to; parentless, owned by the caller (QML). */
+    Q_INVOKABLE LUMOpenSubtitlesLoginViewController *createLoginViewController() const;
+};

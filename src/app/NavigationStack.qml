@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Cinecue
+
+// One tab's navigation stack under a bar with the current screen's title: a back button once a
+// screen is pushed, and on the tab's first screen the settings button, which pushes the settings list.
+Page {
+    id: navigation
+
+    /** The tab's first screen. */
+    required property Component rootScreen
+    readonly property StackView stack: stackView
+
+    /** Shows the settings list on this tab. */
+    function openSettings() {
+        stackView.push(settingsComponent, { controller: LUMAppDelegate.createSettingsController() })
+    }
+
+    background: Rectangle {
+        color: Theme.background
+    }
+
+    header: ToolBar {
+        id: bar
+
+        implicitHeight: 50
+        background: Rectangle {
+            color: Theme.surface
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.separator
+            }
+        }
+
+        ToolButton {
+            id: backButton
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            visible: stackView.depth > 1
+            icon.source: "icons/back.svg"
+            icon.color: Theme.primaryText
+            icon.width: 22
+            icon.height: 22
+            Accessible.name: qsTr("Back")
+            onClicked: stackView.pop()
+        }
+
+        Label {
+            objectName: "barTitle"
+            anchors.centerIn: parent
+            width: parent.width - 2 * Math.max(backButton.width, settingsButton.width) - Theme.spacingLarge
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: (stackView.currentItem as Page)?.title ?? ""
+            color: Theme.primaryText
+            font.bold: true
+            font.pixelSize: Theme.fontSizeAction
+        }
+
+        ToolButton {
+            id: settingsButton
+            objectName: "settingsButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: stackView.depth === 1
+            icon.source: "icons/gear.svg"
+            icon.color: Theme.primaryText
+            icon.width: 24
+            icon.height: 24
+            Accessible.name: qsTr("Settings")
+            onClicked: navigation.openSettings()
+        }
+    }
+
+    StackView {
+        id: stackView
+        anchors.fill: parent
+        initialItem: navigation.rootScreen
+    }
+
+    Component {
+        id: settingsComponent
+        SettingsScreen {}
+    }
+}

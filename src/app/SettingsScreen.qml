@@ -1,0 +1,116 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Cinecue
+
+// The settings list: a static list of rows, each leading to its own screen in this tab's stack.
+// Rows are the controller's height and run, with their separators, to the screen's edges.
+Page {
+    id: screen
+
+    required property LUMSettingsTableViewController controller
+
+    title: qsTr("Settings")
+
+    function push(component: Component, properties: var) {
+        screen.StackView.view.push(component, properties)
+    }
+
+    background: Rectangle {
+        color: Theme.background
+    }
+
+    component SettingsRow: ItemDelegate {
+        id: row
+
+        height: screen.controller.rowHeight
+        leftPadding: Theme.spacingLarge
+        rightPadding: Theme.spacing
+        topPadding: 0
+        bottomPadding: 0
+        Accessible.name: text
+
+        background: Rectangle {
+            color: row.down ? Theme.pressed : Theme.background
+            Rectangle {
+                x: screen.controller.separatorInset
+                width: parent.width - x
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.separator
+            }
+        }
+
+        contentItem: RowLayout {
+            spacing: Theme.spacingMedium
+            Label {
+                Layout.fillWidth: true
+                text: row.text
+                elide: Text.ElideRight
+                color: Theme.primaryText
+                font.pixelSize: Theme.fontSizeAction
+            }
+            Image {
+                source: "icons/chevron.svg"
+                sourceSize.width: 16
+                sourceSize.height: 16
+                opacity: 0.5
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: rows.height
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: rows
+            objectName: "settingsRows"
+            width: parent.width
+
+            SettingsRow {
+                objectName: "languagesRow"
+                width: rows.width
+                text: qsTr("Search languages")
+                onClicked: screen.push(placeholderComponent, {
+                    title: text, message: qsTr("Cinecue searches for subtitles in your device's language.")
+                })
+            }
+            SettingsRow {
+                objectName: "encodingRow"
+                width: rows.width
+                text: qsTr("Import encoding")
+                onClicked: screen.push(placeholderComponent, {
+                    title: text, message: qsTr("Cinecue reads subtitle files that you import as UTF-8 text.")
+                })
+            }
+            SettingsRow {
+                objectName: "signInRow"
+                width: rows.width
+                text: qsTr("Sign in to OpenSubtitles")
+                onClicked: screen.push(loginComponent, { controller: screen.controller.createLoginViewController() })
+            }
+            SettingsRow {
+                objectName: "aboutRow"
+                width: rows.width
+                text: qsTr("About Cinecue")
+                onClicked: screen.push(placeholderComponent, {
+                    title: text, message: qsTr("Cinecue shows a film's subtitles on a second screen, in time with the film.")
+                })
+            }
+        }
+    }
+
+    Component {
+        id: placeholderComponent
+        PlaceholderScreen {}
+    }
+
+    Component {
+        id: loginComponent
+        OpenSubtitlesLoginScreen {}
+    }
+}

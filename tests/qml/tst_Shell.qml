@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Cinecue
+
+TestCase {
+    id: testCase
+    name: "Shell"
+    when: windowShown
+    width: 390
+    height: 844
+    visible: true
+
+    Component {
+        id: tabsComponent
+        MainTabsScreen {
+            width: 390
+            height: 844
+        }
+    }
+
+    Component {
+        id: labelComponent
+        LabelScreen {}
+    }
+
+    function child(parent, name) {
+        const item = findChild(parent, name)
+        verify(item, name)
+        return item
+    }
+
+    function createTabs(controller) {
+        const screen = createTemporaryObject(tabsComponent, testCase, { controller: controller })
+        verify(screen)
+        return screen
+    }
+
+    function openSettings(screen) {
+        const tab = child(screen, "searchTab")
+        mouseClick(child(tab, "settingsButton"))
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 2)
+        return tab
+    }
+
+    function test_selectedIndexAndTabBarFollowEachOther() {
+        const controller = shellFactory.createTabController()
+        const screen = createTabs(controller)
+        const search = child(screen, "searchTab")
+        const library = child(screen, "libraryTab")
+        const bar = child(screen, "mainTabBar")
+        verify(search.visible)
+        verify(!library.visible)
+
+        controller.selectedIndex = 1
+        verify(library.visible)
+        verify(!search.visible)
+        compare(bar.currentIndex, 1)
+        controller.selectedIndex = 0
+        verify(search.visible)
+        verify(!library.visible)
+        compare(bar.currentIndex, 0)
+
+        mouseClick(child(screen, "libraryTabButton"))
+        compare(controller.selectedIndex, 1)
+        verify(library.visible)
+        mouseClick(child(screen, "searchTabButton"))
+        compare(controller.selectedIndex, 0)
+        verify(search.visible)
+
+        // A tap does not cut the bar loose from the controller.
+        controller.selectedIndex = 1
+        compare(bar.currentIndex, 1)
+        verify(library.visible)
+    }
+
+    function test_aControllerOnTheLibraryOpensTheLibrary() {
+        const controller = shellFactory.createTabController()
+        controller.selectedIndex = 1
+        const screen = createTabs(controller)
+        verify(child(screen, "libraryTab").visible)
+        compare(child(screen, "mainTabBar").currentIndex, 1)
+    }
+
+    function test_eachTabHasItsTitleAndSettingsButton() {
+        const screen = createTabs(shellFactory.createTabController())
+        const search = child(screen, "searchTab")
+        const library = child(screen, "libraryTab")
+        compare(child(search, "barTitle").text, "Search")
+        compare(child(library, "barTitle").text, "Library")
+        verify(child(search, "settingsButton").visible)
+        verify(!child(search, "backButton").visible)
+        compare(child(screen, "searchHint").text, "Search films and series")
+    }
+
+    function test_settingsListHasFourRowsToTheEdges() {
+        const screen = createTabs(shellFactory.createTabController())
+        const tab = openSettings(screen)
+        compare(child(tab, "barTitle").text, "Settings")
+        verify(child(tab, "backButton").visible)
+        verify(!child(tab, "settingsButton").visible)
+
+        const rows = child(tab.stack.currentItem, "settingsRows")
+        const titles = ["Search languages", "Import encoding", "Sign in to OpenSubtitles", "About Cinecue"]
+        compare(rows.children.length, titles.length)
+        for (let i = 0; i < titles.length; ++i) {
+            const row = rows.children[i]
+            compare(row.text, titles[i])
+            compare(row.height, 44)
+            compare(row.mapToItem(screen, 0, 0).x, 0)
+            compare(row.width, screen.width)
+            compare(row.y, 44 * i)
+        }
+
+        mouseClick(child(tab, "backButton"))
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 1)
+        compare(child(tab, "barTitle").text, "Search")
+    }
+
+    function test_settingsRowsOpenTheirScreens_data() {
+        return [
+            { tag: "languages", row: "languagesRow", title: "Search languages" },
+            { tag: "encoding", row: "encodingRow", title: "Import encoding" },
+            { tag: "sign-in", row: "signInRow", title: "Sign in to OpenSubtitles" },
+            { tag: "about", row: "aboutRow", title: "About Cinecue" },
+        ]
+    }
+    function test_settingsRowsOpenTheirScreens(data) {
+        const screen = createTabs(shellFactory.createTabController())
+        const tab = openSettings(screen)
+        gc() // the settings list's controller belongs to the screen and lives as long as it
+        mouseClick(child(tab.stack.currentItem, data.row))
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 3)
+        const page = tab.stack.currentItem
+        compare(page.title, data.title)
+        compare(child(tab, "barTitle").text, data.title)
+        if (data.row === "signInRow") {
+            verify(page.controller)
+            verify(child(page, "loginText").text.indexOf("without an account") >= 0)
+        } else {
+            verify(child(page, "placeholderMessage").text.length > 0)
+        }
+    }
+
+    function test_aLinkHeldAtLaunchArrivesInTheLibraryOnceSearchHasLoaded() {
+        shellFactory.holdLink("file:///home/user/Film%20Night.srt", "", "")
+        LUMAppDelegate.rootScreenShown()
+        const controller = LUMAppDelegate.begin()
+        compare(controller.selectedIndex, 0)
+        const screen = createTabs(controller)
+
+        tryCompare(controller, "selectedIndex", 1)
+        verify(child(screen, "libraryTab").visible)
+        const list = child(screen, "receivedList")
+        tryCompare(list, "count", 1)
+        verify(!child(screen, "libraryEmptyHint").visible)
+        tryVerify(() => list.itemAtIndex(0))
+        compare(child(list.itemAtIndex(0), "receivedName").text, "Received: Film Night.srt")
+        verify(!LUMAppDelegate.checkPending()) // delivered once
+
+        // A web link later, while the library tab shows its settings: the library comes back to take it.
+        controller.selectedIndex = 0
+        const library = child(screen, "libraryTab")
+        library.openSettings()
+        tryCompare(library.stack, "busy", false)
+        shellFactory.holdLink("https://example.org/subs/x.srt", "https://example.org/p.jpg", "A Film (1999)")
+        verify(LUMAppDelegate.checkPending())
+        compare(controller.selectedIndex, 1)
+        compare(library.stack.depth, 1)
+        compare(list.count, 2)
+        tryVerify(() => list.itemAtIndex(1))
+        compare(child(list.itemAtIndex(1), "receivedName").text, "Received: A Film (1999)")
+    }
+
+    function test_theWindowBringsUpTheTabInterfaceOverItsRootScreen() {
+        const component = Qt.createComponent("qrc:/qt/qml/Cinecue/app/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const window = component.createObject(null)
+        verify(window)
+        try {
+            compare(window.width, 390)
+            compare(window.height, 844)
+            compare(window.title, "Cinecue")
+            const stack = child(window.contentItem, "windowStack")
+            tryCompare(stack, "depth", 2)
+            compare(stack.currentItem.controller, LUMAppDelegate.tabBarController)
+            verify(LUMAppDelegate.tabBarController)
+        } finally {
+            window.destroy()
+        }
+    }
+
+    function test_labelSceneShowsTheControllersLabel() {
+        const controller = LUMAppDelegate.createLabelViewController()
+        const scene = createTemporaryObject(labelComponent, testCase, { controller: controller })
+        verify(scene)
+        compare(scene.width, 150)
+        compare(scene.height, 50)
+        const label = child(scene, "label")
+        compare(label.text, "Type a film's title")
+        verify(label.contentWidth <= label.width)
+        controller.setLabelText("Type a series' title")
+        compare(label.text, "Type a series' title")
+    }
+}
