@@ -246,8 +246,7 @@ Item {
                 PlayerButton {
                     id: eyeRedButton
                     objectName: "eyeRedButton"
-                    iconName: "eye"
-                    iconColor: Theme.playerNightRed
+                    iconName: "eyeRed"
                     text: qsTr("White text")
                     visible: screen.display.eyeRedVisible
                     onClicked: screen.controller.didPressEye()
@@ -270,8 +269,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacing
         scale: 0.5
-        name: "play"
-        color: Theme.playerRunningMark
+        name: "running"
         visible: screen.controls.playerActiveVisible
     }
     PlayerIcon {
@@ -280,8 +278,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacing
         scale: 0.5
-        name: "play"
-        color: Theme.playerRunningMarkNight
+        name: "runningRed"
         visible: screen.controls.playerActiveRedVisible
     }
 

@@ -197,4 +197,41 @@ TestCase {
         // Dragging the slider neither faded the controls nor counted as a swipe back.
         compare(screen.controls.panelOpacity, 1)
     }
+
+    /** How many pixels of `item`, as the window draws `screen`, are not the black background. */
+    function drawnPixels(screen, item) {
+        // grabImage() crops by an item's position in its parent: grab the whole screen, at the
+        // window's origin, and look at the item's part of it.
+        const image = grabImage(screen)
+        const from = item.mapToItem(screen, 0, 0)
+        const to = item.mapToItem(screen, item.width, item.height)
+        let count = 0
+        for (let x = Math.floor(from.x); x < Math.ceil(to.x); ++x) {
+            for (let y = Math.floor(from.y); y < Math.ceil(to.y); ++y) {
+                const c = image.pixel(x, y)
+                if (c.r + c.g + c.b > 0.1)
+                    ++count
+            }
+        }
+        return count
+    }
+
+    // Run in a real window on OpenGL too (qmltests_player_opengl), where the renderer differs.
+    function test_everyControlSymbolIsDrawn() {
+        const screen = startedScreen()
+        const names = ["rwButton", "pauseButton", "ffButton", "plusButton", "minusButton", "eyeButton", "stopButton"]
+        for (const name of names) // qmllint disable type
+            verify(drawnPixels(screen, child(screen, name)) > 20, name)
+        mouseClick(child(screen, "pauseButton"))
+        verify(drawnPixels(screen, child(screen, "playButton")) > 20, "playButton")
+        mouseClick(child(screen, "eyeButton"))
+        verify(drawnPixels(screen, child(screen, "eyeRedButton")) > 20, "eyeRedButton")
+        mouseClick(child(screen, "eyeRedButton"))
+
+        playerFactory.fireTimers(20000) // the controls fade, the running mark shows
+        const mark = child(screen, "playerActive")
+        tryVerify(() => mark.visible)
+        tryCompare(child(screen, "subtitlePlayerControls"), "opacity", 0, 2000)
+        verify(drawnPixels(screen, mark) > 5, "playerActive")
+    }
 }
