@@ -144,11 +144,16 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             from: 0
             to: screen.controls.sliderMaximum
-            value: screen.controls.sliderValue
             focusPolicy: Qt.NoFocus
             Material.accent: Theme.playerControl
             Accessible.name: qsTr("Position")
             onMoved: screen.controller.timeSliderChanged(value)
+            // A drag writes the value itself; the clock's cue number takes over again when it ends.
+            Binding on value {
+                when: !timeSlider.pressed
+                value: screen.controls.sliderValue
+                restoreMode: Binding.RestoreNone
+            }
         }
         Label {
             id: totalTimeLabel

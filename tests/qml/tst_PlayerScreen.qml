@@ -196,6 +196,14 @@ TestCase {
         verify(label.text !== "cue 0")
         // Dragging the slider neither faded the controls nor counted as a swipe back.
         compare(screen.controls.panelOpacity, 1)
+        // Once the drag ends the slider shows the cue number again and follows the clock.
+        const cue = screen.controls.sliderValue
+        compare(slider.value, cue)
+        compare(label.text, "cue " + cue)
+        playerFactory.advance(2.5)
+        playerFactory.fireTimers(50)
+        compare(label.text, "cue " + (cue + 1))
+        compare(slider.value, cue + 1)
     }
 
     /** How many pixels of `item`, as the window draws `screen`, are not the black background. */
