@@ -58,31 +58,48 @@ Item {
         })
     }
 
-    // Taps and swipes anywhere the controls do not take them themselves.
+    // Taps anywhere the controls do not take them themselves.
     MouseArea {
-        id: gestures
+        id: taps
         anchors.fill: parent
-        property point pressedAt
+        onReleased: (mouse) => screen.tapAt(mapToItem(null, mouse.x, mouse.y))
+    }
+
+    function tapAt(scenePoint) {
+        screen.controller.tapScreen(panel.mapFromItem(null, scenePoint.x, scenePoint.y), screen.controlFrames())
+    }
+
+    // Swipes anywhere, also those that start on a control (the drag takes the press away from it,
+    // so the control is not clicked), except on the time slider, whose drag only moves the slider.
+    DragHandler {
+        id: swipes
+        target: null
+        enabled: !timeSlider.pressed && !screen.controls.alert.visible
         readonly property real swipeDistance: 50
-        onPressed: (mouse) => pressedAt = Qt.point(mouse.x, mouse.y)
-        onReleased: (mouse) => {
-            const dx = mouse.x - pressedAt.x
-            const dy = mouse.y - pressedAt.y
-            if (Math.max(Math.abs(dx), Math.abs(dy)) >= swipeDistance) {
-                if (Math.abs(dx) >= Math.abs(dy)) {
-                    if (dx > 0)
-                        screen.controller.slideTorRightRecognizer()
-                    else
-                        screen.controller.slideToLeftRecognizer()
-                } else if (dy > 0) {
-                    screen.controller.slideToDownRecognizer()
-                } else {
-                    screen.controller.slideToUpRecognizer()
-                }
+        property point pressedAt
+        property point lastAt
+        onActiveChanged: {
+            if (active) {
+                pressedAt = centroid.scenePressPosition
+                lastAt = centroid.scenePosition
                 return
             }
-            screen.controller.tapScreen(mapToItem(panel, mouse.x, mouse.y), screen.controlFrames())
+            const dx = lastAt.x - pressedAt.x
+            const dy = lastAt.y - pressedAt.y
+            if (Math.max(Math.abs(dx), Math.abs(dy)) < swipeDistance) {
+                screen.tapAt(pressedAt) // a short slip of a tap
+            } else if (Math.abs(dx) >= Math.abs(dy)) {
+                if (dx > 0)
+                    screen.controller.slideTorRightRecognizer()
+                else
+                    screen.controller.slideToLeftRecognizer()
+            } else if (dy > 0) {
+                screen.controller.slideToDownRecognizer()
+            } else {
+                screen.controller.slideToUpRecognizer()
+            }
         }
+        onCentroidChanged: if (active) lastAt = centroid.scenePosition
     }
 
     Text {

@@ -154,6 +154,30 @@ TestCase {
         compare(label.y, y)
     }
 
+    function test_swipesStartingOnAControlStillSwipe() {
+        const screen = startedScreen()
+        const label = child(screen, "subtitleLabel")
+        mouseDrag(child(screen, "ffButton"), 40, 20, -250, 0)
+        compare(label.text, "cue 1")
+        mouseDrag(child(screen, "stopButton"), 30, 20, -300, 0)
+        compare(label.text, "cue 2")
+        verify(!child(screen, "alert").visible) // the stop button was not clicked
+        mouseDrag(child(screen, "rwButton"), 10, 20, 250, 0)
+        compare(label.text, "cue 1")
+        mouseDrag(child(screen, "pauseButton"), 5, 20, -200, -10)
+        compare(label.text, "cue 2")
+        verify(child(screen, "pauseButton").visible) // still playing: pause was not clicked
+        keyClick(Qt.Key_Down)
+        const y = label.y
+        const size = label.font.pixelSize
+        mouseDrag(child(screen, "plusButton"), 20, 20, 5, -150)
+        compare(label.y, y - 50)
+        compare(label.font.pixelSize, size) // plus was not clicked
+        // A tap on a button is still that button's tap.
+        mouseClick(child(screen, "ffButton"))
+        compare(label.text, "cue 3")
+    }
+
     function test_tapsToggleAndDispatchToTheNearestControl() {
         const screen = startedScreen()
         const panel = child(screen, "subtitlePlayerControls")
