@@ -349,9 +349,9 @@ void LUMSubtititlesViewController::closeSubtitlesView()
 
 void LUMSubtititlesViewController::inviteRating()
 {
-    if (!rated() && subtitleCount() > ratingCueThreshold)
-        m_controls->displayAlert(tr("Love Cinecue? Please rate us in the App Store."), QString(),
-                                 PlayerControls::ratingAlert);
+    // Without a store to rate in, the end is that of an app already rated.
+    if (!rated() && subtitleCount() > ratingCueThreshold && m_platform.rating->available())
+        m_controls->displayAlert(tr("Love Cinecue? Please rate us."), QString(), PlayerControls::ratingAlert);
     else
         closeSubtitlesView();
 }
@@ -369,6 +369,8 @@ void LUMSubtititlesViewController::keepScreenAwake(bool awake)
 
 void LUMSubtititlesViewController::showPlayingLook(bool playing)
 {
+    if (playing)
+        m_ended = false;
     m_controls->showPlayingLook(playing);
 }
 
@@ -389,6 +391,9 @@ void LUMSubtititlesViewController::setElapsedTimeText(const QString &text)
 
 void LUMSubtititlesViewController::setPositionIndicator(float value)
 {
+    // The ended player keeps its slider at the end, also against the tick that ended it.
+    if (m_ended)
+        return;
     m_controls->setSliderValue(value);
 }
 
@@ -404,6 +409,7 @@ void LUMSubtititlesViewController::stopControlsCountdown()
 
 void LUMSubtititlesViewController::endPresentation()
 {
+    m_ended = true;
     m_controls->showEnded();
     inviteRating();
 }

@@ -143,4 +143,6 @@ private:
     std::optional<LUMSubtitleDescription> m_currentSubtitleDescription;
     bool m_firstTime = true;
     bool m_closed = false;
+    /** Playback has ended and nothing has started it again. */
+    bool m_ended = false;
 };
