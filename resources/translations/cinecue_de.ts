@@ -149,6 +149,10 @@
         <source>Cinecue</source>
         <translation>Cinecue</translation>
     </message>
+    <message>
+        <source>%1 – Cinecue</source>
+        <translation>%1 – Cinecue</translation>
+    </message>
 </context>
 <context>
     <name>XmlRpcConnectionManager</name>

@@ -78,6 +78,22 @@ int LUMSubtititlesViewController::subtitleCount() const
     return int(m_clock->subtitles().size());
 }
 
+void LUMSubtititlesViewController::setCurrentSubtitleDescription(
+    const std::optional<LUMSubtitleDescription> &description)
+{
+    m_currentSubtitleDescription = description;
+    if (description && description->movieName && !description->movieName->isEmpty())
+        setFilmName(*description->movieName);
+}
+
+void LUMSubtititlesViewController::setFilmName(const QString &name)
+{
+    if (name == m_filmName)
+        return;
+    m_filmName = name;
+    emit filmNameChanged();
+}
+
 bool LUMSubtititlesViewController::rated() const
 {
     return m_platform.settings->rated();
@@ -296,7 +312,10 @@ bool LUMSubtititlesViewController::handleKey(int key, const QString &text)
         slideToDownRecognizer();
         return true;
     case Qt::Key_Escape:
-        if (!m_controls->alert()->visible())
+        // Escape asks to stop, and answers an alert that is up with its cancel action ("Not now").
+        if (m_controls->alert()->visible())
+            m_controls->alert()->choose(false);
+        else
             didPressStop();
         return true;
     case Qt::Key_F:

@@ -58,10 +58,19 @@ Item {
         })
     }
 
-    // Taps anywhere the controls do not take them themselves.
+    /** The mouse pointer is hidden: it goes with the controls and comes back when the mouse moves. */
+    property bool pointerHidden: false
+    readonly property bool controlsFaded: !screen.controls.panelHidden && screen.controls.panelOpacity === 0
+    onControlsFadedChanged: pointerHidden = controlsFaded
+
+    // Taps anywhere the controls do not take them themselves; the mouse pointer over the screen.
     MouseArea {
         id: taps
+        objectName: "pointerArea"
         anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: screen.pointerHidden ? Qt.BlankCursor : Qt.ArrowCursor
+        onPositionChanged: screen.pointerHidden = false
         onReleased: (mouse) => screen.tapAt(mapToItem(null, mouse.x, mouse.y))
     }
 
@@ -200,22 +209,32 @@ Item {
         }
 
         Row {
+            id: buttonRow
+            // Seven places; in a narrow window the buttons narrow so that all of them fit (never
+            // below the symbol's size, nor negative while the panel has no width yet).
+            readonly property real buttonWidth: Math.max(Theme.playerButtonHeight / 2, Math.min(
+                Theme.playerButtonWidth, (panel.width - 8 * Theme.spacingSmall) / 7))
+            // The Row misses its children's new width while the panel is hidden; lay out again.
+            onButtonWidthChanged: forceLayout()
+            onVisibleChanged: forceLayout()
             anchors.centerIn: parent
             spacing: Math.max(Theme.spacingSmall, Math.min(Theme.playerButtonMaximumSpacing,
-                                       (panel.width - 7 * Theme.playerButtonWidth) / 8))
+                                       (panel.width - 7 * buttonWidth) / 8))
 
             PlayerButton {
                 id: rewindButton
+                width: buttonRow.buttonWidth
                 objectName: "rwButton"
                 iconName: "rewind"
                 text: qsTr("Previous subtitle")
                 onClicked: screen.controller.didPressRewind()
             }
             Item {
-                width: playButton.width
+                width: buttonRow.buttonWidth
                 height: playButton.height
                 PlayerButton {
                     id: playButton
+                    width: buttonRow.buttonWidth
                     objectName: "playButton"
                     iconName: "play"
                     text: qsTr("Play")
@@ -224,6 +243,7 @@ Item {
                 }
                 PlayerButton {
                     id: pauseButton
+                    width: buttonRow.buttonWidth
                     objectName: "pauseButton"
                     iconName: "pause"
                     text: qsTr("Pause")
@@ -233,6 +253,7 @@ Item {
             }
             PlayerButton {
                 id: fastForwardButton
+                width: buttonRow.buttonWidth
                 objectName: "ffButton"
                 iconName: "fastForward"
                 text: qsTr("Next subtitle")
@@ -240,6 +261,7 @@ Item {
             }
             PlayerButton {
                 id: plusButton
+                width: buttonRow.buttonWidth
                 objectName: "plusButton"
                 iconName: "plus"
                 text: qsTr("Larger text")
@@ -248,6 +270,7 @@ Item {
             }
             PlayerButton {
                 id: minusButton
+                width: buttonRow.buttonWidth
                 objectName: "minusButton"
                 iconName: "minus"
                 text: qsTr("Smaller text")
@@ -255,10 +278,11 @@ Item {
                 onClicked: screen.controller.didPressMinus()
             }
             Item {
-                width: eyeButton.width
+                width: buttonRow.buttonWidth
                 height: eyeButton.height
                 PlayerButton {
                     id: eyeButton
+                    width: buttonRow.buttonWidth
                     objectName: "eyeButton"
                     iconName: "eye"
                     text: qsTr("Red text")
@@ -267,6 +291,7 @@ Item {
                 }
                 PlayerButton {
                     id: eyeRedButton
+                    width: buttonRow.buttonWidth
                     objectName: "eyeRedButton"
                     iconName: "eyeRed"
                     text: qsTr("White text")
@@ -276,6 +301,7 @@ Item {
             }
             PlayerButton {
                 id: stopButton
+                width: buttonRow.buttonWidth
                 objectName: "stopButton"
                 iconName: "stop"
                 text: qsTr("Stop")
@@ -339,6 +365,9 @@ Item {
     }
 
     Alert {
+        // Escape answers with the cancel action ("Not now").
+        closePolicy: Popup.CloseOnEscape
+        onRejected: screen.controls.alert.choose(false)
         state: screen.controls.alert
         onClosed: screen.forceActiveFocus()
     }

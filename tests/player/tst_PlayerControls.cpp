@@ -39,6 +39,7 @@ private slots:
     void ratingPromptActions();
     void screenAwakeAndStatusBar();
     void viewSubtitlesIsTimedOnce();
+    void filmNameFromTheDescription();
 };
 
 void TestPlayerControls::loadedState()
@@ -278,6 +279,12 @@ void TestPlayerControls::keyboardKeys()
     QVERIFY(f.controls().alert()->visible());
     QCOMPARE(f.controls().alert()->style(), PlayerControls::stopAlert);
     QVERIFY(!f.player->handleKey(Qt::Key_Q, QStringLiteral("q")));
+    // Escape again answers the question with "Not now": the player stays and plays on.
+    QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+    QVERIFY(f.player->handleKey(Qt::Key_Escape, QString()));
+    QVERIFY(!f.controls().alert()->visible());
+    QCOMPARE(dismissed.count(), 0);
+    QVERIFY(f.clock().isRunning());
 }
 
 void TestPlayerControls::stopAsksFirst()
@@ -417,6 +424,21 @@ void TestPlayerControls::viewSubtitlesIsTimedOnce()
     const QList<RecordingAnalytics::Call> expected{{"startTimed", "ViewSubtitles", {}},
                                                    {"endTimed", "ViewSubtitles", {}}};
     QCOMPARE(f.analytics.calls, expected);
+}
+
+void TestPlayerControls::filmNameFromTheDescription()
+{
+    PlayerFixture f;
+    QSignalSpy changed(f.player.get(), &LUMSubtititlesViewController::filmNameChanged);
+    LUMSubtitleDescription unnamed;
+    f.player->setCurrentSubtitleDescription(unnamed);
+    QCOMPARE(f.player->filmName(), QString());
+    QCOMPARE(changed.count(), 0);
+    LUMSubtitleDescription named;
+    named.movieName = QStringLiteral("Casablanca");
+    f.player->setCurrentSubtitleDescription(named);
+    QCOMPARE(f.player->filmName(), "Casablanca");
+    QCOMPARE(changed.count(), 1);
 }
 
 QTEST_MAIN(TestPlayerControls)

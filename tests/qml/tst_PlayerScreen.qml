@@ -112,10 +112,47 @@ TestCase {
         tryVerify(() => !alert.visible)
         compare(dismissed.count, 0)
 
+        // Escape asks, and Escape again answers "Not now": playback goes on.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => alert.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !alert.visible)
+        compare(dismissed.count, 0)
+        verify(child(screen, "pauseButton").visible)
+
         keyClick(Qt.Key_Escape)
         tryVerify(() => alert.opened)
         mouseClick(child(alert.footer, "alertDefaultButton"))
         compare(dismissed.count, 1)
+    }
+
+    function test_pointerHidesWithTheControls() {
+        const screen = startedScreen()
+        const area = child(screen, "pointerArea")
+        compare(area.cursorShape, Qt.ArrowCursor)
+        playerFactory.fireTimers(20000)
+        compare(area.cursorShape, Qt.BlankCursor)
+        mouseMove(screen, 300, 120)
+        mouseMove(screen, 320, 130)
+        compare(area.cursorShape, Qt.ArrowCursor)
+        // It goes again with the controls' next fade.
+        mouseClick(screen, 400, 100)
+        compare(area.cursorShape, Qt.ArrowCursor)
+        mouseClick(screen, 400, 100)
+        compare(area.cursorShape, Qt.BlankCursor)
+    }
+
+    function test_panelFitsANarrowWindow() {
+        const controller = playerFactory.createPlayer(5)
+        const screen = createTemporaryObject(screenComponent, testCase, { controller: controller, width: 390, height: 844 })
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        const first = child(screen, "rwButton").mapToItem(screen, 0, 0)
+        const stop = child(screen, "stopButton")
+        const last = stop.mapToItem(screen, stop.width, 0)
+        verify(first.x >= 0, "rewind starts at " + first.x)
+        verify(last.x <= screen.width, "stop ends at " + last.x)
+        mouseClick(stop)
+        tryVerify(() => child(screen, "alert").opened)
     }
 
     function test_keys() {
