@@ -129,8 +129,19 @@ Item {
         // Cut off at the area's height on a whole line.
         elide: Text.ElideRight
         clip: true
+        // Each cue shown is announced: its text becomes the item's accessible name, whose change
+        // screen readers read out.
         Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        Accessible.name: ""
+    }
+    Connections {
+        target: screen.display
+        function onAnnouncement(text: string) {
+            // The same text again (a cue shown once more) is a change too.
+            if (subtitleLabel.Accessible.name === text)
+                subtitleLabel.Accessible.name = ""
+            subtitleLabel.Accessible.name = text
+        }
     }
 
     // The time strip: elapsed film time, the cue position and the total time.

@@ -215,6 +215,26 @@ TestCase {
         compare(label.text, "cue 3")
     }
 
+    function test_eachCueShownIsAnnouncedToScreenReaders() {
+        const screen = createScreen()
+        const label = child(screen, "subtitleLabel")
+        // Each change of the accessible name reaches screen readers as a name-change event.
+        const announced = []
+        label.Accessible.nameChanged.connect(() => { // qmllint disable
+            if (label.Accessible.name !== "")
+                announced.push(label.Accessible.name)
+        })
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        compare(label.Accessible.role, Accessible.StaticText)
+        compare(label.Accessible.name, "cue 0")
+        mouseClick(child(screen, "ffButton"))
+        compare(label.Accessible.name, "cue 1")
+        mouseClick(child(screen, "rwButton"))
+        mouseClick(child(screen, "rwButton")) // cue 0 again, from its start
+        compare(label.Accessible.name, "cue 0")
+        compare(announced.join("|"), "cue 0|cue 1|cue 0|cue 0")
+    }
+
     function test_tapsToggleAndDispatchToTheNearestControl() {
         const screen = startedScreen()
         const panel = child(screen, "subtitlePlayerControls")
