@@ -75,7 +75,8 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
     const QList<QPair<QString, QSize>> sizes{{QStringLiteral("phone"), QSize(844, 390)},
-                                             {QStringLiteral("tablet"), QSize(1024, 768)}};
+                                             {QStringLiteral("tablet"), QSize(1024, 768)},
+                                             {QStringLiteral("narrow"), QSize(390, 844)}};
     for (const auto &[sizeName, size] : sizes) {
         auto *controller = new LUMSubtititlesViewController(desktop.platform());
         controller->setLanguage(QStringLiteral("eng"));
