@@ -16,6 +16,21 @@
     </message>
 </context>
 <context>
+    <name>LUMSubtititlesViewController</name>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Bist du sicher?</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Love Cinecue? Please rate us.</source>
+        <translation>Gefällt dir Cinecue? Bitte bewerte uns.</translation>
+    </message>
+</context>
+<context>
     <name>LUMSubtitleDescription</name>
     <message>
         <source> Rating %1</source>
@@ -111,6 +126,91 @@
     <message>
         <source>Cinecue searches the OpenSubtitles database without an account. There is nothing to sign in to: search for a film or series and pick its subtitles.</source>
         <translation>Cinecue durchsucht die Datenbank von OpenSubtitles ohne Konto. Eine Anmeldung ist nicht nötig: Suche einen Film oder eine Serie und wähle die Untertitel aus.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerControls</name>
+    <message>
+        <source>Not now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+    <message>
+        <source>Rate now</source>
+        <translation>Jetzt bewerten</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerScreen</name>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Previous subtitle</source>
+        <translation>Vorheriger Untertitel</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Next subtitle</source>
+        <translation>Nächster Untertitel</translation>
+    </message>
+    <message>
+        <source>Larger text</source>
+        <translation>Größere Schrift</translation>
+    </message>
+    <message>
+        <source>Smaller text</source>
+        <translation>Kleinere Schrift</translation>
+    </message>
+    <message>
+        <source>Red text</source>
+        <translation>Rote Schrift</translation>
+    </message>
+    <message>
+        <source>White text</source>
+        <translation>Weiße Schrift</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Start with the film</source>
+        <translation>Mit dem Film starten</translation>
+    </message>
+    <message>
+        <source>Press together with the film&apos;s first frame</source>
+        <translation>Gleichzeitig mit dem ersten Bild des Films drücken</translation>
+    </message>
+    <message>
+        <source>Start at the first subtitle</source>
+        <translation>Beim ersten Untertitel starten</translation>
+    </message>
+    <message>
+        <source>Show the first subtitle now</source>
+        <translation>Den ersten Untertitel jetzt zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerWindow</name>
+    <message>
+        <source>Cinecue</source>
+        <translation>Cinecue</translation>
+    </message>
+    <message>
+        <source>%1 – Cinecue</source>
+        <translation>%1 – Cinecue</translation>
     </message>
 </context>
 <context>

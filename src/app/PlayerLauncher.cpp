@@ -1,6 +1,7 @@
 #include "app/PlayerLauncher.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -69,11 +70,19 @@ QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QStri
     const QList<LUMSubtitlePart> cues =
         SubtitleIngest::cuesOfImportedFile(bytes, SubtitleDecoding::storedEncodingPosition(*platform.settings));
     if (!SrtParser::succeeded(cues)) {
-        qWarning().noquote() << QStringLiteral("ERROR: %1 holds no SubRip subtitles").arg(Logging::escaped(path));
+        // The same words as cinecue-srt's: the player needs two cues, and a one-cue file is no exception.
+        qWarning().noquote() << QStringLiteral("ERROR: %1: fewer than 2 cues (found %2): not a usable SubRip file")
+                                    .arg(Logging::escaped(path))
+                                    .arg(cues.size());
         return nullptr;
     }
-    // A file handed over directly, like one received from another application.
-    return openPlayerWindow(engine, platform, cues, QStringLiteral("srt"));
+    // A file handed over directly, like one received from another application; the window is
+    // named after the file.
+    auto *controller = new LUMSubtititlesViewController(platform);
+    controller->setLanguage(QStringLiteral("srt"));
+    controller->setSubtitles(cues);
+    controller->setFilmName(QFileInfo(path).fileName());
+    return openPlayerWindow(engine, controller);
 }
 
 } // namespace PlayerLauncher

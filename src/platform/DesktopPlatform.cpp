@@ -18,6 +18,7 @@ class NoRatingRequester : public RatingRequester
 {
 public:
     void requestRating() override {}
+    bool available() const override { return false; }
 };
 
 /** Posters and other pictures of QML images may take this much disk space. */

@@ -7,4 +7,6 @@ public:
     virtual ~RatingRequester() = default;
 
     virtual void requestRating() = 0;
+    /** There is somewhere to rate the app (a store page); without it the app never asks. */
+    virtual bool available() const = 0;
 };

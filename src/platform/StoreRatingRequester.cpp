@@ -8,10 +8,13 @@ StoreRatingRequester::StoreRatingRequester(QString storePage)
 {
 }
 
+bool StoreRatingRequester::available() const
+{
+    return !m_storePage.isEmpty() && QUrl(m_storePage).isValid();
+}
+
 void StoreRatingRequester::requestRating()
 {
-    const QUrl url(m_storePage);
-    if (m_storePage.isEmpty() || !url.isValid())
-        return;
-    QDesktopServices::openUrl(url);
+    if (available())
+        QDesktopServices::openUrl(QUrl(m_storePage));
 }

@@ -11,6 +11,8 @@ public:
     explicit StoreRatingRequester(QString storePage);
 
     void requestRating() override;
+    /** The store page is set and a valid URL. */
+    bool available() const override;
 
 private:
     QString m_storePage;

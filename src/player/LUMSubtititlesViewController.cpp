@@ -78,6 +78,22 @@ int LUMSubtititlesViewController::subtitleCount() const
     return int(m_clock->subtitles().size());
 }
 
+void LUMSubtititlesViewController::setCurrentSubtitleDescription(
+    const std::optional<LUMSubtitleDescription> &description)
+{
+    m_currentSubtitleDescription = description;
+    if (description && description->movieName && !description->movieName->isEmpty())
+        setFilmName(*description->movieName);
+}
+
+void LUMSubtititlesViewController::setFilmName(const QString &name)
+{
+    if (name == m_filmName)
+        return;
+    m_filmName = name;
+    emit filmNameChanged();
+}
+
 bool LUMSubtititlesViewController::rated() const
 {
     return m_platform.settings->rated();
@@ -296,7 +312,10 @@ bool LUMSubtititlesViewController::handleKey(int key, const QString &text)
         slideToDownRecognizer();
         return true;
     case Qt::Key_Escape:
-        if (!m_controls->alert()->visible())
+        // Escape asks to stop, and answers an alert that is up with its cancel action ("Not now").
+        if (m_controls->alert()->visible())
+            m_controls->alert()->choose(false);
+        else
             didPressStop();
         return true;
     case Qt::Key_F:
@@ -349,9 +368,9 @@ void LUMSubtititlesViewController::closeSubtitlesView()
 
 void LUMSubtititlesViewController::inviteRating()
 {
-    if (!rated() && subtitleCount() > ratingCueThreshold)
-        m_controls->displayAlert(tr("Love Cinecue? Please rate us in the App Store."), QString(),
-                                 PlayerControls::ratingAlert);
+    // Without a store to rate in, the end is that of an app already rated.
+    if (!rated() && subtitleCount() > ratingCueThreshold && m_platform.rating->available())
+        m_controls->displayAlert(tr("Love Cinecue? Please rate us."), QString(), PlayerControls::ratingAlert);
     else
         closeSubtitlesView();
 }
@@ -369,6 +388,8 @@ void LUMSubtititlesViewController::keepScreenAwake(bool awake)
 
 void LUMSubtititlesViewController::showPlayingLook(bool playing)
 {
+    if (playing)
+        m_ended = false;
     m_controls->showPlayingLook(playing);
 }
 
@@ -389,6 +410,9 @@ void LUMSubtititlesViewController::setElapsedTimeText(const QString &text)
 
 void LUMSubtititlesViewController::setPositionIndicator(float value)
 {
+    // The ended player keeps its slider at the end, also against the tick that ended it.
+    if (m_ended)
+        return;
     m_controls->setSliderValue(value);
 }
 
@@ -404,6 +428,7 @@ void LUMSubtititlesViewController::stopControlsCountdown()
 
 void LUMSubtititlesViewController::endPresentation()
 {
+    m_ended = true;
     m_controls->showEnded();
     inviteRating();
 }

@@ -38,6 +38,7 @@ class LUMSubtititlesViewController : public QObject, private PlayerClockEffects
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(bool padIdiom READ padIdiom WRITE setPadIdiom NOTIFY padIdiomChanged)
     Q_PROPERTY(int subtitleCount READ subtitleCount NOTIFY subtitlesChanged)
+    Q_PROPERTY(QString filmName READ filmName WRITE setFilmName NOTIFY filmNameChanged)
 
 public:
     /**
@@ -64,10 +65,11 @@ public:
     {
         return m_currentSubtitleDescription;
     }
-    void setCurrentSubtitleDescription(const std::optional<LUMSubtitleDescription> &description)
-    {
-        m_currentSubtitleDescription = description;
-    }
+    /** Also names the film after the description's movie name, when it has one. */
+    void setCurrentSubtitleDescription(const std::optional<LUMSubtitleDescription> &description);
+    /** The name of the film the subtitles belong to, for the window title; empty when unknown. */
+    QString filmName() const { return m_filmName; }
+    void setFilmName(const QString &name);
 
     /** The user accepted the rating prompt once (setting "rated"). */
     bool rated() const;
@@ -118,6 +120,7 @@ signals:
     void languageChanged();
     void padIdiomChanged();
     void subtitlesChanged();
+    void filmNameChanged();
     /** The player has closed: the opener takes the screen away. */
     void dismissRequested();
     void fullScreenToggleRequested();
@@ -141,6 +144,9 @@ private:
     PlayerControls *m_controls;
     PlayerTextDisplay *m_text;
     std::optional<LUMSubtitleDescription> m_currentSubtitleDescription;
+    QString m_filmName;
     bool m_firstTime = true;
     bool m_closed = false;
+    /** Playback has ended and nothing has started it again. */
+    bool m_ended = false;
 };

@@ -2,12 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Cinecue
 
-// A flat control of the player's panel: a drawn symbol, no frame, never takes keyboard focus.
+// A flat control of the player's panel: its symbol, no frame, never takes keyboard focus.
 AbstractButton {
     id: button
 
     property string iconName
-    property color iconColor: Theme.playerIcon
 
     implicitWidth: Theme.playerButtonWidth
     implicitHeight: Theme.playerButtonHeight
@@ -17,7 +16,6 @@ AbstractButton {
 
     contentItem: PlayerIcon {
         name: button.iconName
-        color: button.iconColor
         opacity: button.pressed ? 0.5 : 1
     }
     background: null

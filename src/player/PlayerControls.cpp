@@ -86,7 +86,10 @@ void PlayerControls::showEnded()
     m_panelOpacity = 1.0;
     m_playerActiveVisible = false;
     m_playerActiveRedVisible = false;
+    m_pauseButtonVisible = false;
+    m_playButtonVisible = true;
     emit changed();
+    setSliderValue(m_sliderMaximum);
 }
 
 void PlayerControls::keepPlayerControlsActive()

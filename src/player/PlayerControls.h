@@ -73,7 +73,10 @@ public:
     void setTimeText(const QString &text);
     void setSliderValue(double value);
     void setStatusHidden(bool hidden);
-    /** End of playback: panel and strip at full opacity, marks hidden. */
+    /**
+     * End of playback: panel and strip at full opacity, marks hidden, the play symbol (nothing
+     * runs) and the slider at its maximum, where the full time label stands.
+     */
     void showEnded();
 
     void keepPlayerControlsActive();

@@ -58,31 +58,57 @@ Item {
         })
     }
 
-    // Taps and swipes anywhere the controls do not take them themselves.
+    /** The mouse pointer is hidden: it goes with the controls and comes back when the mouse moves. */
+    property bool pointerHidden: false
+    readonly property bool controlsFaded: !screen.controls.panelHidden && screen.controls.panelOpacity === 0
+    onControlsFadedChanged: pointerHidden = controlsFaded
+
+    // Taps anywhere the controls do not take them themselves; the mouse pointer over the screen.
     MouseArea {
-        id: gestures
+        id: taps
+        objectName: "pointerArea"
         anchors.fill: parent
-        property point pressedAt
+        hoverEnabled: true
+        cursorShape: screen.pointerHidden ? Qt.BlankCursor : Qt.ArrowCursor
+        onPositionChanged: screen.pointerHidden = false
+        onReleased: (mouse) => screen.tapAt(mapToItem(null, mouse.x, mouse.y))
+    }
+
+    function tapAt(scenePoint) {
+        screen.controller.tapScreen(panel.mapFromItem(null, scenePoint.x, scenePoint.y), screen.controlFrames())
+    }
+
+    // Swipes anywhere, also those that start on a control (the drag takes the press away from it,
+    // so the control is not clicked), except on the time slider, whose drag only moves the slider.
+    DragHandler {
+        id: swipes
+        target: null
+        enabled: !timeSlider.pressed && !screen.controls.alert.visible
         readonly property real swipeDistance: 50
-        onPressed: (mouse) => pressedAt = Qt.point(mouse.x, mouse.y)
-        onReleased: (mouse) => {
-            const dx = mouse.x - pressedAt.x
-            const dy = mouse.y - pressedAt.y
-            if (Math.max(Math.abs(dx), Math.abs(dy)) >= swipeDistance) {
-                if (Math.abs(dx) >= Math.abs(dy)) {
-                    if (dx > 0)
-                        screen.controller.slideTorRightRecognizer()
-                    else
-                        screen.controller.slideToLeftRecognizer()
-                } else if (dy > 0) {
-                    screen.controller.slideToDownRecognizer()
-                } else {
-                    screen.controller.slideToUpRecognizer()
-                }
+        property point pressedAt
+        property point lastAt
+        onActiveChanged: {
+            if (active) {
+                pressedAt = centroid.scenePressPosition
+                lastAt = centroid.scenePosition
                 return
             }
-            screen.controller.tapScreen(mapToItem(panel, mouse.x, mouse.y), screen.controlFrames())
+            const dx = lastAt.x - pressedAt.x
+            const dy = lastAt.y - pressedAt.y
+            if (Math.max(Math.abs(dx), Math.abs(dy)) < swipeDistance) {
+                screen.tapAt(pressedAt) // a short slip of a tap
+            } else if (Math.abs(dx) >= Math.abs(dy)) {
+                if (dx > 0)
+                    screen.controller.slideTorRightRecognizer()
+                else
+                    screen.controller.slideToLeftRecognizer()
+            } else if (dy > 0) {
+                screen.controller.slideToDownRecognizer()
+            } else {
+                screen.controller.slideToUpRecognizer()
+            }
         }
+        onCentroidChanged: if (active) lastAt = centroid.scenePosition
     }
 
     Text {
@@ -103,8 +129,19 @@ Item {
         // Cut off at the area's height on a whole line.
         elide: Text.ElideRight
         clip: true
+        // Each cue shown is announced: its text becomes the item's accessible name, whose change
+        // screen readers read out.
         Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        Accessible.name: ""
+    }
+    Connections {
+        target: screen.display
+        function onAnnouncement(text: string) {
+            // The same text again (a cue shown once more) is a change too.
+            if (subtitleLabel.Accessible.name === text)
+                subtitleLabel.Accessible.name = ""
+            subtitleLabel.Accessible.name = text
+        }
     }
 
     // The time strip: elapsed film time, the cue position and the total time.
@@ -144,11 +181,16 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             from: 0
             to: screen.controls.sliderMaximum
-            value: screen.controls.sliderValue
             focusPolicy: Qt.NoFocus
             Material.accent: Theme.playerControl
             Accessible.name: qsTr("Position")
             onMoved: screen.controller.timeSliderChanged(value)
+            // A drag writes the value itself; the clock's cue number takes over again when it ends.
+            Binding on value {
+                when: !timeSlider.pressed
+                value: screen.controls.sliderValue
+                restoreMode: Binding.RestoreNone
+            }
         }
         Label {
             id: totalTimeLabel
@@ -178,22 +220,32 @@ Item {
         }
 
         Row {
+            id: buttonRow
+            // Seven places; in a narrow window the buttons narrow so that all of them fit (never
+            // below the symbol's size, nor negative while the panel has no width yet).
+            readonly property real buttonWidth: Math.max(Theme.playerButtonHeight / 2, Math.min(
+                Theme.playerButtonWidth, (panel.width - 8 * Theme.spacingSmall) / 7))
+            // The Row misses its children's new width while the panel is hidden; lay out again.
+            onButtonWidthChanged: forceLayout()
+            onVisibleChanged: forceLayout()
             anchors.centerIn: parent
             spacing: Math.max(Theme.spacingSmall, Math.min(Theme.playerButtonMaximumSpacing,
-                                       (panel.width - 7 * Theme.playerButtonWidth) / 8))
+                                       (panel.width - 7 * buttonWidth) / 8))
 
             PlayerButton {
                 id: rewindButton
+                width: buttonRow.buttonWidth
                 objectName: "rwButton"
                 iconName: "rewind"
                 text: qsTr("Previous subtitle")
                 onClicked: screen.controller.didPressRewind()
             }
             Item {
-                width: playButton.width
+                width: buttonRow.buttonWidth
                 height: playButton.height
                 PlayerButton {
                     id: playButton
+                    width: buttonRow.buttonWidth
                     objectName: "playButton"
                     iconName: "play"
                     text: qsTr("Play")
@@ -202,6 +254,7 @@ Item {
                 }
                 PlayerButton {
                     id: pauseButton
+                    width: buttonRow.buttonWidth
                     objectName: "pauseButton"
                     iconName: "pause"
                     text: qsTr("Pause")
@@ -211,6 +264,7 @@ Item {
             }
             PlayerButton {
                 id: fastForwardButton
+                width: buttonRow.buttonWidth
                 objectName: "ffButton"
                 iconName: "fastForward"
                 text: qsTr("Next subtitle")
@@ -218,6 +272,7 @@ Item {
             }
             PlayerButton {
                 id: plusButton
+                width: buttonRow.buttonWidth
                 objectName: "plusButton"
                 iconName: "plus"
                 text: qsTr("Larger text")
@@ -226,6 +281,7 @@ Item {
             }
             PlayerButton {
                 id: minusButton
+                width: buttonRow.buttonWidth
                 objectName: "minusButton"
                 iconName: "minus"
                 text: qsTr("Smaller text")
@@ -233,10 +289,11 @@ Item {
                 onClicked: screen.controller.didPressMinus()
             }
             Item {
-                width: eyeButton.width
+                width: buttonRow.buttonWidth
                 height: eyeButton.height
                 PlayerButton {
                     id: eyeButton
+                    width: buttonRow.buttonWidth
                     objectName: "eyeButton"
                     iconName: "eye"
                     text: qsTr("Red text")
@@ -245,9 +302,9 @@ Item {
                 }
                 PlayerButton {
                     id: eyeRedButton
+                    width: buttonRow.buttonWidth
                     objectName: "eyeRedButton"
-                    iconName: "eye"
-                    iconColor: Theme.playerNightRed
+                    iconName: "eyeRed"
                     text: qsTr("White text")
                     visible: screen.display.eyeRedVisible
                     onClicked: screen.controller.didPressEye()
@@ -255,6 +312,7 @@ Item {
             }
             PlayerButton {
                 id: stopButton
+                width: buttonRow.buttonWidth
                 objectName: "stopButton"
                 iconName: "stop"
                 text: qsTr("Stop")
@@ -270,8 +328,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacing
         scale: 0.5
-        name: "play"
-        color: Theme.playerRunningMark
+        name: "running"
         visible: screen.controls.playerActiveVisible
     }
     PlayerIcon {
@@ -280,8 +337,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacing
         scale: 0.5
-        name: "play"
-        color: Theme.playerRunningMarkNight
+        name: "runningRed"
         visible: screen.controls.playerActiveRedVisible
     }
 
@@ -320,6 +376,9 @@ Item {
     }
 
     Alert {
+        // Escape answers with the cancel action ("Not now").
+        closePolicy: Popup.CloseOnEscape
+        onRejected: screen.controls.alert.choose(false)
         state: screen.controls.alert
         onClosed: screen.forceActiveFocus()
     }

@@ -12,7 +12,7 @@ ApplicationWindow {
     height: 390
     visible: true
     color: Theme.playerBackground
-    title: qsTr("Cinecue")
+    title: controller.filmName === "" ? qsTr("Cinecue") : qsTr("%1 – Cinecue").arg(controller.filmName)
 
     PlayerScreen {
         anchors.fill: parent

@@ -81,6 +81,9 @@ void TestPlayerLauncher::playFileOpensThePlayer()
     // The screen is up and waiting for a start button.
     QVERIFY(player->controls()->playStackViewVisible());
     QCOMPARE(player->controls()->totalTimeText(), "00:00:04");
+    // The window is named after the file.
+    QCOMPARE(player->filmName(), "Film.srt");
+    QCOMPARE(window->title(), QString::fromUtf8("Film.srt – Cinecue"));
 }
 
 void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()
@@ -90,7 +93,9 @@ void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("missing") << "absent.srt" << QByteArray() << "ERROR: cannot open";
     QTest::newRow("not SubRip") << "notes.txt" << QByteArray("just some words\nand more\n")
-                                << "ERROR: .* holds no SubRip subtitles";
+                                << "ERROR: .*notes.txt: fewer than 2 cues \\(found [01]\\): not a usable SubRip file";
+    QTest::newRow("one cue") << "one.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nAlone\n")
+                             << "ERROR: .*one.srt: fewer than 2 cues \\(found 1\\): not a usable SubRip file";
 }
 
 void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle()

@@ -39,6 +39,7 @@ private slots:
     void ratingPromptActions();
     void screenAwakeAndStatusBar();
     void viewSubtitlesIsTimedOnce();
+    void filmNameFromTheDescription();
 };
 
 void TestPlayerControls::loadedState()
@@ -278,6 +279,12 @@ void TestPlayerControls::keyboardKeys()
     QVERIFY(f.controls().alert()->visible());
     QCOMPARE(f.controls().alert()->style(), PlayerControls::stopAlert);
     QVERIFY(!f.player->handleKey(Qt::Key_Q, QStringLiteral("q")));
+    // Escape again answers the question with "Not now": the player stays and plays on.
+    QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+    QVERIFY(f.player->handleKey(Qt::Key_Escape, QString()));
+    QVERIFY(!f.controls().alert()->visible());
+    QCOMPARE(dismissed.count(), 0);
+    QVERIFY(f.clock().isRunning());
 }
 
 void TestPlayerControls::stopAsksFirst()
@@ -312,19 +319,23 @@ void TestPlayerControls::endOfPlayback_data()
 {
     QTest::addColumn<int>("cues");
     QTest::addColumn<bool>("rated");
+    QTest::addColumn<bool>("storePage");
     QTest::addColumn<bool>("prompt");
-    QTest::newRow("four cues, not rated") << 4 << false << true;
-    QTest::newRow("three cues") << 3 << false << false;
-    QTest::newRow("already rated") << 10 << true << false;
+    QTest::newRow("four cues, not rated") << 4 << false << true << true;
+    QTest::newRow("three cues") << 3 << false << true << false;
+    QTest::newRow("already rated") << 10 << true << true << false;
+    QTest::newRow("no store page") << 10 << false << false << false;
 }
 
 void TestPlayerControls::endOfPlayback()
 {
     QFETCH(int, cues);
     QFETCH(bool, rated);
+    QFETCH(bool, storePage);
     QFETCH(bool, prompt);
     PlayerFixture f(evenCues(cues));
     QSettings().setValue("rated", rated);
+    f.rating.availableToRate = storePage;
     QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
     f.player->hitBigPlay();
     f.countdown().fire(); // faded
@@ -336,15 +347,25 @@ void TestPlayerControls::endOfPlayback()
     QVERIFY(!f.countdown().isActive());
     QCOMPARE(f.controls().panelOpacity(), 1.0);
     QVERIFY(!f.controls().playerActiveVisible());
+    // Nothing runs any more, and the slider stands at the end like the time label.
+    QVERIFY(f.controls().playButtonVisible());
+    QVERIFY(!f.controls().pauseButtonVisible());
+    QCOMPARE(f.controls().sliderValue(), double(cues));
+    QCOMPARE(f.controls().timeText(), f.controls().totalTimeText());
     QCOMPARE(f.controls().alert()->visible(), prompt);
     QCOMPARE(dismissed.count(), prompt ? 0 : 1);
     if (prompt) {
         QCOMPARE(f.controls().alert()->style(), PlayerControls::ratingAlert);
         QCOMPARE(f.controls().alert()->title(), QString());
-        QCOMPARE(f.controls().alert()->message(), "Love Cinecue? Please rate us in the App Store.");
+        QCOMPARE(f.controls().alert()->message(), "Love Cinecue? Please rate us.");
         QCOMPARE(f.controls().alert()->defaultText(), "Rate now");
         QCOMPARE(f.controls().alert()->cancelText(), "Not now");
     }
+    // A command in the ended state plays again, and the slider follows the cue once more.
+    f.player->didPressRewind();
+    QVERIFY(f.clock().isRunning());
+    QVERIFY(f.controls().pauseButtonVisible());
+    QCOMPARE(f.controls().sliderValue(), double(cues - 2));
 }
 
 void TestPlayerControls::ratingPromptActions()
@@ -403,6 +424,21 @@ void TestPlayerControls::viewSubtitlesIsTimedOnce()
     const QList<RecordingAnalytics::Call> expected{{"startTimed", "ViewSubtitles", {}},
                                                    {"endTimed", "ViewSubtitles", {}}};
     QCOMPARE(f.analytics.calls, expected);
+}
+
+void TestPlayerControls::filmNameFromTheDescription()
+{
+    PlayerFixture f;
+    QSignalSpy changed(f.player.get(), &LUMSubtititlesViewController::filmNameChanged);
+    LUMSubtitleDescription unnamed;
+    f.player->setCurrentSubtitleDescription(unnamed);
+    QCOMPARE(f.player->filmName(), QString());
+    QCOMPARE(changed.count(), 0);
+    LUMSubtitleDescription named;
+    named.movieName = QStringLiteral("Casablanca");
+    f.player->setCurrentSubtitleDescription(named);
+    QCOMPARE(f.player->filmName(), "Casablanca");
+    QCOMPARE(changed.count(), 1);
 }
 
 QTEST_MAIN(TestPlayerControls)

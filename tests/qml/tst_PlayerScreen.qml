@@ -112,10 +112,47 @@ TestCase {
         tryVerify(() => !alert.visible)
         compare(dismissed.count, 0)
 
+        // Escape asks, and Escape again answers "Not now": playback goes on.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => alert.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !alert.visible)
+        compare(dismissed.count, 0)
+        verify(child(screen, "pauseButton").visible)
+
         keyClick(Qt.Key_Escape)
         tryVerify(() => alert.opened)
         mouseClick(child(alert.footer, "alertDefaultButton"))
         compare(dismissed.count, 1)
+    }
+
+    function test_pointerHidesWithTheControls() {
+        const screen = startedScreen()
+        const area = child(screen, "pointerArea")
+        compare(area.cursorShape, Qt.ArrowCursor)
+        playerFactory.fireTimers(20000)
+        compare(area.cursorShape, Qt.BlankCursor)
+        mouseMove(screen, 300, 120)
+        mouseMove(screen, 320, 130)
+        compare(area.cursorShape, Qt.ArrowCursor)
+        // It goes again with the controls' next fade.
+        mouseClick(screen, 400, 100)
+        compare(area.cursorShape, Qt.ArrowCursor)
+        mouseClick(screen, 400, 100)
+        compare(area.cursorShape, Qt.BlankCursor)
+    }
+
+    function test_panelFitsANarrowWindow() {
+        const controller = playerFactory.createPlayer(5)
+        const screen = createTemporaryObject(screenComponent, testCase, { controller: controller, width: 390, height: 844 })
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        const first = child(screen, "rwButton").mapToItem(screen, 0, 0)
+        const stop = child(screen, "stopButton")
+        const last = stop.mapToItem(screen, stop.width, 0)
+        verify(first.x >= 0, "rewind starts at " + first.x)
+        verify(last.x <= screen.width, "stop ends at " + last.x)
+        mouseClick(stop)
+        tryVerify(() => child(screen, "alert").opened)
     }
 
     function test_keys() {
@@ -152,6 +189,50 @@ TestCase {
         compare(label.y, y + 50)
         mouseDrag(screen, 400, 250, 0, -150)
         compare(label.y, y)
+    }
+
+    function test_swipesStartingOnAControlStillSwipe() {
+        const screen = startedScreen()
+        const label = child(screen, "subtitleLabel")
+        mouseDrag(child(screen, "ffButton"), 40, 20, -250, 0)
+        compare(label.text, "cue 1")
+        mouseDrag(child(screen, "stopButton"), 30, 20, -300, 0)
+        compare(label.text, "cue 2")
+        verify(!child(screen, "alert").visible) // the stop button was not clicked
+        mouseDrag(child(screen, "rwButton"), 10, 20, 250, 0)
+        compare(label.text, "cue 1")
+        mouseDrag(child(screen, "pauseButton"), 5, 20, -200, -10)
+        compare(label.text, "cue 2")
+        verify(child(screen, "pauseButton").visible) // still playing: pause was not clicked
+        keyClick(Qt.Key_Down)
+        const y = label.y
+        const size = label.font.pixelSize
+        mouseDrag(child(screen, "plusButton"), 20, 20, 5, -150)
+        compare(label.y, y - 50)
+        compare(label.font.pixelSize, size) // plus was not clicked
+        // A tap on a button is still that button's tap.
+        mouseClick(child(screen, "ffButton"))
+        compare(label.text, "cue 3")
+    }
+
+    function test_eachCueShownIsAnnouncedToScreenReaders() {
+        const screen = createScreen()
+        const label = child(screen, "subtitleLabel")
+        // Each change of the accessible name reaches screen readers as a name-change event.
+        const announced = []
+        label.Accessible.nameChanged.connect(() => { // qmllint disable
+            if (label.Accessible.name !== "")
+                announced.push(label.Accessible.name)
+        })
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        compare(label.Accessible.role, Accessible.StaticText)
+        compare(label.Accessible.name, "cue 0")
+        mouseClick(child(screen, "ffButton"))
+        compare(label.Accessible.name, "cue 1")
+        mouseClick(child(screen, "rwButton"))
+        mouseClick(child(screen, "rwButton")) // cue 0 again, from its start
+        compare(label.Accessible.name, "cue 0")
+        compare(announced.join("|"), "cue 0|cue 1|cue 0|cue 0")
     }
 
     function test_tapsToggleAndDispatchToTheNearestControl() {
@@ -196,5 +277,50 @@ TestCase {
         verify(label.text !== "cue 0")
         // Dragging the slider neither faded the controls nor counted as a swipe back.
         compare(screen.controls.panelOpacity, 1)
+        // Once the drag ends the slider shows the cue number again and follows the clock.
+        const cue = screen.controls.sliderValue
+        compare(slider.value, cue)
+        compare(label.text, "cue " + cue)
+        playerFactory.advance(2.5)
+        playerFactory.fireTimers(50)
+        compare(label.text, "cue " + (cue + 1))
+        compare(slider.value, cue + 1)
+    }
+
+    /** How many pixels of `item`, as the window draws `screen`, are not the black background. */
+    function drawnPixels(screen, item) {
+        // grabImage() crops by an item's position in its parent: grab the whole screen, at the
+        // window's origin, and look at the item's part of it.
+        const image = grabImage(screen)
+        const from = item.mapToItem(screen, 0, 0)
+        const to = item.mapToItem(screen, item.width, item.height)
+        let count = 0
+        for (let x = Math.floor(from.x); x < Math.ceil(to.x); ++x) {
+            for (let y = Math.floor(from.y); y < Math.ceil(to.y); ++y) {
+                const c = image.pixel(x, y)
+                if (c.r + c.g + c.b > 0.1)
+                    ++count
+            }
+        }
+        return count
+    }
+
+    // Run in a real window on OpenGL too (qmltests_player_opengl), where the renderer differs.
+    function test_everyControlSymbolIsDrawn() {
+        const screen = startedScreen()
+        const names = ["rwButton", "pauseButton", "ffButton", "plusButton", "minusButton", "eyeButton", "stopButton"]
+        for (const name of names) // qmllint disable type
+            verify(drawnPixels(screen, child(screen, name)) > 20, name)
+        mouseClick(child(screen, "pauseButton"))
+        verify(drawnPixels(screen, child(screen, "playButton")) > 20, "playButton")
+        mouseClick(child(screen, "eyeButton"))
+        verify(drawnPixels(screen, child(screen, "eyeRedButton")) > 20, "eyeRedButton")
+        mouseClick(child(screen, "eyeRedButton"))
+
+        playerFactory.fireTimers(20000) // the controls fade, the running mark shows
+        const mark = child(screen, "playerActive")
+        tryVerify(() => mark.visible)
+        tryCompare(child(screen, "subtitlePlayerControls"), "opacity", 0, 2000)
+        verify(drawnPixels(screen, mark) > 5, "playerActive")
     }
 }

@@ -1,4 +1,6 @@
-// Renders the player offscreen in its main states and saves one PNG per state and size.
+// Renders the player in its main states and saves one PNG per state and size: in a real window on
+// the X display with the default (OpenGL) renderer when DISPLAY is set, as a user's desktop draws it
+// (run it under Xvfb with a window manager), else offscreen with the software renderer.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -56,9 +58,11 @@ int main(int argc, char *argv[])
     // Settings of this run only: the night mode toggled here must not reach the user's.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool realWindow = !qEnvironmentVariableIsEmpty("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", realWindow ? "xcb" : "offscreen");
     Logging::install();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (!realWindow)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     UserSettings::applyApplicationNames();
     // The player's own platform, without desktop calls: no screen-saver inhibition, no store page.
@@ -71,7 +75,8 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
     const QList<QPair<QString, QSize>> sizes{{QStringLiteral("phone"), QSize(844, 390)},
-                                             {QStringLiteral("tablet"), QSize(1024, 768)}};
+                                             {QStringLiteral("tablet"), QSize(1024, 768)},
+                                             {QStringLiteral("narrow"), QSize(390, 844)}};
     for (const auto &[sizeName, size] : sizes) {
         auto *controller = new LUMSubtititlesViewController(desktop.platform());
         controller->setLanguage(QStringLiteral("eng"));
@@ -81,6 +86,7 @@ int main(int argc, char *argv[])
             return 1;
         window->resize(size);
         wait(300);
+        qInfo().noquote() << "renderer:" << int(window->rendererInterface()->graphicsApi());
         auto shoot = [&](const QString &state) {
             wait(150);
             const QString file = QStringLiteral("%1/player-%2-%3.png").arg(out, sizeName, state);
