@@ -235,16 +235,16 @@
         <translation>Suchsprachen</translation>
     </message>
     <message>
-        <source>Cinecue searches for subtitles in your device&apos;s language.</source>
-        <translation>Cinecue sucht Untertitel in der Sprache deines Geräts.</translation>
+        <source>Until you choose, Cinecue searches for subtitles in your device&apos;s language.</source>
+        <translation>Solange du nichts auswählst, sucht Cinecue Untertitel in der Sprache deines Geräts.</translation>
     </message>
     <message>
         <source>Import encoding</source>
         <translation>Import-Kodierung</translation>
     </message>
     <message>
-        <source>Cinecue reads subtitle files that you import as UTF-8 text.</source>
-        <translation>Cinecue liest Untertiteldateien, die du importierst, als UTF-8-Text.</translation>
+        <source>Until you choose, Cinecue reads the subtitle files you import as UTF-8 text.</source>
+        <translation>Solange du nichts auswählst, liest Cinecue importierte Untertiteldateien als UTF-8-Text.</translation>
     </message>
     <message>
         <source>Sign in to OpenSubtitles</source>

@@ -76,7 +76,7 @@ Page {
                 width: rows.width
                 text: qsTr("Search languages")
                 onClicked: screen.push(placeholderComponent, {
-                    title: text, message: qsTr("Cinecue searches for subtitles in your device's language.")
+                    title: text, message: qsTr("Until you choose, Cinecue searches for subtitles in your device's language.")
                 })
             }
             SettingsRow {
@@ -84,7 +84,7 @@ Page {
                 width: rows.width
                 text: qsTr("Import encoding")
                 onClicked: screen.push(placeholderComponent, {
-                    title: text, message: qsTr("Cinecue reads subtitle files that you import as UTF-8 text.")
+                    title: text, message: qsTr("Until you choose, Cinecue reads the subtitle files you import as UTF-8 text.")
                 })
             }
             SettingsRow {
