@@ -345,6 +345,7 @@ static int childMain(int argc, char *argv[])
         out << "secondary\n";
         return 0;
     case Role::Failed:
+    case Role::Alone: // only handOverIfRunning() answers it
         out << "failed\n";
         return 1;
     }
