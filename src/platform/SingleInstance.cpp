@@ -119,32 +119,43 @@ QString SingleInstance::lockFileName(const QString &documentsDirectory)
     return QDir(documentsDirectory).filePath(QStringLiteral("instance.lock"));
 }
 
-SingleInstance::Role SingleInstance::start(const Message &toForward)
+SingleInstance::LockState SingleInstance::lockLibrary()
 {
     QDir().mkpath(m_documentsDirectory);
     if (m_lock.tryLock(0))
+        return LockState::Taken;
+    if (m_lock.error() == QLockFile::LockFailedError)
+        return LockState::HeldByAnApp;
+    qWarning().noquote() << QStringLiteral("ERROR: cannot lock the library in %1: %2")
+                                .arg(QDir::toNativeSeparators(m_documentsDirectory), describe(m_lock));
+    return LockState::Unusable;
+}
+
+SingleInstance::Role SingleInstance::start(const Message &toForward)
+{
+    switch (lockLibrary()) {
+    case LockState::Taken:
         return becomePrimary();
-    if (m_lock.error() != QLockFile::LockFailedError) {
-        qWarning().noquote() << QStringLiteral("ERROR: cannot lock the library in %1: %2")
-                                    .arg(QDir::toNativeSeparators(m_documentsDirectory), describe(m_lock));
-        return Role::Failed;
+    case LockState::HeldByAnApp:
+        return handOver(toForward);
+    case LockState::Unusable:
+        break;
     }
-    return handOver(toForward);
+    return Role::Failed;
 }
 
 SingleInstance::Role SingleInstance::handOverIfRunning(const Message &message)
 {
-    QDir().mkpath(m_documentsDirectory);
-    if (m_lock.tryLock(0)) {
+    switch (lockLibrary()) {
+    case LockState::Taken:
         m_lock.unlock();
         return Role::Alone;
+    case LockState::HeldByAnApp:
+        return handOver(message);
+    case LockState::Unusable:
+        break;
     }
-    if (m_lock.error() != QLockFile::LockFailedError) {
-        qWarning().noquote() << QStringLiteral("ERROR: cannot lock the library in %1: %2")
-                                    .arg(QDir::toNativeSeparators(m_documentsDirectory), describe(m_lock));
-        return Role::Failed;
-    }
-    return handOver(message);
+    return Role::Failed;
 }
 
 SingleInstance::Role SingleInstance::becomePrimary()

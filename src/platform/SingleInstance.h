@@ -88,6 +88,9 @@ signals:
     void messageReceived(const SingleInstance::Message &message);
 
 private:
+    enum class LockState { Taken, HeldByAnApp, Unusable };
+    /** Tries the library's lock once; says on standard error why an unusable one cannot be taken. */
+    LockState lockLibrary();
     Role becomePrimary();
     Role handOver(const Message &message);
     void readFrom(QLocalSocket *socket);

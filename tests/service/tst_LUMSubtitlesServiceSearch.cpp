@@ -55,6 +55,13 @@ struct LoopbackService
         calls << call->methodName;
         return answer(int(calls.size()) - 1, *call);
     }};
+    /** A client of this service over real HTTP. */
+    QNetworkAccessManager network;
+    RecordingAnalytics analytics;
+    UserSettings settings;
+    LUMSubtitlesService client{&network, analytics, settings, ServiceAddresses::fromBuildSettings()};
+
+    LoopbackService() { client.URL = server.url(QStringLiteral("/xml-rpc")); }
 
     static Answer xmlRpc(const QVariant &value)
     {
@@ -455,11 +462,7 @@ private slots:
             page.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
             return page;
         };
-        QNetworkAccessManager network;
-        RecordingAnalytics analytics;
-        UserSettings settings;
-        LUMSubtitlesService client(&network, analytics, settings, ServiceAddresses::fromBuildSettings());
-        client.URL = service.server.url(QStringLiteral("/xml-rpc"));
+        LUMSubtitlesService &client = service.client;
         QStringList callbacks;
         bool searchedAgain = false;
         std::function<void()> onData = [&] { callbacks << "data"; };
@@ -480,7 +483,7 @@ private slots:
         QCOMPARE(client.result.size(), 1);
         QCOMPARE(client.errorMessage, QString());
         QStringList events;
-        for (const auto &call : analytics.calls)
+        for (const auto &call : service.analytics.calls)
             events << call.name;
         QCOMPARE(events, QStringList{"SearchSuccessResults"});
     }
@@ -507,11 +510,7 @@ private slots:
             challenge.body = "<html><body>401 Authorization Required</body></html>";
             return challenge;
         };
-        QNetworkAccessManager network;
-        RecordingAnalytics analytics;
-        UserSettings settings;
-        LUMSubtitlesService client(&network, analytics, settings, ServiceAddresses::fromBuildSettings());
-        client.URL = service.server.url(QStringLiteral("/xml-rpc"));
+        LUMSubtitlesService &client = service.client;
         client.callTimeout = std::chrono::milliseconds(20000);
         QStringList callbacks;
         client.searchSubtitles("Film", "", "", [&] { callbacks << "data"; },
@@ -520,7 +519,7 @@ private slots:
         QTest::qWait(20);                                      // nothing more may follow
         QCOMPARE(callbacks, QStringList{"error: " + generic});
         QStringList seen;
-        for (const auto &call : analytics.calls)
+        for (const auto &call : service.analytics.calls)
             seen << call.name + "(" + call.parameters.value("msg") + ")";
         QCOMPARE(seen, events);
         QCOMPARE(service.calls.size(), challengedCall + 1);
