@@ -88,4 +88,10 @@ QtObject {
     function isPad(width: real, height: real): bool {
         return Math.min(width, height) >= padMinimumShortSide
     }
+
+    // --- Pictures --------------------------------------------------------------------------
+    /** The flag picture named `image` (a language's `languageImage`, e.g. "Germany.png"); none for "". */
+    function flagSource(image: string): url {
+        return image === "" ? "" : "qrc:/flags/" + image
+    }
 }
