@@ -1,6 +1,8 @@
 #include "app/LUMAppDelegate.h"
 
 #include <QDebug>
+#include <QDesktopServices>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlApplicationEngine>
@@ -105,6 +107,19 @@ LUMMainTabBarController *LUMAppDelegate::begin()
         emit tabBarControllerChanged();
     }
     return m_tabBarController;
+}
+
+IntroViewController *LUMAppDelegate::createIntroViewController() const
+{
+    return new IntroViewController(m_platform.time);
+}
+
+LUMInfoViewController *LUMAppDelegate::createInfoViewController() const
+{
+    const LUMInfoViewController::HomePages pages{QUrl(QString::fromUtf8(BuildSettings::serviceHomePage)),
+                                                 QUrl(QString::fromUtf8(BuildSettings::makerHomePage))};
+    return new LUMInfoViewController(m_platform, QLocale::system().uiLanguages(), pages,
+                                     [](const QUrl &url) { return QDesktopServices::openUrl(url); });
 }
 
 LUMSettingsTableViewController *LUMAppDelegate::createSettingsController() const

@@ -8,6 +8,8 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/IntroViewController.h"
+#include "app/LUMInfoViewController.h"
 #include "app/LUMLabelViewController.h"
 #include "app/LUMMainTabBarController.h"
 #include "app/LUMSettingsTableViewController.h"
@@ -83,7 +85,14 @@ public:
     /** The step "begin": presents the tab interface over the root screen (once) and returns it. */
     Q_INVOKABLE LUMMainTabBarController *begin();
 
-    // The controllers of the small screens, each new and parentless: the QML screen that asks owns it.
+    // The controllers of the screens below, each new and parentless: the QML screen that asks owns it.
+    /** The intro's, the window's root screen, on the app's clock. */
+    Q_INVOKABLE IntroViewController *createIntroViewController() const;
+    /**
+     * The about screen's: the app's clock, settings and tilt, the system's preferred languages, the
+     * two home pages of the build settings, and the system's browser.
+     */
+    Q_INVOKABLE LUMInfoViewController *createInfoViewController() const;
     /** The settings list's. */
     Q_INVOKABLE LUMSettingsTableViewController *createSettingsController() const;
     /** The hint scene's, made by the identifier "LUMLabelViewController" (LabelScreen.qml). */

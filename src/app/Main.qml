@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Cinecue
 
-// The app's window. Its root screen comes first; the step "begin" brings the tab interface up over it.
+// The app's window. Its root screen, the intro, comes first; when its title has finished, the step
+// "begin" brings the tab interface up over it.
 ApplicationWindow {
     id: window
 
@@ -23,7 +24,8 @@ ApplicationWindow {
         id: stack
         objectName: "windowStack"
         anchors.fill: parent
-        initialItem: RootScreen {
+        initialItem: IntroScreen {
+            controller: LUMAppDelegate.createIntroViewController()
             onBeginRequested: window.begin()
         }
     }

@@ -97,9 +97,7 @@ Page {
                 objectName: "aboutRow"
                 width: rows.width
                 text: qsTr("About Cinecue")
-                onClicked: screen.push(placeholderComponent, {
-                    title: text, message: qsTr("Cinecue shows a film's subtitles on a second screen, in time with the film.")
-                })
+                onClicked: screen.push(infoComponent, { title: text, controller: LUMAppDelegate.createInfoViewController() })
             }
         }
     }
@@ -107,6 +105,11 @@ Page {
     Component {
         id: placeholderComponent
         PlaceholderScreen {}
+    }
+
+    Component {
+        id: infoComponent
+        InfoScreen {}
     }
 
     Component {

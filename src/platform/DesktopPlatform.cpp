@@ -5,6 +5,7 @@
 
 #include "BuildSettings.h"
 #include "platform/ScreenSaverIdleTimer.h"
+#include "platform/SensorDeviceTilt.h"
 #include "platform/StoreRatingRequester.h"
 
 namespace {
@@ -30,11 +31,14 @@ DesktopPlatform::DesktopPlatform(DesktopCalls calls)
     if (calls == DesktopCalls::Real) {
         m_idleTimer = std::make_unique<ScreenSaverIdleTimer>();
         m_rating = std::make_unique<StoreRatingRequester>(QString::fromUtf8(BuildSettings::storePage));
+        m_tilt = std::make_unique<SensorDeviceTilt>();
     } else {
         m_idleTimer = std::make_unique<NoIdleTimer>();
         m_rating = std::make_unique<NoRatingRequester>();
+        m_tilt = std::make_unique<NoDeviceTilt>();
     }
-    m_platform = {&m_time, m_idleTimer.get(), m_rating.get(), &m_analytics, &m_settings, &m_socialNetwork, &m_network};
+    m_platform = {&m_time,          m_idleTimer.get(), m_rating.get(), &m_analytics, &m_settings,
+                  &m_socialNetwork, &m_network,        m_tilt.get()};
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/AnalyticsReporter.h"
+#include "platform/DeviceTilt.h"
 #include "platform/IdleTimer.h"
 #include "platform/Platform.h"
 #include "platform/RatingRequester.h"
@@ -45,6 +46,7 @@ private:
     UserSettings m_settings;
     NoSocialNetwork m_socialNetwork;
     QNetworkAccessManager m_network;
+    std::unique_ptr<DeviceTilt> m_tilt;
     Platform m_platform;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class AnalyticsReporter;
+class DeviceTilt;
 class IdleTimer;
 class QNetworkAccessManager;
 class RatingRequester;
@@ -23,4 +24,6 @@ struct Platform
     SocialNetwork *socialNetwork = nullptr;
     /** The one network access manager of the app, for the services; never handed to QML. */
     QNetworkAccessManager *network = nullptr;
+    /** The device's tilt, for screens that sway with it. */
+    DeviceTilt *tilt = nullptr;
 };

@@ -63,6 +63,19 @@ QtObject {
     readonly property real playerStartButtonHeight: 64
     readonly property real playerStartButtonRadius: 12
 
+    // --- The intro and the about screen ---------------------------------------------------
+    /** The title's strokes. */
+    readonly property color titleStroke: primaryText
+    /** The about screen's backdrop, from its top to its bottom. */
+    readonly property color infoBackdropTop: "#101a2a"
+    readonly property color infoBackdropBottom: background
+    /** The big screen on which the pictures take turns, and its frame. */
+    readonly property color infoScreen: "#05070b"
+    readonly property color infoScreenFrame: "#2a3242"
+    /** The text line on the hand-held device. */
+    readonly property color infoDeviceText: primaryText
+    readonly property int fontSizeInfoDevice: 13
+
     // --- Sizes -----------------------------------------------------------------------------
     readonly property real spacingTiny: 2
     readonly property real spacingSmall: 4

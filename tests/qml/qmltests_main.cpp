@@ -103,6 +103,18 @@ public:
     {
         delegate.pendingOpenSubtitles(url, thumbURL, title);
     }
+    /**
+     * Steps the app's clock by `seconds` and fires every running timer, as a coarse timer may fire
+     * early: the controllers look at the clock to see whether their moment has come.
+     */
+    Q_INVOKABLE void advance(double seconds)
+    {
+        time.advance(seconds);
+        for (const auto &timer : std::as_const(time.timers)) {
+            if (timer && timer->active)
+                timer->fire();
+        }
+    }
 
     ManualTimeSource time;
     FakeIdleTimer idleTimer;

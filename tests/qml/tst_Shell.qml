@@ -140,6 +140,9 @@ TestCase {
         if (data.row === "signInRow") {
             verify(page.controller)
             verify(child(page, "loginText").text.indexOf("without an account") >= 0)
+        } else if (data.row === "aboutRow") {
+            verify(page.controller)
+            compare(child(page, "deviceLabel").text, "Cinecue")
         } else {
             verify(child(page, "placeholderMessage").text.length > 0)
         }
@@ -175,7 +178,7 @@ TestCase {
         compare(child(list.itemAtIndex(1), "receivedName").text, "Received: A Film (1999)")
     }
 
-    function test_theWindowBringsUpTheTabInterfaceOverItsRootScreen() {
+    function test_theWindowOpensOnTheIntroAndBringsUpTheTabsWhenItsTitleHasFinished() {
         const component = Qt.createComponent("qrc:/qt/qml/Cinecue/app/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         const window = component.createObject(null)
@@ -185,9 +188,22 @@ TestCase {
             compare(window.height, 844)
             compare(window.title, "Cinecue")
             const stack = child(window.contentItem, "windowStack")
+            const intro = stack.get(0)
+            verify(child(intro, "subImageView").visible)
+            // The title is drawn once the static picture has been on the screen.
+            tryVerify(() => intro.controller.subtitleView.drawn)
+            verify(!child(intro, "subImageView").visible)
+            compare(intro.controller.subtitleView.strokeEnds.length, 7)
+
+            // 7 letters: the slow zoom ends 7 × 0.15 + 2 seconds after the first drawing.
+            shellFactory.advance(3.0)
+            wait(50)
+            compare(stack.depth, 1)
+            shellFactory.advance(0.05)
             tryCompare(stack, "depth", 2)
             compare(stack.currentItem.controller, LUMAppDelegate.tabBarController)
             verify(LUMAppDelegate.tabBarController)
+            compare(intro.controller.subtitleView.strokeEnds, [1, 1, 1, 1, 1, 1, 1])
         } finally {
             window.destroy()
         }

@@ -1,0 +1,164 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Cinecue
+
+// The about screen: on a big screen the four pictures take turns, each with its line of text on the
+// device in a hand below, which slides up into place whenever the screen appears and sways with the
+// device's tilt. The maker's logo and the subtitle service's mark open their home pages. Opacities and
+// the hand's place are what the controller computes for the current instant, frame by frame.
+Page {
+    id: screen
+
+    required property LUMInfoViewController controller
+    property bool loaded: false
+
+    /** The view has loaded: its text line is laid out. */
+    function load() {
+        if (loaded)
+            return
+        loaded = true
+        controller.viewDidLoad(Qt.rect(deviceLabel.x, deviceLabel.y, deviceLabel.width, handView.labelHeight),
+                               deviceLabel.font)
+    }
+    /** The view appears (every time); landscape is a window wider than it is tall. */
+    function appear() {
+        load()
+        controller.viewDidAppear(screen.Window.width, screen.Window.height)
+    }
+
+    Component.onCompleted: Qt.callLater(screen.load)
+    StackView.onActivated: appear()
+
+    background: Rectangle {
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.infoBackdropTop }
+            GradientStop { position: 1; color: Theme.infoBackdropBottom }
+        }
+    }
+
+    // Touches on the screen but on neither logo do nothing.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: screen.controller.touchesBegan(LUMInfoViewController.OtherView)
+    }
+
+    // The big screen, where the pictures take turns.
+    Rectangle {
+        id: screenView
+        objectName: "screenView"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Theme.screenMargin
+        width: Math.min(parent.width - 2 * Theme.screenMargin, 560)
+        height: width * 0.56
+        radius: Theme.cornerRadius
+        color: Theme.infoScreen
+        border.color: Theme.infoScreenFrame
+        border.width: 3
+
+        component Picture: Image {
+            id: picture
+            required property int which
+            property alias touchable: touch.enabled
+
+            anchors.centerIn: parent
+            width: parent.width * 0.8
+            height: parent.height * 0.7
+            fillMode: Image.PreserveAspectFit
+            sourceSize.width: width * 2
+            sourceSize.height: height * 2
+            smooth: true
+            opacity: screen.controller.pictureOpacities[which] ?? 0
+            visible: opacity > 0
+            Accessible.role: Accessible.Graphic
+
+            MouseArea {
+                id: touch
+                anchors.fill: parent
+                // A view as good as transparent takes no touch; the one beneath does.
+                visible: picture.opacity > 0.01
+                enabled: false
+                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onPressed: screen.controller.touchesBegan(picture.which)
+            }
+        }
+
+        Picture {
+            objectName: "titleImageView"
+            which: LUMInfoViewController.TitleImage
+            source: "artwork/title.svg"
+            height: parent.height * 0.3
+            Accessible.name: "Cinecue"
+        }
+        Picture {
+            objectName: "moonquayImageView"
+            which: LUMInfoViewController.MoonquayImage
+            source: "artwork/maker.svg"
+            touchable: true
+            Accessible.name: qsTr("The maker's home page")
+        }
+        Picture {
+            objectName: "openSubtitlesImageView"
+            which: LUMInfoViewController.OpenSubtitlesImage
+            source: "artwork/subtitle-service.svg"
+            touchable: true
+            Accessible.name: qsTr("The subtitle service's home page")
+        }
+        Picture {
+            objectName: "searchImageView"
+            which: LUMInfoViewController.SearchImage
+            source: "artwork/search.svg"
+            Accessible.name: qsTr("Searching for subtitles")
+        }
+    }
+
+    // The hand holding the device, with the text line on the device's screen.
+    Item {
+        id: handView
+        objectName: "handView"
+
+        // The laid-out place: under the big screen, the arm running off the bottom edge.
+        readonly property real restingY: screen.height - height + height * 0.06
+        readonly property real restY: restingY + screen.controller.handRestOffset
+        readonly property real labelHeight: height * 0.36
+
+        height: Math.min(460, (screen.height - screenView.y - screenView.height) * 1.05)
+        width: height * 2 / 3
+        x: (screen.width - width) / 2 + screen.controller.handSway
+        y: screen.height + (restY - screen.height) * screen.controller.handProgress
+        opacity: screen.controller.handOpacity
+
+        Image {
+            objectName: "handDevice"
+            anchors.fill: parent
+            source: "artwork/hand-device.svg"
+            sourceSize.width: width * 2
+            sourceSize.height: height * 2
+            smooth: true
+            Accessible.ignored: true
+        }
+
+        Label {
+            id: deviceLabel
+            objectName: "deviceLabel"
+            x: handView.width * 0.29
+            y: handView.height * 0.14
+            width: handView.width * 0.42
+            height: screen.controller.labelFrame.height
+            clip: true
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignTop
+            wrapMode: Text.Wrap
+            text: screen.controller.labelText
+            color: Theme.infoDeviceText
+            opacity: screen.controller.labelOpacity
+            font.pixelSize: Theme.fontSizeInfoDevice
+            onWidthChanged: if (screen.loaded) screen.controller.layoutLabel(Qt.rect(x, y, width, handView.labelHeight), font)
+        }
+    }
+
+    FrameAnimation {
+        running: screen.controller.animating
+        onTriggered: screen.controller.advance()
+    }
+}
