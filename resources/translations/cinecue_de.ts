@@ -9,6 +9,21 @@
     </message>
 </context>
 <context>
+    <name>InfoScreen</name>
+    <message>
+        <source>The maker&apos;s home page</source>
+        <translation>Die Website des Herstellers</translation>
+    </message>
+    <message>
+        <source>The subtitle service&apos;s home page</source>
+        <translation>Die Website des Untertiteldienstes</translation>
+    </message>
+    <message>
+        <source>Searching for subtitles</source>
+        <translation>Untertitel suchen</translation>
+    </message>
+</context>
+<context>
     <name>LUMLabelViewController</name>
     <message>
         <source>Type a film&apos;s title</source>
@@ -253,10 +268,6 @@
     <message>
         <source>About Cinecue</source>
         <translation>Über Cinecue</translation>
-    </message>
-    <message>
-        <source>Cinecue shows a film&apos;s subtitles on a second screen, in time with the film.</source>
-        <translation>Cinecue zeigt die Untertitel eines Films auf einem zweiten Bildschirm, im Takt mit dem Film.</translation>
     </message>
 </context>
 <context>
