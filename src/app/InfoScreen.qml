@@ -12,6 +12,8 @@ Page {
 
     required property LUMInfoViewController controller
     property bool loaded: false
+    /** Wider than tall: the big screen on the left, the hand on the right. */
+    readonly property bool wide: width > height
 
     /** The view has loaded: its text line is laid out. */
     function load() {
@@ -47,9 +49,9 @@ Page {
     Rectangle {
         id: screenView
         objectName: "screenView"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: Theme.screenMargin
-        width: Math.min(parent.width - 2 * Theme.screenMargin, 560)
+        x: screen.wide ? Theme.screenMargin * 2 : (parent.width - width) / 2
+        y: screen.wide ? (parent.height - height) / 2 : Theme.screenMargin
+        width: Math.min(screen.wide ? parent.width * 0.55 : parent.width - 2 * Theme.screenMargin, 560)
         height: width * 0.56
         radius: Theme.cornerRadius
         color: Theme.infoScreen
@@ -122,9 +124,12 @@ Page {
         readonly property real restY: restingY + screen.controller.handRestOffset
         readonly property real labelHeight: height * 0.36
 
-        height: Math.min(460, (screen.height - screenView.y - screenView.height) * 1.05)
+        height: Math.min(460, screen.wide ? screen.height * 0.95 : (screen.height - screenView.y - screenView.height) * 1.05)
         width: height * 2 / 3
-        x: (screen.width - width) / 2 + screen.controller.handSway
+        readonly property real laidOutX: screen.wide
+            ? (screenView.x + screenView.width + screen.width - width) / 2
+            : (screen.width - width) / 2
+        x: laidOutX + screen.controller.handSway
         y: screen.height + (restY - screen.height) * screen.controller.handProgress
         opacity: screen.controller.handOpacity
 
@@ -141,9 +146,9 @@ Page {
         Label {
             id: deviceLabel
             objectName: "deviceLabel"
-            x: handView.width * 0.29
+            x: handView.width * 0.3
             y: handView.height * 0.14
-            width: handView.width * 0.42
+            width: handView.width * 0.4
             height: screen.controller.labelFrame.height
             clip: true
             horizontalAlignment: Text.AlignHCenter
