@@ -29,8 +29,14 @@ Page {
         controller.viewDidAppear(screen.Window.width, screen.Window.height)
     }
 
-    Component.onCompleted: Qt.callLater(screen.load)
     StackView.onActivated: appear()
+
+    // The view loads once it is laid out: after the stack has taken it in.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: screen.load()
+    }
 
     background: Rectangle {
         gradient: Gradient {
