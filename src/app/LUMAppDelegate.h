@@ -14,8 +14,10 @@
 #include "app/TempViewController.h"
 #include "platform/Platform.h"
 #include "platform/UserSettings.h"
+#include "search/LUMSearchMovieViewController.h"
 #include "service/ServiceAddresses.h"
 
+class LUMSubtititlesViewController;
 class QQuickWindow;
 
 /**
@@ -90,6 +92,14 @@ public:
     Q_INVOKABLE LUMLabelViewController *createLabelViewController() const;
     /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */
     Q_INVOKABLE TempViewController *createTempViewController() const;
+    /**
+     * The search screen's, with its own service client and poster service on the app's network
+     * manager and service addresses; its players open over the main window.
+     */
+    Q_INVOKABLE LUMSearchMovieViewController *createSearchController();
+
+    /** Shows `player` (its cues set) in a window of its own over the main window, which owns it. */
+    void presentPlayer(LUMSubtititlesViewController *player);
 
     /**
      * Opens the subtitle file at `path` in a player window over the main window, outside the
@@ -102,6 +112,7 @@ signals:
 
 private:
     QQuickWindow *mainWindow() const;
+    void showOverMainWindow(QQuickWindow *window) const;
 
     Platform m_platform;
     ServiceAddresses m_addresses;
