@@ -92,6 +92,13 @@
     </message>
 </context>
 <context>
+    <name>LUMTableViewCellSearch</name>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
     <name>MainTabsScreen</name>
     <message>
         <source>Search</source>
@@ -257,6 +264,17 @@
     <message>
         <source>Cinecue shows a film&apos;s subtitles on a second screen, in time with the film.</source>
         <translation>Cinecue zeigt die Untertitel eines Films auf einem zweiten Bildschirm, im Takt mit dem Film.</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleRowContent</name>
+    <message>
+        <source>For the hearing impaired</source>
+        <translation>Für Hörgeschädigte</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

@@ -63,6 +63,21 @@ QtObject {
     readonly property real playerStartButtonHeight: 64
     readonly property real playerStartButtonRadius: 12
 
+    // --- Subtitle rows (search results and the library) -------------------------------------
+    readonly property real subtitleRowHeight: 88
+    /** The space before the flag, and between the flag and the texts. */
+    readonly property real subtitleRowMargin: 15
+    /** The flag's frame; the hearing-impaired symbol has the same size. */
+    readonly property real subtitleRowFlagWidth: 42
+    readonly property real subtitleRowFlagHeight: 56
+    readonly property real subtitleRowPosterWidth: 58
+    readonly property real subtitleRowPosterHeight: 78
+    /** How far from the row's right edge the poster starts, on a tablet and on a phone. */
+    readonly property real subtitleRowPosterInsetPad: 63
+    readonly property real subtitleRowPosterInsetPhone: 47
+    /** The width of the delete action that a swipe uncovers. */
+    readonly property real subtitleRowDeleteWidth: 88
+
     // --- Sizes -----------------------------------------------------------------------------
     readonly property real spacingTiny: 2
     readonly property real spacingSmall: 4
