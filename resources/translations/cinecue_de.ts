@@ -16,6 +16,24 @@
     </message>
 </context>
 <context>
+    <name>LUMPosterViewController</name>
+    <message>
+        <source>Language: %1</source>
+        <translation>Sprache: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LUMSearchMovieViewController</name>
+    <message>
+        <source>Search problem</source>
+        <translation>Problem bei der Suche</translation>
+    </message>
+    <message>
+        <source>Download problem</source>
+        <translation>Problem beim Herunterladen</translation>
+    </message>
+</context>
+<context>
     <name>LUMSubtititlesViewController</name>
     <message>
         <source>Are you sure?</source>
@@ -77,6 +95,13 @@
     </message>
 </context>
 <context>
+    <name>LUMTableViewCellSearch</name>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
     <name>LibraryPlaceholderScreen</name>
     <message>
         <source>Library</source>
@@ -89,13 +114,6 @@
     <message>
         <source>Received: %1</source>
         <translation>Empfangen: %1</translation>
-    </message>
-</context>
-<context>
-    <name>LUMTableViewCellSearch</name>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
     </message>
 </context>
 <context>
@@ -221,14 +239,93 @@
     </message>
 </context>
 <context>
-    <name>SearchPlaceholderScreen</name>
+    <name>PosterScreen</name>
+    <message>
+        <source>Poster</source>
+        <translation>Filmplakat</translation>
+    </message>
+    <message>
+        <source>For the hearing impaired</source>
+        <translation>Für Hörgeschädigte</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+</context>
+<context>
+    <name>SearchNotice</name>
+    <message>
+        <source>Important notice for Cinecue users in Australia</source>
+        <translation>Wichtiger Hinweis für Cinecue-Nutzer in Australien</translation>
+    </message>
+    <message>
+        <source>The Australian Federal Court has ruled that ISPs must block access to subtitles sites. Because of this, Cinecue is blocked from searching and downloading within Australia. Subtitles you have uploaded can still be used, and subtitles can still be uploaded from the &apos;My Library&apos; tab. Select &apos;More info&apos; for the latest news on this.</source>
+        <translation>Der australische Bundesgerichtshof hat entschieden, dass Internetanbieter den Zugang zu Untertitel-Seiten sperren müssen. Deshalb kann Cinecue in Australien weder suchen noch herunterladen. Hochgeladene Untertitel können weiter verwendet werden, und im Tab „Meine Bibliothek“ lassen sich weiterhin Untertitel hochladen. Unter „Mehr erfahren“ finden Sie die neuesten Nachrichten dazu.</translation>
+    </message>
+    <message>
+        <source>Search anyway</source>
+        <translation>Trotzdem suchen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>More info</source>
+        <translation>Mehr erfahren</translation>
+    </message>
+</context>
+<context>
+    <name>SearchScreen</name>
     <message>
         <source>Search</source>
         <translation>Suche</translation>
     </message>
     <message>
+        <source>Film or series title</source>
+        <translation>Titel eines Films oder einer Serie</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Films</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>TV series</source>
+        <translation>Serien</translation>
+    </message>
+    <message>
+        <source>Season</source>
+        <translation>Staffel</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>Folge</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>Suchergebnisse</translation>
+    </message>
+    <message>
         <source>Search films and series</source>
         <translation>Filme und Serien suchen</translation>
+    </message>
+    <message>
+        <source>Searching</source>
+        <translation>Suche läuft</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <comment>the search bar&apos;s button</comment>
+        <translation>Suchen</translation>
     </message>
 </context>
 <context>

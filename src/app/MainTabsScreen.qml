@@ -36,7 +36,9 @@ Page {
         NavigationStack {
             objectName: "searchTab"
             rootScreen: Component {
-                SearchPlaceholderScreen {}
+                SearchScreen {
+                    controller: LUMAppDelegate.createSearchController()
+                }
             }
         }
 

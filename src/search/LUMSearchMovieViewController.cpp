@@ -38,6 +38,7 @@ LUMSearchMovieViewController::LUMSearchMovieViewController(const Platform &platf
     , m_environment(std::move(environment))
     , m_numberFieldValidator(new NumberFieldValidator(this))
     , m_alert(new AlertState(this))
+    , m_rows(new SubtitleRowModel(this))
 {
     m_subtitlesService->setParent(this);
     m_imageService->setParent(this);
@@ -187,14 +188,15 @@ void LUMSearchMovieViewController::searchBarCancelButtonClicked()
 void LUMSearchMovieViewController::changeMovieTelevision(int selectedSegment)
 {
     const bool television = selectedSegment == 1;
-    if (television != m_searchingForTelevisionNotMovie) {
-        m_searchingForTelevisionNotMovie = television;
-        emit searchingForTelevisionNotMovieChanged();
-    }
+    const bool changed = television != m_searchingForTelevisionNotMovie;
+    m_searchingForTelevisionNotMovie = television;
     dismissHint();
     if (television)
         setTelevisionBarVisible(true);
     setTableViewTopConstraint(television ? televisionBarHeight : 0);
+    // Last, so that the screen starts its fade towards the new constraint.
+    if (changed)
+        emit searchingForTelevisionNotMovieChanged();
 }
 
 void LUMSearchMovieViewController::televisionBarAnimationEnded(bool finished)
@@ -288,6 +290,7 @@ void LUMSearchMovieViewController::reallySearchNow()
         m_searchResult.clear();
         emit searchResultChanged();
     }
+    reloadRows();
     if (m_searchingForTelevisionNotMovie)
         m_subtitlesService->searchSubtitles(m_searchText, m_seasonText, m_episodeText, m_receivedSearchData,
                                             m_searchErrorReceived);
@@ -315,13 +318,24 @@ void LUMSearchMovieViewController::showResults()
 {
     setOverlayVisible(false);
     setTableInteractive(true);
-    emit searchResultChanged();
+    reloadRows();
     setThinking(false);
     m_imageService->load(m_searchResult, m_receivedIMDBData);
 }
 
+void LUMSearchMovieViewController::reloadRows()
+{
+    QList<SubtitleRowModel::Row> rows;
+    rows.reserve(m_searchResult.size());
+    for (int row = 0; row < m_searchResult.size(); ++row)
+        rows.append({m_searchResult.at(row), posterURL(row)});
+    m_rows->setRows(rows);
+}
+
 void LUMSearchMovieViewController::receivedIMDBData()
 {
+    for (int row = 0; row < m_searchResult.size(); ++row)
+        m_rows->setPoster(row, posterURL(row));
     emit postersChanged();
     if (m_posterViewController && m_posterPresented)
         displayPosterInPosterPopup();

@@ -18,6 +18,7 @@
 #include "player/LUMSubtititlesViewController.h"
 #include "search/LUMPosterViewController.h"
 #include "ui/AlertState.h"
+#include "ui/SubtitleRowModel.h"
 
 class LUMIMDBImageService;
 class LUMSubtitlesService;
@@ -61,6 +62,7 @@ class LUMSearchMovieViewController : public QObject, private LUMPosterViewContro
     Q_PROPERTY(bool posterPresented READ posterPresented NOTIFY posterPresentedChanged)
     Q_PROPERTY(bool playerPresented READ playerPresented NOTIFY playerPresentedChanged)
     Q_PROPERTY(int resultCount READ resultCount NOTIFY searchResultChanged)
+    Q_PROPERTY(SubtitleRowModel *rows READ rows CONSTANT)
 
 public:
     /** What the screen reaches outside itself; the composition root supplies it. */
@@ -132,6 +134,8 @@ public:
     LUMSubtititlesViewController *subtitlesViewController() const { return m_subtitlesViewController; }
 
     const QList<LUMSubtitleDescription> &searchResult() const { return m_searchResult; }
+    /** The result rows, each with the poster known for its film. */
+    SubtitleRowModel *rows() const { return m_rows; }
     int resultCount() const { return int(m_searchResult.size()); }
     const std::optional<LUMSubtitleDescription> &currentSubtitleDescription() const
     {
@@ -223,6 +227,8 @@ private:
     void closePosterView();
     void showSubtitles();
     void displayWarning();
+    /** The rows show `m_searchResult` with the posters known now. */
+    void reloadRows();
 
     void receivedSearchData();
     void searchErrorReceived();
@@ -251,6 +257,7 @@ private:
     Environment m_environment;
     QValidator *m_numberFieldValidator;
     AlertState *m_alert;
+    SubtitleRowModel *m_rows;
 
     QString m_searchText;
     QString m_seasonText;

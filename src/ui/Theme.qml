@@ -40,6 +40,20 @@ QtObject {
     readonly property real alertActionHeight: 40
     readonly property real alertActionRadius: 8
 
+    // --- The search screen -----------------------------------------------------------------
+    readonly property real searchBarHeight: 56
+    readonly property real searchToggleBarHeight: 48
+    readonly property real searchSegmentWidth: 130
+    readonly property real searchSegmentHeight: 34
+    /** The season and episode bar; the results move down by as much in TV mode. */
+    readonly property real searchTelevisionBarHeight: 40
+    readonly property real searchTitlePictureSize: 96
+    readonly property real searchSpinnerSize: 64
+    readonly property real posterSheetMaximumWidth: 420
+    readonly property real posterSheetMaximumHeight: 680
+    /** The flag and the hearing-impaired symbol beside the preview's language. */
+    readonly property real posterFlagHeight: 28
+
     // --- The player ------------------------------------------------------------------------
     readonly property color playerBackground: background
     /** The panel's symbols. */

@@ -193,6 +193,11 @@ struct Harness
     }
 };
 
+QVariant rowData(LUMSearchMovieViewController &screen, int row, SubtitleRowModel::Role role)
+{
+    return screen.rows()->data(screen.rows()->index(row), role);
+}
+
 QStringList titles(const QList<LUMSubtitleDescription> &descriptions)
 {
     QStringList names;
@@ -253,14 +258,21 @@ private slots:
         QCOMPARE(h.screen->posterURL(0), QUrl(QStringLiteral("http://img.test/tt0000077.jpg")));
         QCOMPARE(h.screen->posterURL(1), QUrl(QStringLiteral("http://img.test/tt0000042.jpg")));
         QCOMPARE(h.screen->posterURL(3), QUrl());
+        // The rows show the same, in the same order.
+        QCOMPARE(h.screen->rows()->count(), 3);
+        QCOMPARE(rowData(*h.screen, 0, SubtitleRowModel::PosterRole).toUrl(), QUrl(QStringLiteral("http://img.test/tt0000077.jpg")));
+        QCOMPARE(rowData(*h.screen, 2, SubtitleRowModel::TitleRole).toString(), QStringLiteral("Film 1"));
+        QCOMPARE(rowData(*h.screen, 2, SubtitleRowModel::FlagImageRole).toString(), QStringLiteral("United_Kingdom.png"));
         QVERIFY(!h.screen->alert()->visible());
         QVERIFY(!h.screen->titleViewVisible()); // gone for good
 
         // A second search empties the list at once.
         h.screen->searchBarSearchButtonClicked();
         QCOMPARE(h.screen->resultCount(), 0);
+        QCOMPARE(h.screen->rows()->count(), 0);
         QVERIFY(h.settle());
         QCOMPARE(h.screen->resultCount(), 3);
+        QCOMPARE(h.screen->rows()->count(), 3);
     }
 
     void theSeasonAndEpisodeAreSentOnlyInTelevisionMode_data()
@@ -597,12 +609,14 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return h.screen->resultCount() == 3; }, 5000));
         QSignalSpy posters(h.screen, &LUMSearchMovieViewController::postersChanged);
 
+        QCOMPARE(rowData(*h.screen, 0, SubtitleRowModel::PosterRole).toUrl(), QUrl());
         LUMPosterViewController *preview = h.preview(0);
         QVERIFY(preview);
         QCOMPARE(preview->posterSource(), QUrl());
         QCOMPARE(h.screen->currentSubtitleDescription()->thumbURL, std::nullopt);
         QVERIFY(h.settle());
         QVERIFY(posters.size() >= 2);
+        QCOMPARE(rowData(*h.screen, 0, SubtitleRowModel::PosterRole).toUrl(), QUrl(QStringLiteral("http://img.test/tt0000077.jpg")));
         QCOMPARE(preview->posterSource(), QUrl(QStringLiteral("http://img.test/tt0000077.jpg")));
         QCOMPARE(h.screen->currentSubtitleDescription()->thumbURL, QStringLiteral("http://img.test/tt0000077.jpg"));
 
