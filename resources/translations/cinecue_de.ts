@@ -9,6 +9,29 @@
     </message>
 </context>
 <context>
+    <name>LUMDownloadedTableViewController</name>
+    <message>
+        <source>The subtitles of “%1” cannot be played: their stored file is missing or holds no subtitles. Delete them and add them again.</source>
+        <translation>Die Untertitel von „%1“ lassen sich nicht abspielen: Ihre gespeicherte Datei fehlt oder enthält keine Untertitel. Lösche sie und füge sie noch einmal hinzu.</translation>
+    </message>
+    <message>
+        <source>Subtitle problem</source>
+        <translation>Problem mit den Untertiteln</translation>
+    </message>
+    <message>
+        <source>Subtitles are only accepted in srt format.</source>
+        <translation>Untertitel werden nur im SRT-Format angenommen.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read as subtitles. Cinecue imports subtitle files in the SubRip (.srt) format.</source>
+        <translation>„%1“ ließ sich nicht als Untertitel lesen. Cinecue importiert Untertiteldateien im SubRip-Format (.srt).</translation>
+    </message>
+    <message>
+        <source>Download problem</source>
+        <translation>Problem beim Laden</translation>
+    </message>
+</context>
+<context>
     <name>LUMLabelViewController</name>
     <message>
         <source>Type a film&apos;s title</source>
@@ -77,25 +100,41 @@
     </message>
 </context>
 <context>
-    <name>LibraryPlaceholderScreen</name>
+    <name>LUMTableViewCellSearch</name>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryScreen</name>
     <message>
         <source>Library</source>
         <translation>Bibliothek</translation>
     </message>
     <message>
-        <source>Subtitle files you open with Cinecue appear here.</source>
-        <translation>Untertiteldateien, die du mit Cinecue öffnest, erscheinen hier.</translation>
+        <source>No subtitles yet</source>
+        <translation>Noch keine Untertitel</translation>
     </message>
     <message>
-        <source>Received: %1</source>
-        <translation>Empfangen: %1</translation>
+        <source>Subtitles you download, and SubRip files you import or open with Cinecue, appear here.</source>
+        <translation>Hier erscheinen die Untertitel, die du lädst, und die SubRip-Dateien, die du importierst oder mit Cinecue öffnest.</translation>
     </message>
-</context>
-<context>
-    <name>LUMTableViewCellSearch</name>
     <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
+        <source>Importing</source>
+        <translation>Wird importiert</translation>
+    </message>
+    <message>
+        <source>Import subtitles</source>
+        <translation>Untertitel importieren</translation>
+    </message>
+    <message>
+        <source>SubRip subtitles (*.srt)</source>
+        <translation>SubRip-Untertitel (*.srt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -107,6 +146,10 @@
     <message>
         <source>Library</source>
         <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>Import subtitles</source>
+        <translation>Untertitel importieren</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include "platform/AnalyticsReporter.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
+#include "player/LUMSubtititlesViewController.h"
 
 LUMAppDelegate::LUMAppDelegate(const Platform &platform, const ServiceAddresses &addresses, QObject *parent)
     : QObject(parent)
@@ -137,6 +138,32 @@ bool LUMAppDelegate::playFile(const QString &path)
     QQuickWindow *player = PlayerLauncher::playFile(*m_engine, m_platform, path);
     if (!player)
         return false;
+    showOverMainWindow(player);
+    return true;
+}
+
+LUMDownloadedTableViewController *LUMAppDelegate::createDownloadedTableViewController(LUMMainTabBarController *tabBar)
+{
+    auto *library = new LUMDownloadedTableViewController(
+        m_platform, m_addresses, [this](LUMSubtititlesViewController *player) { presentPlayer(player); });
+    if (tabBar)
+        connect(tabBar, &LUMMainTabBarController::libraryLinkReceived, library,
+                &LUMDownloadedTableViewController::handleOpenURL);
+    return library;
+}
+
+void LUMAppDelegate::presentPlayer(LUMSubtititlesViewController *player)
+{
+    if (!m_engine) {
+        delete player;
+        return;
+    }
+    if (QQuickWindow *window = PlayerLauncher::openPlayerWindow(*m_engine, player))
+        showOverMainWindow(window);
+}
+
+void LUMAppDelegate::showOverMainWindow(QQuickWindow *player) const
+{
     if (QQuickWindow *main = mainWindow()) {
         // Over the main window, which takes no input until the player closes.
         player->setTransientParent(main);
@@ -144,7 +171,6 @@ bool LUMAppDelegate::playFile(const QString &path)
         player->hide();
         player->show();
     }
-    return true;
 }
 
 LUMAppDelegate *LUMAppDelegateForeign::create(QQmlEngine *, QJSEngine *engine)
