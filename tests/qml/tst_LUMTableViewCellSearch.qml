@@ -41,8 +41,8 @@ TestCase {
         compare(detail.lineCount, 2)
         const poster = child(cell, "poster")
         verify(poster.visible)
-        // A phone's window: 47 points in from the right edge, 58 × 78 at 5 points from the top.
-        compare(poster.x, 390 - 47)
+        // A phone's window: 58 × 78 at 5 points from the top, kept inside the row's right edge.
+        compare(poster.x, 390 - 58 - 2)
         compare(poster.y, 5)
         compare(poster.width, 58)
         compare(poster.height, 78)
