@@ -9,6 +9,29 @@
     </message>
 </context>
 <context>
+    <name>LUMDownloadedTableViewController</name>
+    <message>
+        <source>The subtitles of “%1” cannot be played: their stored file is missing or holds no subtitles. Delete them and add them again.</source>
+        <translation>Die Untertitel von „%1“ lassen sich nicht abspielen: Ihre gespeicherte Datei fehlt oder enthält keine Untertitel. Lösche sie und füge sie noch einmal hinzu.</translation>
+    </message>
+    <message>
+        <source>Subtitle problem</source>
+        <translation>Problem mit den Untertiteln</translation>
+    </message>
+    <message>
+        <source>Subtitles are only accepted in srt format.</source>
+        <translation>Untertitel werden nur im SRT-Format angenommen.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read as subtitles. Cinecue imports subtitle files in the SubRip (.srt) format.</source>
+        <translation>„%1“ ließ sich nicht als Untertitel lesen. Cinecue importiert Untertiteldateien im SubRip-Format (.srt).</translation>
+    </message>
+    <message>
+        <source>Download problem</source>
+        <translation>Problem beim Laden</translation>
+    </message>
+</context>
+<context>
     <name>LUMLabelViewController</name>
     <message>
         <source>Type a film&apos;s title</source>
@@ -102,18 +125,34 @@
     </message>
 </context>
 <context>
-    <name>LibraryPlaceholderScreen</name>
+    <name>LibraryScreen</name>
     <message>
         <source>Library</source>
         <translation>Bibliothek</translation>
     </message>
     <message>
-        <source>Subtitle files you open with Cinecue appear here.</source>
-        <translation>Untertiteldateien, die du mit Cinecue öffnest, erscheinen hier.</translation>
+        <source>No subtitles yet</source>
+        <translation>Noch keine Untertitel</translation>
     </message>
     <message>
-        <source>Received: %1</source>
-        <translation>Empfangen: %1</translation>
+        <source>Subtitles you download, and SubRip files you import or open with Cinecue, appear here.</source>
+        <translation>Hier erscheinen die Untertitel, die du lädst, und die SubRip-Dateien, die du importierst oder mit Cinecue öffnest.</translation>
+    </message>
+    <message>
+        <source>Importing</source>
+        <translation>Wird importiert</translation>
+    </message>
+    <message>
+        <source>Import subtitles</source>
+        <translation>Untertitel importieren</translation>
+    </message>
+    <message>
+        <source>SubRip subtitles (*.srt)</source>
+        <translation>SubRip-Untertitel (*.srt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -125,6 +164,10 @@
     <message>
         <source>Library</source>
         <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>Import subtitles</source>
+        <translation>Untertitel importieren</translation>
     </message>
 </context>
 <context>
@@ -265,7 +308,7 @@
     </message>
     <message>
         <source>The Australian Federal Court has ruled that ISPs must block access to subtitles sites. Because of this, Cinecue is blocked from searching and downloading within Australia. Subtitles you have uploaded can still be used, and subtitles can still be uploaded from the &apos;My Library&apos; tab. Select &apos;More info&apos; for the latest news on this.</source>
-        <translation>Der australische Bundesgerichtshof hat entschieden, dass Internetanbieter den Zugang zu Untertitel-Seiten sperren müssen. Deshalb kann Cinecue in Australien weder suchen noch herunterladen. Hochgeladene Untertitel können weiter verwendet werden, und im Tab „Meine Bibliothek“ lassen sich weiterhin Untertitel hochladen. Unter „Mehr erfahren“ finden Sie die neuesten Nachrichten dazu.</translation>
+        <translation>Der australische Bundesgerichtshof hat entschieden, dass Internetanbieter den Zugang zu Untertitel-Seiten sperren müssen. Deshalb kann Cinecue in Australien weder suchen noch herunterladen. Hochgeladene Untertitel können weiter verwendet werden, und im Tab „Meine Bibliothek“ lassen sich weiterhin Untertitel hochladen. Unter „Mehr erfahren“ findest du die neuesten Nachrichten dazu.</translation>
     </message>
     <message>
         <source>Search anyway</source>

@@ -190,6 +190,16 @@ bool LUMAppDelegate::playFile(const QString &path)
     return true;
 }
 
+LUMDownloadedTableViewController *LUMAppDelegate::createDownloadedTableViewController(LUMMainTabBarController *tabBar)
+{
+    auto *library = new LUMDownloadedTableViewController(
+        m_platform, m_addresses, [this](LUMSubtititlesViewController *player) { presentPlayer(player); });
+    if (tabBar)
+        connect(tabBar, &LUMMainTabBarController::libraryLinkReceived, library,
+                &LUMDownloadedTableViewController::handleOpenURL);
+    return library;
+}
+
 LUMAppDelegate *LUMAppDelegateForeign::create(QQmlEngine *, QJSEngine *engine)
 {
     Q_ASSERT(s_delegate);

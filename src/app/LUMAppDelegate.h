@@ -12,6 +12,7 @@
 #include "app/LUMMainTabBarController.h"
 #include "app/LUMSettingsTableViewController.h"
 #include "app/TempViewController.h"
+#include "library/LUMDownloadedTableViewController.h"
 #include "platform/Platform.h"
 #include "platform/UserSettings.h"
 #include "search/LUMSearchMovieViewController.h"
@@ -97,8 +98,13 @@ public:
      * manager and service addresses; its players open over the main window.
      */
     Q_INVOKABLE LUMSearchMovieViewController *createSearchController();
+    /**
+     * The library's, on the app's services; it imports the subtitle links that `tabBar` (when given)
+     * hands to the library, and opens its players over the main window.
+     */
+    Q_INVOKABLE LUMDownloadedTableViewController *createDownloadedTableViewController(LUMMainTabBarController *tabBar);
 
-    /** Shows `player` (its cues set) in a window of its own over the main window, which owns it. */
+    /** Shows `player` (cues and description set) in a player window over the main window; the window owns it. */
     void presentPlayer(LUMSubtititlesViewController *player);
 
     /**
@@ -112,7 +118,8 @@ signals:
 
 private:
     QQuickWindow *mainWindow() const;
-    void showOverMainWindow(QQuickWindow *window) const;
+    /** Puts a player window over the main window, which takes no input until the player closes. */
+    void showOverMainWindow(QQuickWindow *player) const;
 
     Platform m_platform;
     ServiceAddresses m_addresses;

@@ -70,6 +70,8 @@ Item {
             objectName: "title"
             width: parent.width
             text: row.title
+            // Right-to-left titles too start where the others do.
+            horizontalAlignment: Text.AlignLeft
             color: Theme.primaryText
             font.pixelSize: Theme.fontSizeAction
             font.weight: Font.DemiBold
@@ -84,6 +86,7 @@ Item {
             width: parent.width
             visible: text !== ""
             text: row.detail
+            horizontalAlignment: Text.AlignLeft
             color: Theme.primaryText
             font.pixelSize: Theme.fontSizeCaption
             wrapMode: Text.Wrap
@@ -112,7 +115,10 @@ Item {
     Image {
         id: posterView
         objectName: "poster"
-        x: row.width - (row.pad ? Theme.subtitleRowPosterInsetPad : Theme.subtitleRowPosterInsetPhone)
+        // Further in on a tablet; never past the row's right edge (a phone's inset alone would put
+        // part of the poster there).
+        x: Math.min(row.width - (row.pad ? Theme.subtitleRowPosterInsetPad : Theme.subtitleRowPosterInsetPhone),
+                    row.width - Theme.subtitleRowPosterWidth - Theme.subtitleRowPosterMinimumMargin)
         y: 5
         width: Theme.subtitleRowPosterWidth
         height: Theme.subtitleRowPosterHeight

@@ -89,6 +89,8 @@ QtObject {
     /** How far from the row's right edge the poster starts, on a tablet and on a phone. */
     readonly property real subtitleRowPosterInsetPad: 63
     readonly property real subtitleRowPosterInsetPhone: 47
+    /** The least space between the poster and the row's right edge. */
+    readonly property real subtitleRowPosterMinimumMargin: 2
     /** The width of the delete action that a swipe uncovers. */
     readonly property real subtitleRowDeleteWidth: 88
 
