@@ -15,6 +15,9 @@
 #include "platform/AnalyticsReporter.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
+#include "player/LUMSubtititlesViewController.h"
+#include "service/LUMIMDBImageService.h"
+#include "service/LUMSubtitlesService.h"
 
 LUMAppDelegate::LUMAppDelegate(const Platform &platform, const ServiceAddresses &addresses, QObject *parent)
     : QObject(parent)
@@ -137,6 +140,50 @@ TempViewController *LUMAppDelegate::createTempViewController() const
     return new TempViewController(m_platform.network, QUrl(QString::fromUtf8(BuildSettings::serviceHomePage)));
 }
 
+LUMSearchMovieViewController *LUMAppDelegate::createSearchController()
+{
+    auto *subtitlesService =
+        new LUMSubtitlesService(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
+    auto *imageService =
+        new LUMIMDBImageService(m_platform.network, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
+    LUMSearchMovieViewController::Environment environment;
+    environment.localeName = QLocale::system().name();
+    environment.noticePage = QUrl(QString::fromUtf8(BuildSettings::noticePage));
+    environment.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    environment.presentPlayer = [self = QPointer<LUMAppDelegate>(this)](LUMSubtititlesViewController *player) {
+        if (self)
+            self->presentPlayer(player);
+        else
+            delete player;
+    };
+    environment.checkPending = [self = QPointer<LUMAppDelegate>(this)] { return self && self->checkPending(); };
+    return new LUMSearchMovieViewController(m_platform, subtitlesService, imageService, std::move(environment));
+}
+
+void LUMAppDelegate::presentPlayer(LUMSubtititlesViewController *player)
+{
+    if (!m_engine) {
+        delete player;
+        return;
+    }
+    QQuickWindow *window = PlayerLauncher::openPlayerWindow(*m_engine, player);
+    if (!window)
+        return;
+    qInfo().noquote() << QStringLiteral("Showing the player with %1 cues").arg(player->subtitleCount());
+    showOverMainWindow(window);
+}
+
+void LUMAppDelegate::showOverMainWindow(QQuickWindow *window) const
+{
+    if (QQuickWindow *main = mainWindow()) {
+        // Over the main window, which takes no input until the player closes.
+        window->setTransientParent(main);
+        window->setModality(Qt::ApplicationModal);
+        window->hide();
+        window->show();
+    }
+}
+
 QQuickWindow *LUMAppDelegate::mainWindow() const
 {
     auto *engine = qobject_cast<QQmlApplicationEngine *>(m_engine.data());
@@ -152,14 +199,18 @@ bool LUMAppDelegate::playFile(const QString &path)
     QQuickWindow *player = PlayerLauncher::playFile(*m_engine, m_platform, path);
     if (!player)
         return false;
-    if (QQuickWindow *main = mainWindow()) {
-        // Over the main window, which takes no input until the player closes.
-        player->setTransientParent(main);
-        player->setModality(Qt::ApplicationModal);
-        player->hide();
-        player->show();
-    }
+    showOverMainWindow(player);
     return true;
+}
+
+LUMDownloadedTableViewController *LUMAppDelegate::createDownloadedTableViewController(LUMMainTabBarController *tabBar)
+{
+    auto *library = new LUMDownloadedTableViewController(
+        m_platform, m_addresses, [this](LUMSubtititlesViewController *player) { presentPlayer(player); });
+    if (tabBar)
+        connect(tabBar, &LUMMainTabBarController::libraryLinkReceived, library,
+                &LUMDownloadedTableViewController::handleOpenURL);
+    return library;
 }
 
 LUMAppDelegate *LUMAppDelegateForeign::create(QQmlEngine *, QJSEngine *engine)

@@ -14,10 +14,13 @@
 #include "app/LUMMainTabBarController.h"
 #include "app/LUMSettingsTableViewController.h"
 #include "app/TempViewController.h"
+#include "library/LUMDownloadedTableViewController.h"
 #include "platform/Platform.h"
 #include "platform/UserSettings.h"
+#include "search/LUMSearchMovieViewController.h"
 #include "service/ServiceAddresses.h"
 
+class LUMSubtititlesViewController;
 class QQuickWindow;
 
 /**
@@ -99,6 +102,19 @@ public:
     Q_INVOKABLE LUMLabelViewController *createLabelViewController() const;
     /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */
     Q_INVOKABLE TempViewController *createTempViewController() const;
+    /**
+     * The search screen's, with its own service client and poster service on the app's network
+     * manager and service addresses; its players open over the main window.
+     */
+    Q_INVOKABLE LUMSearchMovieViewController *createSearchController();
+    /**
+     * The library's, on the app's services; it imports the subtitle links that `tabBar` (when given)
+     * hands to the library, and opens its players over the main window.
+     */
+    Q_INVOKABLE LUMDownloadedTableViewController *createDownloadedTableViewController(LUMMainTabBarController *tabBar);
+
+    /** Shows `player` (cues and description set) in a player window over the main window; the window owns it. */
+    void presentPlayer(LUMSubtititlesViewController *player);
 
     /**
      * Opens the subtitle file at `path` in a player window over the main window, outside the
@@ -111,6 +127,8 @@ signals:
 
 private:
     QQuickWindow *mainWindow() const;
+    /** Puts a player window over the main window, which takes no input until the player closes. */
+    void showOverMainWindow(QQuickWindow *player) const;
 
     Platform m_platform;
     ServiceAddresses m_addresses;

@@ -15,16 +15,12 @@ Page {
         color: Theme.background
     }
 
-    // A link from outside: the library tab (the controller has selected it) shows its first screen
-    // and imports the link there.
+    // A link from outside: the library tab (the controller has selected it) shows its first screen,
+    // whose controller imports the link.
     Connections {
         target: screen.controller
-        function onLibraryLinkReceived(url: url, thumbURL: url, title: string) {
-            const stack = libraryTab.stack
-            stack.pop(null, StackView.Immediate)
-            const library = stack.get(0) as LibraryPlaceholderScreen
-            if (library)
-                library.handleOpenURL(url, thumbURL, title)
+        function onLibraryLinkReceived() {
+            libraryTab.stack.pop(null, StackView.Immediate)
         }
     }
 
@@ -36,7 +32,9 @@ Page {
         NavigationStack {
             objectName: "searchTab"
             rootScreen: Component {
-                SearchPlaceholderScreen {}
+                SearchScreen {
+                    controller: LUMAppDelegate.createSearchController()
+                }
             }
         }
 
@@ -44,7 +42,21 @@ Page {
             id: libraryTab
             objectName: "libraryTab"
             rootScreen: Component {
-                LibraryPlaceholderScreen {}
+                LibraryScreen {
+                    controller: LUMAppDelegate.createDownloadedTableViewController(screen.controller)
+                }
+            }
+            leadingBarButton: ToolButton {
+                objectName: "importButton"
+                icon.source: "../library/icons/import.svg"
+                icon.color: Theme.primaryText
+                icon.width: 24
+                icon.height: 24
+                Accessible.name: qsTr("Import subtitles")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Import subtitles")
+                onClicked: (libraryTab.stack.get(0) as LibraryScreen)?.selectUpload()
             }
         }
     }

@@ -10,6 +10,8 @@ Page {
 
     /** The tab's first screen. */
     required property Component rootScreen
+    /** A button of the first screen, at the bar's left while that screen shows; none by default. */
+    property Item leadingBarButton: null
     readonly property StackView stack: stackView
 
     /** Shows the settings list on this tab. */
@@ -50,10 +52,21 @@ Page {
             onClicked: stackView.pop()
         }
 
+        Item {
+            id: leadingButton
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: navigation.leadingBarButton ? navigation.leadingBarButton.width : 0
+            height: navigation.leadingBarButton ? navigation.leadingBarButton.height : 0
+            visible: stackView.depth === 1
+            children: navigation.leadingBarButton ? [navigation.leadingBarButton] : []
+        }
+
         Label {
             objectName: "barTitle"
             anchors.centerIn: parent
-            width: parent.width - 2 * Math.max(backButton.width, settingsButton.width) - Theme.spacingLarge
+            width: parent.width - 2 * Math.max(backButton.width, settingsButton.width, leadingButton.width)
+                   - Theme.spacingLarge
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: (stackView.currentItem as Page)?.title ?? ""

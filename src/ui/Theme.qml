@@ -40,6 +40,20 @@ QtObject {
     readonly property real alertActionHeight: 40
     readonly property real alertActionRadius: 8
 
+    // --- The search screen -----------------------------------------------------------------
+    readonly property real searchBarHeight: 56
+    readonly property real searchToggleBarHeight: 48
+    readonly property real searchSegmentWidth: 130
+    readonly property real searchSegmentHeight: 34
+    /** The season and episode bar; the results move down by as much in TV mode. */
+    readonly property real searchTelevisionBarHeight: 40
+    readonly property real searchTitlePictureSize: 96
+    readonly property real searchSpinnerSize: 64
+    readonly property real posterSheetMaximumWidth: 420
+    readonly property real posterSheetMaximumHeight: 680
+    /** The flag and the hearing-impaired symbol beside the preview's language. */
+    readonly property real posterFlagHeight: 28
+
     // --- The player ------------------------------------------------------------------------
     readonly property color playerBackground: background
     /** The panel's symbols. */
@@ -75,6 +89,23 @@ QtObject {
     /** The text line on the hand-held device. */
     readonly property color infoDeviceText: primaryText
     readonly property int fontSizeInfoDevice: 13
+
+    // --- Subtitle rows (search results and the library) -------------------------------------
+    readonly property real subtitleRowHeight: 88
+    /** The space before the flag, and between the flag and the texts. */
+    readonly property real subtitleRowMargin: 15
+    /** The flag's frame; the hearing-impaired symbol has the same size. */
+    readonly property real subtitleRowFlagWidth: 42
+    readonly property real subtitleRowFlagHeight: 56
+    readonly property real subtitleRowPosterWidth: 58
+    readonly property real subtitleRowPosterHeight: 78
+    /** How far from the row's right edge the poster starts, on a tablet and on a phone. */
+    readonly property real subtitleRowPosterInsetPad: 63
+    readonly property real subtitleRowPosterInsetPhone: 47
+    /** The least space between the poster and the row's right edge. */
+    readonly property real subtitleRowPosterMinimumMargin: 2
+    /** The width of the delete action that a swipe uncovers. */
+    readonly property real subtitleRowDeleteWidth: 88
 
     // --- Sizes -----------------------------------------------------------------------------
     readonly property real spacingTiny: 2

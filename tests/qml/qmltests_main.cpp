@@ -1,5 +1,6 @@
 // Runs the Qt Quick tests in this folder (tst_*.qml) against the app's QML module.
 #include <QCoreApplication>
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -10,6 +11,7 @@
 
 #include "app/LUMAppDelegate.h"
 #include "model/LUMSubtitlePart.h"
+#include "platform/JsonFile.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
@@ -114,6 +116,15 @@ public:
             if (timer && timer->active)
                 timer->fire();
         }
+    }
+    /** Every download of the fake network answers with `body`. */
+    Q_INVOKABLE void serveSubtitles(const QByteArray &body) { network.defaultResponse.body = body; }
+    /** Empties the library: no list file, no cue files. */
+    Q_INVOKABLE void clearLibrary()
+    {
+        QDir documents(JsonFile::documentsDirectory());
+        documents.removeRecursively();
+        QDir().mkpath(documents.path());
     }
 
     ManualTimeSource time;

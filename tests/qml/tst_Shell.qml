@@ -149,6 +149,9 @@ TestCase {
     }
 
     function test_aLinkHeldAtLaunchArrivesInTheLibraryOnceSearchHasLoaded() {
+        shellFactory.clearLibrary()
+        shellFactory.serveSubtitles("1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n"
+                                    + "2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n")
         shellFactory.holdLink("file:///home/user/Film%20Night.srt", "", "")
         LUMAppDelegate.rootScreenShown()
         const controller = LUMAppDelegate.begin()
@@ -157,11 +160,11 @@ TestCase {
 
         tryCompare(controller, "selectedIndex", 1)
         verify(child(screen, "libraryTab").visible)
-        const list = child(screen, "receivedList")
+        const list = child(screen, "libraryList")
         tryCompare(list, "count", 1)
         verify(!child(screen, "libraryEmptyHint").visible)
         tryVerify(() => list.itemAtIndex(0))
-        compare(child(list.itemAtIndex(0), "receivedName").text, "Received: Film Night.srt")
+        compare(child(list.itemAtIndex(0), "title").text, "Film Night.srt")
         verify(!LUMAppDelegate.checkPending()) // delivered once
 
         // A web link later, while the library tab shows its settings: the library comes back to take it.
@@ -169,13 +172,21 @@ TestCase {
         const library = child(screen, "libraryTab")
         library.openSettings()
         tryCompare(library.stack, "busy", false)
-        shellFactory.holdLink("https://example.org/subs/x.srt", "https://example.org/p.jpg", "A Film (1999)")
+        shellFactory.holdLink("https://example.org/subs/x.srt", "http://127.0.0.1:9/p.jpg", "A Film (1999)")
         verify(LUMAppDelegate.checkPending())
         compare(controller.selectedIndex, 1)
         compare(library.stack.depth, 1)
-        compare(list.count, 2)
+        tryCompare(list, "count", 2)
         tryVerify(() => list.itemAtIndex(1))
-        compare(child(list.itemAtIndex(1), "receivedName").text, "Received: A Film (1999)")
+        compare(child(list.itemAtIndex(1), "title").text, "A Film (1999)")
+        compare(child(list.itemAtIndex(1), "poster").source, "http://127.0.0.1:9/p.jpg")
+    }
+
+    function test_theLibraryTabHasItsImportButton() {
+        const screen = createTabs(shellFactory.createTabController())
+        const library = child(screen, "libraryTab")
+        verify(child(library, "importButton"))
+        compare(child(library, "barTitle").text, "Library")
     }
 
     function test_theWindowOpensOnTheIntroAndBringsUpTheTabsWhenItsTitleHasFinished() {

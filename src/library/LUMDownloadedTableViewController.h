@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+#include "library/LUMDownloadedSubtitlesListService.h"
+#include "library/LUMDownloadedSubtitlesService.h"
+#include "model/LUMSubtitleDescription.h"
+#include "platform/Platform.h"
+#include "player/LUMSubtititlesViewController.h"
+#include "service/ServiceAddresses.h"
+#include "ui/AlertState.h"
+#include "ui/SubtitleRowModel.h"
+
+class LUMSubtitlesService;
+
+/**
+ * The library tab: every subtitle stored on the device, in the order they were added, each opened
+ * in the player or deleted from here; and the way in for subtitle files from outside, picked with
+ * the upload button's file chooser or handed over as links by the tab interface.
+ *
+ * Imports download the file through the service client, which decodes it in the chosen import
+ * encoding and parses it; the cues are then stored and the description appended to the list.
+ * Imports run one at a time, in the order they arrived. An import whose name is already the
+ * identifier of a stored subtitle is stored as "name (2).srt", "name (3).srt", … so that it never
+ * replaces another subtitle's cues; deleting a row removes that row's own list entry and deletes
+ * the cue file only when no other entry still names it.
+ */
+class LUMDownloadedTableViewController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by LUMAppDelegate.createDownloadedTableViewController()")
+
+    Q_PROPERTY(SubtitleRowModel *rows READ rows CONSTANT)
+    Q_PROPERTY(AlertState *alert READ alert CONSTANT)
+    /** The activity indicator runs: an import is under way. */
+    Q_PROPERTY(bool thinking READ thinking NOTIFY thinkingChanged)
+
+public:
+    /** Shows a player screen that has its cues and description; the presenter owns it from then on. */
+    using PlayerPresenter = std::function<void(LUMSubtititlesViewController *)>;
+
+    /**
+     * A library on `platform`'s settings, network manager, analytics and the rest (for the service
+     * client and the players it opens) and the subtitle service at `addresses`; `presentPlayer`
+     * shows each player it opens.
+     */
+    LUMDownloadedTableViewController(const Platform &platform, const ServiceAddresses &addresses,
+                                     PlayerPresenter presentPlayer, QObject *parent = nullptr);
+    ~LUMDownloadedTableViewController() override;
+
+    SubtitleRowModel *rows() const { return m_rows; }
+    AlertState *alert() const { return m_alert; }
+    bool thinking() const { return m_thinking; }
+
+    /** The stored subtitles in list order, as the rows show them. */
+    QList<LUMSubtitleDescription> subtitles() const;
+    /** The subtitle being opened or imported. */
+    const std::optional<LUMSubtitleDescription> &currentSubtitleDescription() const
+    {
+        return m_currentSubtitleDescription;
+    }
+    /** The player last opened, while it is open. */
+    LUMSubtititlesViewController *subtitlesViewController() const { return m_subtitlesViewController; }
+    /** The service client that downloads, decodes and parses imports. */
+    LUMSubtitlesService &subtitlesService() const { return *m_subtitlesService; }
+
+    /** The screen is made: imports links that arrived before it. */
+    Q_INVOKABLE void viewDidLoad();
+    /** The screen is shown: reads the list again. */
+    Q_INVOKABLE void viewDidAppear();
+    /** Opens row `row`'s subtitle in the player. */
+    Q_INVOKABLE void didSelectRow(int row);
+    /** Deletes row `row`'s subtitle: its list entry, and its cue file once no entry names it. */
+    Q_INVOKABLE void commitDeleteRow(int row);
+
+    /**
+     * Opens the player on the stored cues of `subtitleID` in `language`, for the current
+     * description. A subtitle that yields no cues is never played: an alert says so. True when a
+     * player was opened.
+     */
+    bool showSubtitles(const QString &subtitleID, const QString &language);
+
+    /** The upload button: asks the screen for the file chooser (`openDB`). */
+    Q_INVOKABLE void selectUpload();
+    void openDB();
+    /**
+     * The file chooser's answer: the picked files' links, none when the user cancelled. Only the
+     * first is imported, and only when its name contains ".srt".
+     */
+    Q_INVOKABLE void chooserFinished(const QList<QUrl> &files);
+
+    /**
+     * A subtitle link from outside (a file handed over, or a web link's subtitle), its poster link
+     * and its title, each of the last two possibly empty. Imported at once once the screen is made,
+     * else when it is.
+     */
+    void handleOpenURL(const QUrl &url, const QUrl &thumbURL, const QString &title);
+    void handleOpenURLAfterLoad(const QUrl &url);
+    /** Imports from `url`, after the imports that came before it. */
+    void openURL(const QUrl &url);
+
+    /** An alert with `title`, `message` and an "OK" button. */
+    void displayAlert(const QString &message, const QString &title);
+
+    /** The identifier under which an import named `name` is stored beside `library`'s subtitles. */
+    static QString distinctIdentifier(const QString &name, const QList<LUMSubtitleDescription> &library);
+
+signals:
+    void thinkingChanged();
+    /** The screen should open the file chooser and answer with chooserFinished(). */
+    void fileChooserRequested();
+
+private:
+    struct Import
+    {
+        QString address;
+        LUMSubtitleDescription description;
+    };
+    struct Link
+    {
+        QUrl url;
+        QUrl thumbURL;
+        QString title;
+    };
+
+    void enqueueImport(const QString &address, const LUMSubtitleDescription &description);
+    void startNextImport();
+    void receivedDownloadData();
+    void downloadErrorReceived();
+    void importFinished();
+    void reloadList();
+    void setThinking(bool thinking);
+
+    Platform m_platform;
+    PlayerPresenter m_presentPlayer;
+    LUMDownloadedSubtitlesListService m_downloadedSubtitlesListService;
+    LUMDownloadedSubtitlesService m_downloadedSubtitlesService;
+    LUMSubtitlesService *m_subtitlesService;
+    SubtitleRowModel *m_rows;
+    AlertState *m_alert;
+    std::optional<LUMSubtitleDescription> m_currentSubtitleDescription;
+    QPointer<LUMSubtititlesViewController> m_subtitlesViewController;
+    std::function<void()> m_receivedDownloadData;
+    std::function<void()> m_downloadErrorReceived;
+    bool m_viewLoaded = false;
+    bool m_thinking = false;
+    /** Links that arrived before the screen was made, in order. */
+    QList<Link> m_urlsToHandle;
+    /** Of the link being handled: its poster link and title, until its import is queued. */
+    QUrl m_thumbURL;
+    QString m_subtitleTitle;
+    /** Imports waiting for the one under way, in order. */
+    QList<Import> m_imports;
+    bool m_importRunning = false;
+};

@@ -1,0 +1,499 @@
+#include "search/LUMSearchMovieViewController.h"
+
+#include <QDebug>
+#include <QValidator>
+
+#include "platform/AnalyticsReporter.h"
+#include "player/LUMSubtititlesViewController.h"
+#include "service/LUMIMDBImageService.h"
+#include "service/LUMSubtitlesService.h"
+#include "ui/AlertState.h"
+
+namespace {
+const QString australianLocale = QStringLiteral("en_AU");
+constexpr int televisionBarHeight = 40;
+
+/** The season and episode fields' rule, as a validator: the text that would result is checked whole. */
+class NumberFieldValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        // The field only ever holds accepted text, so the new text is acceptable exactly when what
+        // was inserted is.
+        return LUMSearchMovieViewController::acceptsNumberFieldText(input) ? Acceptable : Invalid;
+    }
+};
+} // namespace
+
+LUMSearchMovieViewController::LUMSearchMovieViewController(const Platform &platform,
+                                                           LUMSubtitlesService *subtitlesService,
+                                                           LUMIMDBImageService *imageService,
+                                                           Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_subtitlesService(subtitlesService)
+    , m_imageService(imageService)
+    , m_environment(std::move(environment))
+    , m_numberFieldValidator(new NumberFieldValidator(this))
+    , m_alert(new AlertState(this))
+    , m_rows(new SubtitleRowModel(this))
+{
+    m_subtitlesService->setParent(this);
+    m_imageService->setParent(this);
+
+    // The five callbacks hold the screen weakly and do nothing once it is gone.
+    const QPointer<LUMSearchMovieViewController> self(this);
+    m_receivedSearchData = [self] {
+        if (self)
+            self->receivedSearchData();
+    };
+    m_searchErrorReceived = [self] {
+        if (self)
+            self->searchErrorReceived();
+    };
+    m_receivedDownloadData = [self] {
+        if (self)
+            self->receivedDownloadData();
+    };
+    m_downloadErrorReceived = [self] {
+        if (self)
+            self->downloadErrorReceived();
+    };
+    m_receivedIMDBData = [self] {
+        if (self)
+            self->receivedIMDBData();
+    };
+}
+
+LUMSearchMovieViewController::~LUMSearchMovieViewController() = default;
+
+// --- Properties ------------------------------------------------------------------------------
+
+void LUMSearchMovieViewController::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    emit searchTextChanged();
+}
+
+void LUMSearchMovieViewController::setSeasonText(const QString &text)
+{
+    if (text == m_seasonText)
+        return;
+    m_seasonText = text;
+    emit seasonTextChanged();
+}
+
+void LUMSearchMovieViewController::setEpisodeText(const QString &text)
+{
+    if (text == m_episodeText)
+        return;
+    m_episodeText = text;
+    emit episodeTextChanged();
+}
+
+QUrl LUMSearchMovieViewController::posterURL(int row) const
+{
+    if (row < 0 || row >= m_searchResult.size())
+        return {};
+    const auto &imdbId = m_searchResult.at(row).IMDBid;
+    if (!imdbId)
+        return {};
+    const QString address = m_imageService->getURL(*imdbId);
+    return address.isNull() ? QUrl() : QUrl(address);
+}
+
+bool LUMSearchMovieViewController::isPresenting() const
+{
+    return m_alert->visible() || m_noticeVisible || m_posterPresented || m_playerPresented;
+}
+
+bool LUMSearchMovieViewController::acceptsNumberFieldText(const QString &inserted)
+{
+    static const QString accepted = QStringLiteral("0123456789.");
+    for (const QChar character : inserted) {
+        if (!accepted.contains(character))
+            return false;
+    }
+    return true;
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void LUMSearchMovieViewController::viewDidLoad()
+{
+    // A link held since launch goes to the library now. The screen sets itself up all the same:
+    // otherwise the season and episode fields would lack their rule and return key for the session.
+    if (m_environment.checkPending)
+        m_environment.checkPending();
+    m_observingKeyboard = true;
+    if (!m_viewLoaded) {
+        m_viewLoaded = true;
+        emit viewLoadedChanged();
+    }
+}
+
+void LUMSearchMovieViewController::viewDidAppear()
+{
+    if (m_firstTime) {
+        m_firstTime = false;
+        setHintVisible(true);
+    }
+    // Watched again at every appearance, so that the overlay and the Cancel button always follow
+    // the keyboard.
+    if (m_viewLoaded)
+        m_observingKeyboard = true;
+}
+
+void LUMSearchMovieViewController::viewWillDisappear()
+{
+    m_observingKeyboard = false;
+    setHintVisible(false);
+}
+
+// --- Search bar, toggle, fields and overlay --------------------------------------------------
+
+void LUMSearchMovieViewController::searchBarAction(bool activate)
+{
+    setTitleViewVisible(false);
+    setTableInteractive(!activate);
+    if (activate)
+        setOverlayVisible(true);
+    else
+        emit searchBarResignRequested();
+    setCancelButtonVisible(activate);
+}
+
+void LUMSearchMovieViewController::searchBarTextDidBeginEditing()
+{
+    searchBarAction(true);
+    dismissHint();
+}
+
+void LUMSearchMovieViewController::searchBarSearchButtonClicked()
+{
+    searchNow();
+}
+
+void LUMSearchMovieViewController::searchBarCancelButtonClicked()
+{
+    setSearchText(QString());
+    setOverlayVisible(false);
+    searchBarAction(false);
+}
+
+void LUMSearchMovieViewController::changeMovieTelevision(int selectedSegment)
+{
+    const bool television = selectedSegment == 1;
+    const bool changed = television != m_searchingForTelevisionNotMovie;
+    m_searchingForTelevisionNotMovie = television;
+    dismissHint();
+    if (television)
+        setTelevisionBarVisible(true);
+    setTableViewTopConstraint(television ? televisionBarHeight : 0);
+    // Last, so that the screen starts its fade towards the new constraint.
+    if (changed)
+        emit searchingForTelevisionNotMovieChanged();
+}
+
+void LUMSearchMovieViewController::televisionBarAnimationEnded(bool finished)
+{
+    if (finished && !m_searchingForTelevisionNotMovie)
+        setTelevisionBarVisible(false);
+}
+
+void LUMSearchMovieViewController::textFieldDidBeginEditing()
+{
+    if (!m_viewLoaded)
+        return;
+    setReturnKeyIsSearch(!m_searchText.isEmpty());
+}
+
+void LUMSearchMovieViewController::textFieldShouldReturn()
+{
+    if (!m_viewLoaded)
+        return;
+    if (!m_searchText.isEmpty())
+        searchNow();
+}
+
+void LUMSearchMovieViewController::deactivateDisable()
+{
+    if (m_subtitlesService->midCall)
+        return;
+    setOverlayVisible(false);
+    searchBarAction(false);
+}
+
+void LUMSearchMovieViewController::keyboardDidHide()
+{
+    if (!m_observingKeyboard)
+        return;
+    setOverlayVisible(false);
+    setTableInteractive(true);
+    setCancelButtonVisible(false);
+}
+
+void LUMSearchMovieViewController::dismissHint()
+{
+    setHintVisible(false);
+}
+
+void LUMSearchMovieViewController::hintDismissedByUser()
+{
+    setHintVisible(false);
+}
+
+// --- Searching -------------------------------------------------------------------------------
+
+void LUMSearchMovieViewController::searchNow()
+{
+    if (m_environment.localeName == australianLocale) {
+        displayWarning();
+        return;
+    }
+    reallySearchNow();
+}
+
+void LUMSearchMovieViewController::displayWarning()
+{
+    if (isPresenting())
+        return;
+    setNoticeVisible(true);
+}
+
+void LUMSearchMovieViewController::noticeActionChosen(NoticeAction action)
+{
+    if (!m_noticeVisible)
+        return;
+    setNoticeVisible(false);
+    switch (action) {
+    case SearchAnyway:
+        reallySearchNow();
+        break;
+    case CancelNotice:
+        break;
+    case MoreInfo:
+        if (m_environment.openUrl && m_environment.noticePage.isValid())
+            m_environment.openUrl(m_environment.noticePage);
+        break;
+    }
+}
+
+void LUMSearchMovieViewController::reallySearchNow()
+{
+    searchBarAction(false);
+    if (!m_searchResult.isEmpty()) {
+        m_searchResult.clear();
+        emit searchResultChanged();
+    }
+    reloadRows();
+    if (m_searchingForTelevisionNotMovie)
+        m_subtitlesService->searchSubtitles(m_searchText, m_seasonText, m_episodeText, m_receivedSearchData,
+                                            m_searchErrorReceived);
+    else
+        m_subtitlesService->searchSubtitles(m_searchText, QString(), QString(), m_receivedSearchData,
+                                            m_searchErrorReceived);
+    setThinking(true);
+}
+
+void LUMSearchMovieViewController::receivedSearchData()
+{
+    m_searchResult = m_subtitlesService->result;
+    emit searchResultChanged();
+    showResults();
+}
+
+void LUMSearchMovieViewController::searchErrorReceived()
+{
+    displayAlert(m_subtitlesService->errorMessage, tr("Search problem"));
+    showResults();
+    searchBarAction(false);
+}
+
+void LUMSearchMovieViewController::showResults()
+{
+    setOverlayVisible(false);
+    setTableInteractive(true);
+    reloadRows();
+    setThinking(false);
+    m_imageService->load(m_searchResult, m_receivedIMDBData);
+}
+
+void LUMSearchMovieViewController::reloadRows()
+{
+    QList<SubtitleRowModel::Row> rows;
+    rows.reserve(m_searchResult.size());
+    for (int row = 0; row < m_searchResult.size(); ++row)
+        rows.append({m_searchResult.at(row), posterURL(row)});
+    m_rows->setRows(rows);
+}
+
+void LUMSearchMovieViewController::receivedIMDBData()
+{
+    for (int row = 0; row < m_searchResult.size(); ++row)
+        m_rows->setPoster(row, posterURL(row));
+    emit postersChanged();
+    if (m_posterViewController && m_posterPresented)
+        displayPosterInPosterPopup();
+}
+
+// --- Preview ---------------------------------------------------------------------------------
+
+void LUMSearchMovieViewController::tableViewDidSelectRow(int row)
+{
+    // The list takes no taps while editing or while something is presented over it.
+    if (!m_tableInteractive || isPresenting())
+        return;
+    if (row < 0 || row >= m_searchResult.size()) {
+        qWarning().noquote() << "ERROR: Selected an invalid element";
+        return;
+    }
+    m_currentSubtitleDescription = m_searchResult.at(row);
+    showPosterScreen();
+}
+
+void LUMSearchMovieViewController::showPosterScreen()
+{
+    dismissHint();
+    if (isPresenting())
+        return;
+    if (m_posterViewController) {
+        // The previous preview is still leaving: it is forgotten now.
+        m_posterViewController->deleteLater();
+        m_posterViewController = nullptr;
+    }
+    m_posterViewController = new LUMPosterViewController(m_currentSubtitleDescription, this, this);
+    emit posterViewControllerChanged();
+    setPosterPresented(true);
+    displayPosterInPosterPopup();
+}
+
+void LUMSearchMovieViewController::displayPosterInPosterPopup()
+{
+    if (!m_currentSubtitleDescription || !m_posterViewController)
+        return;
+    const auto &imdbId = m_currentSubtitleDescription->IMDBid;
+    const QString address = imdbId ? m_imageService->getURL(*imdbId) : QString();
+    // The library keeps the poster address with the subtitle.
+    m_currentSubtitleDescription->thumbURL = address.isNull() ? std::nullopt : std::optional<QString>(address);
+    m_posterViewController->setPosterSource(address.isNull() ? QUrl() : QUrl(address));
+}
+
+void LUMSearchMovieViewController::cancelPosterView(LUMPosterViewController *)
+{
+    m_platform.analytics->logEvent(QStringLiteral("PosterCancel"));
+    closePosterView();
+}
+
+void LUMSearchMovieViewController::playPosterView(LUMPosterViewController *)
+{
+    closePosterView();
+    if (!m_currentSubtitleDescription)
+        return;
+    setOverlayVisible(true);
+    setThinking(true);
+    const LUMSubtitleDescription &description = *m_currentSubtitleDescription;
+    m_subtitlesService->downloadSubtitlesFromSearchURL(
+        description.downloadURL.value_or(QString()), description.language.value_or(QString()),
+        description.subEncoding.value_or(QString()), m_receivedDownloadData, m_downloadErrorReceived);
+}
+
+void LUMSearchMovieViewController::closePosterView()
+{
+    setPosterPresented(false);
+}
+
+void LUMSearchMovieViewController::posterViewDismissed()
+{
+    if (m_posterPresented || !m_posterViewController)
+        return;
+    m_posterViewController->deleteLater();
+    m_posterViewController = nullptr;
+    emit posterViewControllerChanged();
+}
+
+// --- Download and player ---------------------------------------------------------------------
+
+void LUMSearchMovieViewController::receivedDownloadData()
+{
+    if (!m_currentSubtitleDescription)
+        return;
+    const QString subtitleID = m_currentSubtitleDescription->IDSubtitleFile.value_or(QString());
+    if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, subtitleID))
+        m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
+    showSubtitles();
+}
+
+void LUMSearchMovieViewController::showSubtitles()
+{
+    setThinking(false);
+    setOverlayVisible(false);
+    // The player needs cues; a download that gave none is reported as a failure and never gets here.
+    if (m_subtitlesService->subtitles.isEmpty())
+        return;
+    auto *player = new LUMSubtititlesViewController(m_platform);
+    player->setLanguage(m_currentSubtitleDescription->language.value_or(QString()));
+    player->setSubtitles(m_subtitlesService->subtitles);
+    player->setCurrentSubtitleDescription(m_currentSubtitleDescription);
+    m_subtitlesViewController = player;
+    connect(player, &LUMSubtititlesViewController::dismissRequested, this, [this, player] {
+        if (m_subtitlesViewController == player)
+            setPlayerPresented(false);
+    });
+    connect(player, &QObject::destroyed, this, [this, player] {
+        if (!m_subtitlesViewController || m_subtitlesViewController == player)
+            setPlayerPresented(false);
+    });
+    setPlayerPresented(true);
+    if (m_environment.presentPlayer)
+        m_environment.presentPlayer(player);
+}
+
+void LUMSearchMovieViewController::downloadErrorReceived()
+{
+    displayAlert(m_subtitlesService->errorMessage, tr("Download problem"));
+    setThinking(false);
+    setOverlayVisible(false);
+    searchBarAction(false);
+}
+
+void LUMSearchMovieViewController::displayAlert(const QString &message, const QString &title)
+{
+    if (!isPresenting()) {
+        m_alert->show(message, title);
+        return;
+    }
+    // Failures never stack alerts: the alert that is up shows the newest message.
+    if (m_alert->visible())
+        m_alert->show(message, m_alert->title(), m_alert->style(), m_alert->cancelText(), m_alert->defaultText());
+}
+
+// --- Setters ---------------------------------------------------------------------------------
+
+#define CINECUE_SETTER(name, type, member, signal)                                                                     \
+    void LUMSearchMovieViewController::name(type value)                                                                \
+    {                                                                                                                  \
+        if (member == value)                                                                                           \
+            return;                                                                                                    \
+        member = value;                                                                                                \
+        emit signal();                                                                                                 \
+    }
+
+CINECUE_SETTER(setTelevisionBarVisible, bool, m_televisionBarVisible, televisionBarVisibleChanged)
+CINECUE_SETTER(setTableViewTopConstraint, int, m_tableViewTopConstraint, tableViewTopConstraintChanged)
+CINECUE_SETTER(setReturnKeyIsSearch, bool, m_returnKeyIsSearch, returnKeyIsSearchChanged)
+CINECUE_SETTER(setTitleViewVisible, bool, m_titleViewVisible, titleViewVisibleChanged)
+CINECUE_SETTER(setOverlayVisible, bool, m_overlayVisible, overlayVisibleChanged)
+CINECUE_SETTER(setTableInteractive, bool, m_tableInteractive, tableInteractiveChanged)
+CINECUE_SETTER(setCancelButtonVisible, bool, m_cancelButtonVisible, cancelButtonVisibleChanged)
+CINECUE_SETTER(setHintVisible, bool, m_hintVisible, hintVisibleChanged)
+CINECUE_SETTER(setThinking, bool, m_thinking, thinkingChanged)
+CINECUE_SETTER(setNoticeVisible, bool, m_noticeVisible, noticeVisibleChanged)
+CINECUE_SETTER(setPosterPresented, bool, m_posterPresented, posterPresentedChanged)
+CINECUE_SETTER(setPlayerPresented, bool, m_playerPresented, playerPresentedChanged)
+
+#undef CINECUE_SETTER

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Cinecue
+
+// The search screen's own part: the TV bar's fade, the season and episode fields, the overlay.
+TestCase {
+    id: testCase
+    name: "SearchScreen"
+    when: windowShown
+    width: 390
+    height: 844
+    visible: true
+
+    Component {
+        id: screenComponent
+        SearchScreen {
+            width: 390
+            height: 794
+        }
+    }
+
+    function child(parent, name) {
+        const item = findChild(parent, name)
+        verify(item, name)
+        return item
+    }
+
+    function createScreen() {
+        const screen = createTemporaryObject(screenComponent, testCase,
+                                             { controller: LUMAppDelegate.createSearchController() })
+        verify(screen)
+        tryCompare(screen.controller, "viewLoaded", true)
+        return screen
+    }
+
+    function test_theTelevisionBarFadesInAndOut() {
+        const screen = createScreen()
+        const bar = child(screen, "televisionBar")
+        const results = child(screen, "resultArea")
+        verify(!bar.visible)
+
+        mouseClick(child(screen, "televisionSegment"))
+        verify(screen.controller.searchingForTelevisionNotMovie)
+        verify(bar.visible)
+        tryCompare(bar, "opacity", 1)
+        tryCompare(results.anchors, "topMargin", 40)
+
+        mouseClick(child(screen, "filmSegment"))
+        verify(bar.visible) // until the fade has ended
+        tryCompare(bar, "visible", false)
+        compare(results.anchors.topMargin, 0)
+    }
+
+    function test_seasonAndEpisodeTakeDigitsAndDotsAndReturnWithoutATitleOnlyEndsEditing() {
+        const screen = createScreen()
+        mouseClick(child(screen, "televisionSegment"))
+        const season = child(screen, "seasonField")
+        const episode = child(screen, "episodeField")
+        tryCompare(season, "visible", true)
+        season.forceActiveFocus()
+        keyClick(Qt.Key_1)
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_Period)
+        keyClick(Qt.Key_2)
+        compare(season.text, "1.2")
+        compare(screen.controller.seasonText, "1.2")
+
+        episode.forceActiveFocus()
+        keyClick(Qt.Key_7)
+        verify(!screen.controller.returnKeyIsSearch)
+        keyClick(Qt.Key_Return)
+        verify(!episode.activeFocus)
+        verify(!screen.controller.thinking)
+        compare(screen.controller.episodeText, "7")
+    }
+
+    function test_editingShowsTheOverlayAndCancelEndsIt() {
+        const screen = createScreen()
+        const field = child(screen, "searchField")
+        const overlay = child(screen, "overlay")
+        verify(child(screen, "titleView").visible)
+        mouseClick(field)
+        verify(field.activeFocus)
+        verify(overlay.visible)
+        verify(!child(screen, "titleView").visible)
+        const cancel = child(screen, "cancelButton")
+        verify(cancel.visible)
+        keyClick(Qt.Key_F)
+        compare(screen.controller.searchText, "f")
+
+        mouseClick(cancel)
+        compare(field.text, "")
+        verify(!overlay.visible)
+        verify(!cancel.visible)
+        verify(!field.activeFocus)
+        verify(!child(screen, "titleView").visible) // gone for good
+    }
+}
