@@ -270,6 +270,19 @@ void TestStrictDecoder::correctionsAreWhatRejects()
     QCOMPARE(StrictDecoder::decode("\x7F", icuConverter("ibm-437")), text(u"\u001A"));
     const Converter cp437 { Library::Icu, "ibm-437", 0, "", true };
     QCOMPARE(StrictDecoder::decode("\x7F\x1A\x1C\x82", cp437), text(u"\u007F\u001A\u001Cé"));
+    // So does IBM's Shift_JIS, a multi-byte table that is streamed rather than read through a table.
+    QCOMPARE(StrictDecoder::decode("\x1A\x1C\x7F", icuConverter("Shift_JIS")), text(u"\u001C\u007F\u001A"));
+    const Converter shiftJis { Library::Icu, "Shift_JIS", 0, "", true };
+    QCOMPARE(StrictDecoder::decode("\x93\xFA\x1A\x1C\x7F", shiftJis), text(u"日\u001A\u001C\u007F"));
+
+    // Bytes that a single-byte table reads as another character than the code page, or accepts
+    // though the code page leaves them out.
+    static constexpr StrictDecoder::ByteMapping corrections[] = { { 0xE6, u'\u00B5' } };
+    QCOMPARE(StrictDecoder::decode("\xE6", cp437), text(u"\u03BC"));
+    const Converter cp437Corrected { Library::Icu, "ibm-437", 0, "\x9B", true, false, corrections };
+    QCOMPARE(StrictDecoder::decode("5 \xE6m\x1A", cp437Corrected), text(u"5 µm\u001A"));
+    QCOMPARE(StrictDecoder::decode("\x9B", cp437Corrected), std::optional<QString>());
+    QCOMPARE(StrictDecoder::decode("\x9B", cp437), text(u"¢"));
 }
 
 void TestStrictDecoder::singleByteTableMatchesTheLibrary()
