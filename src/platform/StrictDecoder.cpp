@@ -341,6 +341,25 @@ std::optional<QString> StrictDecoder::decodeUtf8(QByteArrayView bytes)
     return text;
 }
 
+bool StrictDecoder::isAscii(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+#ifdef __SSE2__
+    for (; end - p >= 64; p += 64) {
+        const auto *v = reinterpret_cast<const __m128i *>(p);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+            _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(any) != 0)
+            return false;
+    }
+#endif
+    unsigned char any = 0;
+    for (; p < end; ++p)
+        any |= *p;
+    return any < 0x80;
+}
+
 QString StrictDecoder::decodeLatin1(QByteArrayView bytes)
 {
     QString text = newText(bytes.size());

@@ -64,6 +64,9 @@ public:
     /** Strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF); a leading BOM is dropped. */
     static std::optional<QString> decodeUtf8(QByteArrayView bytes);
 
+    /** Whether every byte is below 0x80. */
+    static bool isAscii(QByteArrayView bytes);
+
     /** ISO-8859-1: every byte is the character of the same number. */
     static QString decodeLatin1(QByteArrayView bytes);
 

@@ -45,6 +45,8 @@ private slots:
     void decodes_data();
     void decodes();
     void correctionsAreWhatRejects();
+    void isAscii_data();
+    void isAscii();
     void singleByteTableMatchesTheLibrary();
     void unavailableConverterFails();
     void emptyInput();
@@ -283,6 +285,30 @@ void TestStrictDecoder::correctionsAreWhatRejects()
     QCOMPARE(StrictDecoder::decode("5 \xE6m\x1A", cp437Corrected), text(u"5 µm\u001A"));
     QCOMPARE(StrictDecoder::decode("\x9B", cp437Corrected), std::optional<QString>());
     QCOMPARE(StrictDecoder::decode("\x9B", cp437), text(u"¢"));
+}
+
+void TestStrictDecoder::isAscii_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ascii");
+    const QByteArray plain(200, 'a');
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("plain") << plain << true;
+    QTest::newRow("DEL and controls") << QByteArray("\x7F\x00\x1A", 3) << true;
+    // Bytes are looked at in blocks of 64 and then one by one: a high byte in each place.
+    for (const int at : { 0, 63, 64, 127, 128, 199 }) {
+        QByteArray bytes = plain;
+        bytes[at] = char(0x80);
+        QTest::addRow("0x80 at %d", at) << bytes << false;
+    }
+    QTest::newRow("0xFF") << QByteArray("ab\xFF") << false;
+}
+
+void TestStrictDecoder::isAscii()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ascii);
+    QCOMPARE(StrictDecoder::isAscii(bytes), ascii);
 }
 
 void TestStrictDecoder::singleByteTableMatchesTheLibrary()
