@@ -12,6 +12,7 @@
 #include "app/LUMMainTabBarController.h"
 #include "app/LUMSettingsTableViewController.h"
 #include "app/TempViewController.h"
+#include "library/LUMUploadEncodingTableViewController.h"
 #include "platform/Platform.h"
 #include "platform/UserSettings.h"
 #include "service/ServiceAddresses.h"
@@ -86,6 +87,8 @@ public:
     // The controllers of the small screens, each new and parentless: the QML screen that asks owns it.
     /** The settings list's. */
     Q_INVOKABLE LUMSettingsTableViewController *createSettingsController() const;
+    /** The import encoding chooser's, on the user settings. */
+    Q_INVOKABLE LUMUploadEncodingTableViewController *createUploadEncodingController() const;
     /** The hint scene's, made by the identifier "LUMLabelViewController" (LabelScreen.qml). */
     Q_INVOKABLE LUMLabelViewController *createLabelViewController() const;
     /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */
