@@ -86,6 +86,11 @@ int main()
     std::vector<Case> cases;
     cases.push_back({ "UTF-8, English (standardDecoding)", englishUtf8,
         [](QByteArrayView b) { return SubtitleDecoding::standardDecoding(b).size(); } });
+    // The same bytes as a download: all ASCII, so they go through the language's rule after one
+    // look for a byte beyond ASCII. The ratio to the line above is that look's cost.
+    cases.push_back({ "UTF-8, English (eng, as a download)", englishUtf8, [](QByteArrayView b) {
+                         return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("eng"), QString())->size();
+                     } });
     cases.push_back({ "UTF-8, Russian (rus, \"UTF-8\")", russianUtf8, [](QByteArrayView b) {
                          return SubtitleDecoding::convertDownloadResult2(
                              b, QStringLiteral("rus"), QStringLiteral("UTF-8"))
@@ -106,6 +111,15 @@ int main()
         cases.push_back({ "EUC-KR, Korean (kor), streamed through ICU",
             toEucKr(QString::fromUtf8(subtitleFile(size, korean))), [](QByteArrayView b) {
                 return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("kor"), QString())->size();
+            } });
+    }
+
+    QStringEncoder toShiftJis("Shift_JIS");
+    if (toShiftJis.isValid()) {
+        const QString japanese = QStringLiteral("ここまで来られるとは思わなかった。君は？");
+        cases.push_back({ "Shift_JIS, Japanese (jpn), streamed through ICU",
+            toShiftJis(QString::fromUtf8(subtitleFile(size, japanese))), [](QByteArrayView b) {
+                return SubtitleDecoding::convertDownloadResult2(b, QStringLiteral("jpn"), QString())->size();
             } });
     }
 

@@ -262,10 +262,6 @@
         <translation>Import-Kodierung</translation>
     </message>
     <message>
-        <source>Until you choose, Cinecue reads the subtitle files you import as UTF-8 text.</source>
-        <translation>Solange du nichts auswählst, liest Cinecue importierte Untertiteldateien als UTF-8-Text.</translation>
-    </message>
-    <message>
         <source>Sign in to OpenSubtitles</source>
         <translation>Bei OpenSubtitles anmelden</translation>
     </message>
@@ -276,6 +272,25 @@
 <message>
         <source>Cinecue shows a film's subtitles on a second screen, in time with the film.</source>
         <translation>Cinecue zeigt die Untertitel eines Films auf einem zweiten Bildschirm, im Takt mit dem Film.</translation>
+    </message>
+</context>
+<context>
+    <name>UploadEncodingScreen</name>
+    <message>
+        <source>Import encoding</source>
+        <translation>Import-Kodierung</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search encodings</source>
+        <translation>Kodierungen durchsuchen</translation>
+    </message>
+    <message>
+        <source>Clear the search</source>
+        <translation>Suche löschen</translation>
     </message>
 </context>
 <context>

@@ -130,6 +130,11 @@ LUMSettingsTableViewController *LUMAppDelegate::createSettingsController() const
     return new LUMSettingsTableViewController;
 }
 
+LUMUploadEncodingTableViewController *LUMAppDelegate::createUploadEncodingController() const
+{
+    return new LUMUploadEncodingTableViewController(m_platform.settings);
+}
+
 LUMLabelViewController *LUMAppDelegate::createLabelViewController() const
 {
     return new LUMLabelViewController;

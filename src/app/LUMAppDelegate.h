@@ -15,6 +15,7 @@
 #include "app/LUMSettingsTableViewController.h"
 #include "app/TempViewController.h"
 #include "library/LUMDownloadedTableViewController.h"
+#include "library/LUMUploadEncodingTableViewController.h"
 #include "platform/Platform.h"
 #include "platform/UserSettings.h"
 #include "search/LUMSearchMovieViewController.h"
@@ -98,6 +99,8 @@ public:
     Q_INVOKABLE LUMInfoViewController *createInfoViewController() const;
     /** The settings list's. */
     Q_INVOKABLE LUMSettingsTableViewController *createSettingsController() const;
+    /** The import encoding chooser's, on the user settings. */
+    Q_INVOKABLE LUMUploadEncodingTableViewController *createUploadEncodingController() const;
     /** The hint scene's, made by the identifier "LUMLabelViewController" (LabelScreen.qml). */
     Q_INVOKABLE LUMLabelViewController *createLabelViewController() const;
     /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */

@@ -83,8 +83,8 @@ Page {
                 objectName: "encodingRow"
                 width: rows.width
                 text: qsTr("Import encoding")
-                onClicked: screen.push(placeholderComponent, {
-                    title: text, message: qsTr("Until you choose, Cinecue reads the subtitle files you import as UTF-8 text.")
+                onClicked: screen.push(uploadEncodingComponent, {
+                    controller: LUMAppDelegate.createUploadEncodingController()
                 })
             }
             SettingsRow {
@@ -110,6 +110,11 @@ Page {
     Component {
         id: infoComponent
         InfoScreen {}
+    }
+
+    Component {
+        id: uploadEncodingComponent
+        UploadEncodingScreen {}
     }
 
     Component {

@@ -36,10 +36,28 @@ constexpr Row icu(EncodingConverters::Number encoding, const char *name, unsigne
     return { encoding, true, { Library::Icu, name, undefined, undefinedBytes, false, false } };
 }
 
-/** One of IBM's PC code page tables, whose control characters ICU swaps. */
-constexpr Row dos(EncodingConverters::Number encoding, const char *name)
+/**
+ * One of IBM's PC code page tables, whose control characters ICU swaps, with the bytes where IBM's
+ * table and the code page's own differ.
+ */
+constexpr Row dos(EncodingConverters::Number encoding, const char *name,
+    std::span<const StrictDecoder::ByteMapping> corrections = {}, const char *undefinedBytes = "")
 {
-    return { encoding, true, { Library::Icu, name, StrictDecoder::NoneUndefined, "", true, false } };
+    return { encoding, true,
+        { Library::Icu, name, StrictDecoder::NoneUndefined, undefinedBytes, true, false, corrections } };
+}
+
+/** A multi-byte table of IBM's (Shift_JIS and its Windows form), whose control characters ICU swaps too. */
+constexpr Row icuIbmControls(EncodingConverters::Number encoding, const char *name, unsigned undefined = 0)
+{
+    return { encoding, true, { Library::Icu, name, undefined, "", true, false } };
+}
+
+/** A single-byte ICU table with the bytes where it differs from the encoding's own table. */
+constexpr Row icuCorrected(
+    EncodingConverters::Number encoding, const char *name, std::span<const StrictDecoder::ByteMapping> corrections)
+{
+    return { encoding, true, { Library::Icu, name, StrictDecoder::NoneUndefined, "", false, false, corrections } };
 }
 
 /** UTF-16 or UTF-32 in a fixed byte order: a leading byte-order mark is dropped, not kept as text. */
@@ -58,6 +76,22 @@ constexpr Row none(EncodingConverters::Number encoding)
     return { encoding, false, { Library::BuiltIn, nullptr } };
 }
 
+// IBM's tables of code pages 437 and 860 to 865 read 0xE6 as Greek mu; the code pages have the micro sign.
+constexpr StrictDecoder::ByteMapping kMicroSign[] = { { 0xE6, u'\u00B5' } };
+// Code page 852 has the not sign at 0xAA, which IBM's table leaves out.
+constexpr StrictDecoder::ByteMapping kDosLatin2[] = { { 0xAA, u'\u00AC' } };
+// Code page 864 has the Arabic percent sign at 0x25 (and leaves 0x9F undefined, see its row).
+constexpr StrictDecoder::ByteMapping kDosArabic[] = { { 0x25, u'\u066A' } };
+// Mac OS Icelandic is Mac OS Roman with six Icelandic letters in place of six signs.
+constexpr StrictDecoder::ByteMapping kMacIcelandic[] = {
+    { 0xA0, u'\u00DD' }, // Ý (Mac OS Roman: dagger)
+    { 0xDC, u'\u00D0' }, // Ð (single left-pointing angle quotation mark)
+    { 0xDD, u'\u00F0' }, // ð (single right-pointing angle quotation mark)
+    { 0xDE, u'\u00DE' }, // Þ (ligature fi)
+    { 0xDF, u'\u00FE' }, // þ (ligature fl)
+    { 0xE0, u'\u00FD' }, // ý (double dagger)
+};
+
 constexpr unsigned C1 = StrictDecoder::C1Undefined;
 constexpr unsigned PUA = StrictDecoder::PrivateUseUndefined;
 
@@ -71,7 +105,7 @@ constexpr Row kRows[] = {
     icu(P(3), "EUC-JP", C1),
     none(P(6)), // Adobe Symbol
     none(P(7)), // non-lossy ASCII (backslash escapes)
-    icu(P(8), "Shift_JIS"),
+    icuIbmControls(P(8), "Shift_JIS"),
     icu(P(10), "UTF-16"), // reads a byte-order mark, big-endian without one
     icu(P(11), "windows-1251", C1),
     icu(P(12), "windows-1252", C1),
@@ -120,7 +154,7 @@ constexpr Row kRows[] = {
     none(CF(0x0021)), // Mac Symbol
     none(CF(0x0022)), // Mac Dingbats
     none(CF(0x0024)), // Mac Croatian
-    iconv(CF(0x0025), "MAC-IS"),
+    icuCorrected(CF(0x0025), "macintosh", kMacIcelandic), // (glibc's MAC-IS differs at twelve bytes)
     none(CF(0x0026)), // Mac Romanian
     none(CF(0x0027)), // Mac Celtic
     none(CF(0x0028)), // Mac Gaelic
@@ -142,24 +176,24 @@ constexpr Row kRows[] = {
     icu(CF(0x0208), "ISO-8859-8"),
     icu(CF(0x020B), "ISO-8859-11"),
 
-    dos(CF(0x0400), "ibm-437"),
+    dos(CF(0x0400), "ibm-437", kMicroSign),
     dos(CF(0x0405), "ibm-737"),
     dos(CF(0x0406), "ibm-775"),
     dos(CF(0x0410), "ibm-850"),
     dos(CF(0x0411), "ibm-851"),
-    dos(CF(0x0412), "ibm-852"),
+    dos(CF(0x0412), "ibm-852", kDosLatin2),
     dos(CF(0x0413), "ibm-855"),
     dos(CF(0x0414), "ibm-857"),
-    dos(CF(0x0415), "ibm-860"),
-    dos(CF(0x0416), "ibm-861"),
-    dos(CF(0x0417), "ibm-862"),
-    dos(CF(0x0418), "ibm-863"),
-    dos(CF(0x0419), "ibm-864"),
-    dos(CF(0x041A), "ibm-865"),
+    dos(CF(0x0415), "ibm-860", kMicroSign),
+    dos(CF(0x0416), "ibm-861", kMicroSign),
+    dos(CF(0x0417), "ibm-862", kMicroSign),
+    dos(CF(0x0418), "ibm-863", kMicroSign),
+    dos(CF(0x0419), "ibm-864", kDosArabic, "\x9F"),
+    dos(CF(0x041A), "ibm-865", kMicroSign),
     dos(CF(0x041B), "ibm-866"),
     dos(CF(0x041C), "ibm-869"),
     icu(CF(0x041D), "windows-874", C1 | PUA), // ("cp874" would open IBM's table)
-    icu(CF(0x0420), "windows-932", C1),
+    icuIbmControls(CF(0x0420), "windows-932", C1),
     icu(CF(0x0421), "windows-936", C1),
     icu(CF(0x0422), "windows-949", C1),
     icu(CF(0x0423), "windows-950", C1),
@@ -204,7 +238,7 @@ constexpr Row kRows[] = {
     icu(CF(0x0931), "EUC-TW", C1),
     icu(CF(0x0940), "EUC-KR", C1),
 
-    icu(CF(0x0A01), "Shift_JIS"),
+    icuIbmControls(CF(0x0A01), "Shift_JIS"),
     icu(CF(0x0A02), "KOI8-R"),
     icu(CF(0x0A03), "Big5", C1),
     none(CF(0x0A04)), // Mac Roman arranged as ISO Latin 1

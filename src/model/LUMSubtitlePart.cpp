@@ -76,8 +76,9 @@ std::optional<PlainElement> readPlainElement(QStringView raw)
 }
 
 /**
- * Reads `raw` as one XML document. Returns the root element's tag and its character data when the
- * document is well formed; logs the reader's error and returns nothing otherwise.
+ * Reads `raw` as one XML document. Returns the root element's qualified name ("x:i" stays "x:i") and
+ * its character data when the document is well formed; logs the reader's error and returns nothing
+ * otherwise.
  */
 std::optional<SingleElement> readSingleElement(const QString &raw)
 {
@@ -99,7 +100,7 @@ std::optional<SingleElement> readSingleElement(const QString &raw)
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (depth == 0) {
-                element.tag = xml.name().toString();
+                element.tag = xml.qualifiedName().toString();
                 haveRoot = true;
             }
             ++depth;

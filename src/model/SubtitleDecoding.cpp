@@ -2,6 +2,7 @@
 
 #include "model/AllEncodings.h"
 #include "model/EncodingConverters.h"
+#include "platform/StrictDecoder.h"
 
 #include "platform/UserSettings.h"
 #include <initializer_list>
@@ -22,6 +23,10 @@ constexpr Number CF(quint64 number)
 
 constexpr Number kUtf8 = P(4);
 constexpr Number kLatin1 = P(5);
+constexpr Number kUtf16BE = P(0x90000100);
+constexpr Number kUtf16LE = P(0x94000100);
+constexpr Number kUtf32BE = P(0x98000100);
+constexpr Number kUtf32LE = P(0x9C000100);
 constexpr Number kShiftJis = P(8);
 constexpr Number kWindows1251 = P(11);
 constexpr Number kMacJapanese = CF(0x0001);
@@ -51,6 +56,58 @@ std::optional<QString> firstThatFits(QByteArrayView bytes, std::initializer_list
     return std::nullopt;
 }
 
+/** The encoding that the file's leading byte-order mark names; nullopt when it begins with none. */
+std::optional<Number> byteOrderMarkEncoding(QByteArrayView bytes)
+{
+    // UTF-32's little-endian mark begins with UTF-16's: look for the longer one first.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+        return kUtf32LE;
+    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return kUtf32BE;
+    if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3)))
+        return kUtf8;
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE", 2)))
+        return kUtf16LE;
+    if (bytes.startsWith(QByteArrayView("\xFE\xFF", 2)))
+        return kUtf16BE;
+    return std::nullopt;
+}
+
+/** The per-language rule of a download. */
+std::optional<QString> byLanguage(QByteArrayView bytes, const QString &language, const QString &encodingName)
+{
+    const bool namedUtf8 = encodingName == QLatin1StringView("UTF-8");
+
+    if (language == QLatin1StringView("jpn"))
+        return firstThatFits(bytes, { kUtf8, kShiftJis, kMacJapanese, kWindows932 });
+    if (language == QLatin1StringView("heb"))
+        return firstThatFits(bytes, { kWindows1255 });
+    if (language == QLatin1StringView("ara")) {
+        if (auto text = firstThatFits(bytes, { kWindows1256 }))
+            return text;
+        return SubtitleDecoding::standardDecoding(bytes);
+    }
+    if (language == QLatin1StringView("chi"))
+        return firstThatFits(bytes, { kUtf8, kWindows936, kMacChineseSimplified, kGb18030, kEucCn });
+    if (language == QLatin1StringView("zht"))
+        return firstThatFits(bytes, { kWindows950Big5 });
+    if (language == QLatin1StringView("kor"))
+        return firstThatFits(bytes, { kUtf8, kEucKr });
+    if (language == QLatin1StringView("ell"))
+        return namedUtf8 ? firstThatFits(bytes, { kUtf8 }) : firstThatFits(bytes, { kWindows1253 });
+    if (language == QLatin1StringView("rus")) {
+        if (namedUtf8) {
+            if (auto text = firstThatFits(bytes, { kUtf8 }))
+                return text;
+        }
+        return firstThatFits(bytes, { kWindows1251, kDos866, kKoi8R });
+    }
+    if (language == QLatin1StringView("tha"))
+        return firstThatFits(bytes, { kMacThai, kIso8859_11, kDos874 });
+    // "eng", "spa", "fre" ... and every language without a rule of its own.
+    return SubtitleDecoding::standardDecoding(bytes);
+}
+
 int positionOrFirst(int position)
 {
     return position >= 0 && position < AllEncodings::kCount ? position : 0;
@@ -74,6 +131,11 @@ int SubtitleDecoding::storedEncodingPosition(const UserSettings &settings)
 
 QString SubtitleDecoding::convertUploadResult(QByteArrayView bytes, int position)
 {
+    // A byte-order mark says the file's encoding, whichever is chosen.
+    if (const auto marked = byteOrderMarkEncoding(bytes)) {
+        if (auto text = EncodingConverters::decode(bytes, *marked))
+            return *text;
+    }
     const Encoding &entry = AllEncodings::encodings().at(positionOrFirst(position));
     if (auto text = EncodingConverters::decode(bytes, EncodingConverters::of(entry)))
         return *text;
@@ -83,34 +145,12 @@ QString SubtitleDecoding::convertUploadResult(QByteArrayView bytes, int position
 std::optional<QString> SubtitleDecoding::convertDownloadResult2(
     QByteArrayView bytes, const QString &language, const QString &encodingName)
 {
-    const bool namedUtf8 = encodingName == QLatin1StringView("UTF-8");
-
-    if (language == QLatin1StringView("jpn"))
-        return firstThatFits(bytes, { kUtf8, kShiftJis, kMacJapanese, kWindows932 });
-    if (language == QLatin1StringView("heb"))
-        return firstThatFits(bytes, { kWindows1255 });
-    if (language == QLatin1StringView("ara")) {
-        if (auto text = firstThatFits(bytes, { kWindows1256 }))
+    // Downloads are asked for in UTF-8. A file that reads as UTF-8 and is not plain ASCII is
+    // UTF-8 whatever its own encoding was; any other (a service that ignored the request) goes
+    // through its language's rule.
+    if (!StrictDecoder::isAscii(bytes)) {
+        if (auto text = EncodingConverters::decode(bytes, kUtf8))
             return text;
-        return standardDecoding(bytes);
     }
-    if (language == QLatin1StringView("chi"))
-        return firstThatFits(bytes, { kUtf8, kWindows936, kMacChineseSimplified, kGb18030, kEucCn });
-    if (language == QLatin1StringView("zht"))
-        return firstThatFits(bytes, { kWindows950Big5 });
-    if (language == QLatin1StringView("kor"))
-        return firstThatFits(bytes, { kUtf8, kEucKr });
-    if (language == QLatin1StringView("ell"))
-        return namedUtf8 ? firstThatFits(bytes, { kUtf8 }) : firstThatFits(bytes, { kWindows1253 });
-    if (language == QLatin1StringView("rus")) {
-        if (namedUtf8) {
-            if (auto text = firstThatFits(bytes, { kUtf8 }))
-                return text;
-        }
-        return firstThatFits(bytes, { kWindows1251, kDos866, kKoi8R });
-    }
-    if (language == QLatin1StringView("tha"))
-        return firstThatFits(bytes, { kMacThai, kIso8859_11, kDos874 });
-    // "eng", "spa", "fre" ... and every language without a rule of its own.
-    return standardDecoding(bytes);
+    return byLanguage(bytes, language, encodingName);
 }

@@ -18,12 +18,17 @@ QString standardDecoding(QByteArrayView bytes);
  */
 int storedEncodingPosition(const UserSettings &settings);
 
-/** An imported file: the catalogue entry at `position` (outside 0–146 reads as 0), then standardDecoding. */
+/**
+ * An imported file: in the encoding its leading byte-order mark names (UTF-8, UTF-16 or UTF-32, either
+ * byte order), whatever the position; else, or when the bytes are not valid in it, the catalogue entry
+ * at `position` (outside 0–146 reads as 0), then standardDecoding.
+ */
 QString convertUploadResult(QByteArrayView bytes, int position);
 
 /**
- * A download of the service, by its three-letter language and the service's encoding name; nullopt
- * when no candidate fits.
+ * A download of the service: UTF-8 when the bytes are valid UTF-8 and not all ASCII (downloads are
+ * asked for in UTF-8); otherwise by its three-letter language and the service's encoding name.
+ * nullopt when no candidate of the language fits.
  */
 std::optional<QString> convertDownloadResult2(
     QByteArrayView bytes, const QString &language, const QString &encodingName);

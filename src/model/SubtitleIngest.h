@@ -19,12 +19,16 @@ namespace SubtitleIngest {
  */
 QList<LUMSubtitlePart> parseInTwoPasses(const QString &text);
 
-/** An imported file: decoded in the import encoding at `encodingPosition` of the catalogue, parsed in two passes. */
+/**
+ * An imported file: decoded in the encoding its byte-order mark names, else in the import encoding at
+ * `encodingPosition` of the catalogue; parsed in two passes.
+ */
 QList<LUMSubtitlePart> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition);
 
 /**
- * A download of the service: decoded by its three-letter `language` and the service's
- * `encodingName`, parsed in two passes; no cues when no candidate encoding fits.
+ * A download of the service: decoded as UTF-8 when it is UTF-8 with non-ASCII text, else by its
+ * three-letter `language` and the service's `encodingName`; parsed in two passes; no cues when no
+ * candidate encoding fits.
  */
 QList<LUMSubtitlePart> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName);
 

@@ -42,6 +42,30 @@ QString newText(qsizetype length)
     return text;
 }
 
+/** The three controls that IBM's tables swap: 0x1A, 0x1C and 0x7F. */
+bool isSwappedControl(char16_t unit)
+{
+    return unit == 0x1A || unit == 0x1C || unit == 0x7F;
+}
+
+/**
+ * The control that an IBM table's result stands for. In the tables that need it no other byte
+ * sequence gives one of the three, so the result alone says which byte it came from.
+ */
+char16_t unswappedControl(char16_t unit)
+{
+    switch (unit) {
+    case 0x1C:
+        return 0x1A;
+    case 0x7F:
+        return 0x1C;
+    case 0x1A:
+        return 0x7F;
+    default:
+        return unit;
+    }
+}
+
 bool isC1(char16_t unit)
 {
     return unit >= 0x80 && unit <= 0x9F;
@@ -194,12 +218,14 @@ std::shared_ptr<const ByteTable> buildByteTable(const StrictDecoder::Converter &
             (*table)[byte] = out[0];
         }
         char16_t &unit = (*table)[byte];
-        if (wanted.asciiLowHalf && byte < 0x80)
+        if (wanted.ibmControls && isSwappedControl(char16_t(byte)))
             unit = char16_t(byte);
         if (((wanted.undefined & StrictDecoder::C1Undefined) && isC1(unit))
             || ((wanted.undefined & StrictDecoder::PrivateUseUndefined) && isPrivateUse(unit)))
             unit = kUndefinedUnit;
     }
+    for (const StrictDecoder::ByteMapping &correction : wanted.corrections)
+        (*table)[correction.byte] = correction.unit;
     for (const char *b = wanted.undefinedBytes; b && *b; ++b)
         (*table)[static_cast<unsigned char>(*b)] = kUndefinedUnit;
     return table;
@@ -212,7 +238,9 @@ std::shared_ptr<const ByteTable> byteTableFor(const StrictDecoder::Converter &wa
     static std::map<std::string, std::shared_ptr<const ByteTable>> tables;
     std::string key = wanted.name;
     key += '|' + std::to_string(wanted.undefined) + '|' + (wanted.undefinedBytes ? wanted.undefinedBytes : "") + '|'
-        + (wanted.asciiLowHalf ? '1' : '0');
+        + (wanted.ibmControls ? '1' : '0');
+    for (const StrictDecoder::ByteMapping &correction : wanted.corrections)
+        key += '|' + std::to_string(correction.byte) + '=' + std::to_string(correction.unit);
     QMutexLocker lock(&mutex);
     auto found = tables.find(key);
     if (found == tables.end())
@@ -313,6 +341,25 @@ std::optional<QString> StrictDecoder::decodeUtf8(QByteArrayView bytes)
     return text;
 }
 
+bool StrictDecoder::isAscii(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+#ifdef __SSE2__
+    for (; end - p >= 64; p += 64) {
+        const auto *v = reinterpret_cast<const __m128i *>(p);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+            _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(any) != 0)
+            return false;
+    }
+#endif
+    unsigned char any = 0;
+    for (; p < end; ++p)
+        any |= *p;
+    return any < 0x80;
+}
+
 QString StrictDecoder::decodeLatin1(QByteArrayView bytes)
 {
     QString text = newText(bytes.size());
@@ -354,6 +401,10 @@ std::optional<QString> StrictDecoder::decode(QByteArrayView bytes, const Convert
     }
     if (!text || hasUndefinedResult(*text, converter.undefined))
         return std::nullopt;
+    if (converter.ibmControls) {
+        for (QChar &ch : *text)
+            ch = QChar(unswappedControl(ch.unicode()));
+    }
     if (converter.byteOrderMark && text->startsWith(QChar(0xFEFF)))
         text->remove(0, 1);
     return text;

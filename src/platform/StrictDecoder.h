@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <span>
 
 /**
  * Decodes a whole byte string in one named encoding, strictly: the attempt fails on a malformed
@@ -30,6 +31,13 @@ public:
         PrivateUseUndefined = 2,
     };
 
+    /** A byte of a single-byte table and the character the encoding's own table has for it. */
+    struct ByteMapping
+    {
+        unsigned char byte;
+        char16_t unit;
+    };
+
     /** A converter and the corrections that make it strict; plain data, so tables of them read as data. */
     struct Converter
     {
@@ -39,10 +47,15 @@ public:
         unsigned undefined = NoneUndefined;
         /** Further bytes of a single-byte table that the library accepts but the encoding leaves out. */
         const char *undefinedBytes = "";
-        /** The table is one of IBM's PC tables, which swap controls: bytes 0x00–0x7F are read as ASCII. */
-        bool asciiLowHalf = false;
+        /**
+         * The table is one of IBM's, which swap three controls (0x1A is read as U+001C, 0x1C as
+         * U+007F, 0x7F as U+001A): the bytes are read as the ASCII controls they are.
+         */
+        bool ibmControls = false;
         /** A leading U+FEFF is a byte-order mark, not text (converters that do not consume it themselves). */
         bool byteOrderMark = false;
+        /** Bytes of a single-byte table that the library reads as another character than the encoding has. */
+        std::span<const ByteMapping> corrections = {};
     };
 
     /** The text of `bytes` in the converter's encoding; nullopt when the bytes are not valid in it. */
@@ -50,6 +63,9 @@ public:
 
     /** Strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF); a leading BOM is dropped. */
     static std::optional<QString> decodeUtf8(QByteArrayView bytes);
+
+    /** Whether every byte is below 0x80. */
+    static bool isAscii(QByteArrayView bytes);
 
     /** ISO-8859-1: every byte is the character of the same number. */
     static QString decodeLatin1(QByteArrayView bytes);

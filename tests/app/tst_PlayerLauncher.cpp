@@ -37,6 +37,7 @@ private slots:
     void playArgument_data();
     void playArgument();
     void playFileOpensThePlayer();
+    void playFileReadsTheEncodingOfAByteOrderMark();
     void playFileRefusesWhatIsNoSubtitle_data();
     void playFileRefusesWhatIsNoSubtitle();
 };
@@ -84,6 +85,20 @@ void TestPlayerLauncher::playFileOpensThePlayer()
     // The window is named after the file.
     QCOMPARE(player->filmName(), "Film.srt");
     QCOMPARE(window->title(), QString::fromUtf8("Film.srt – Cinecue"));
+}
+
+void TestPlayerLauncher::playFileReadsTheEncodingOfAByteOrderMark()
+{
+    // UTF-16 with its mark, as text editors save it; the import encoding is the default, UTF-8.
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    std::unique_ptr<QQuickWindow> window(
+        PlayerLauncher::playFile(engine, desktop->platform(), QStringLiteral(CINECUE_TEST_DATA "/film-utf16le-bom.srt")));
+    QVERIFY(window);
+    auto *player = window->findChild<LUMSubtititlesViewController *>();
+    QVERIFY(player);
+    QCOMPARE(player->subtitleCount(), 2);
+    QCOMPARE(player->subtitles().first().text, QString::fromUtf8("Куда мы идём?"));
 }
 
 void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()

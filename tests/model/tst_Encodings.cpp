@@ -25,6 +25,8 @@ private slots:
     void entriesDecodeStrictly_data();
     void entriesDecodeStrictly();
     void isoLatin1AcceptsEveryByte();
+    void codePagesReadAsTheirOwnTables_data();
+    void codePagesReadAsTheirOwnTables();
 };
 
 void TestEncodings::firstUseFromManyThreadsBuildsOneList()
@@ -311,7 +313,8 @@ void TestEncodings::entriesDecodeStrictly_data()
     row("MacJapanese: nothing decodes it", 20, "abc", fails);
 }
 
-void TestEncodings::entriesDecodeStrictly()
+/** Decodes the row's bytes in the catalogue entry at its position and compares with its expected text. */
+static void decodeTheRowsBytes()
 {
     QFETCH(int, position);
     QFETCH(QByteArray, bytes);
@@ -326,6 +329,11 @@ void TestEncodings::entriesDecodeStrictly()
     }
 }
 
+void TestEncodings::entriesDecodeStrictly()
+{
+    decodeTheRowsBytes();
+}
+
 void TestEncodings::isoLatin1AcceptsEveryByte()
 {
     QByteArray all;
@@ -337,6 +345,49 @@ void TestEncodings::isoLatin1AcceptsEveryByte()
     QCOMPARE(text->size(), 256);
     for (int byte = 0; byte < 256; ++byte)
         QCOMPARE(text->at(byte).unicode(), char16_t(byte));
+}
+
+void TestEncodings::codePagesReadAsTheirOwnTables_data()
+{
+    // Lines of text in encodings where the library's table differs from the code page's own: each
+    // once decoded into other letters without failing.
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected"); // null: the attempt fails
+
+    auto row = [](const char *name, int position, const QByteArray &bytes, const QString &expected) {
+        QTest::newRow(name) << position << bytes << expected;
+    };
+    row("MacIcelandic", 54,
+        "\xDE" "a\xDD er \xE0mislegt \xD0 \xA0mir og Dav\x92\xDD \xD1 sj\x87\xDDu",
+        QStringLiteral("Það er ýmislegt – Ýmir og Davíð — sjáðu"));
+    row("MacIcelandic modifier letters", 54, "\xF6\xF7", QStringLiteral("\u02C6\u02DC"));
+    row("dosLatin2 not sign", 81, "Cena 100 K\x9F \xAA p\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5",
+        QStringLiteral("Cena 100 Kč ¬ příliš žluťoučký kůň"));
+    row("dosLatinUS micro sign", 76, "Thickness: 3 \xE6m", QStringLiteral("Thickness: 3 µm"));
+    row("dosPortuguese micro sign", 84, "Espessura: 3 \xE6m, n\x84o \x82?", QStringLiteral("Espessura: 3 µm, não é?"));
+    row("dosIcelandic micro sign", 85, "\x8Dykkt: 3 \xE6m, j\xA0", QStringLiteral("Þykkt: 3 µm, já"));
+    row("dosHebrew micro sign", 86, "\x92\x85\x81\x89: 3 \xE6m", QStringLiteral("עובי: 3 µm"));
+    row("dosCanadianFrench micro sign", 87, "\x90paisseur : 3 \xE6m", QStringLiteral("Épaisseur : 3 µm"));
+    row("dosNordic micro sign", 89, "Tykkelse: 3 \xE6m, s\x9Bster", QStringLiteral("Tykkelse: 3 µm, søster"));
+    row("dosArabic percent sign", 88, "\xCE\xD5\xEF \xB5\xB0%", QStringLiteral("\uFEA7\uFEBB\uFEE1 ٥٠٪"));
+    row("dosArabic 0x9F undefined", 88, "\xCE\xD5\xEF \x9F", QString());
+    // A DOS end-of-file mark after the last line, and the other two controls IBM's tables swap.
+    row("ShiftJIS end-of-file mark", 6, "\x8E\x9A\x96\x8B\x82\xCC\x8FI\x82\xED\x82\xE8\x1A",
+        QStringLiteral("字幕の終わり\u001A"));
+    row("ShiftJIS controls", 6, "\x1C\x7F", QStringLiteral("\u001C\u007F"));
+    row("shiftJIS end-of-file mark", 133, "\x8E\x9A\x96\x8B\x82\xCC\x8FI\x82\xED\x82\xE8\x1A",
+        QStringLiteral("字幕の終わり\u001A"));
+    row("shiftJIS controls", 133, "\x1C\x7F", QStringLiteral("\u001C\u007F"));
+    row("dosJapanese end-of-file mark", 93, "\x8E\x9A\x96\x8B\x82\xCC\x8FI\x82\xED\x82\xE8\x1A",
+        QStringLiteral("字幕の終わり\u001A"));
+    row("dosJapanese controls", 93, "\x1C\x7F", QStringLiteral("\u001C\u007F"));
+    row("dosJapanese undefined 0xA0", 93, "\x82\xCC\xA0", QString());
+}
+
+void TestEncodings::codePagesReadAsTheirOwnTables()
+{
+    decodeTheRowsBytes();
 }
 
 QTEST_GUILESS_MAIN(TestEncodings)

@@ -83,6 +83,11 @@ void TestSubtitlePart::construction_data()
     QTest::newRow("empty element") << "<i></i>" << "" << false << false << false;
     QTest::newRow("nested tag") << "<<b>>" << ">" << false << false << true;
     QTest::newRow("plain") << "Just text" << "Just text" << false << false << false;
+    // The tag is the element's whole qualified name: a prefixed "i" or "b" is another element.
+    QTest::newRow("prefixed i") << "<x:i xmlns:x=\"urn:a\">Hi</x:i>" << "Hi" << false << false << false;
+    QTest::newRow("prefixed b") << "<x:b xmlns:x=\"urn:a\">Hi</x:b>" << "Hi" << false << false << false;
+    QTest::newRow("i in a default namespace") << "<i xmlns=\"urn:a\">Hi</i>" << "Hi" << false << true << false;
+    QTest::newRow("undeclared prefix") << "<x:i>Hi</x:i>" << "Hi" << false << false << true;
 }
 
 void TestSubtitlePart::construction()

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QStringEncoder>
 
 #include "platform/UserSettings.h"
 #include <QtTest>
@@ -24,6 +25,30 @@ const QByteArray kRussian1251 = "\xCF\xF0\xE8\xE2\xE5\xF2";
 const QByteArray kGreekUtf8 = "\xCE\x93\xCE\xB5\xCE\xB9\xCE\xAC";
 const QByteArray kGreek1253 = "\xC3\xE5\xE9\xDC";
 
+/** A line of subtitle text in its language, as UTF-8 and in the code page the language's rule reads. */
+struct Line
+{
+    const char *language;
+    const char *codePageName; // the service's name of the file's own encoding
+    const char *utf8;
+    const char *codePage;
+};
+
+const Line kLines[] = {
+    { "rus", "CP1251", "\xD0\x9A\xD1\x83\xD0\xB4\xD0\xB0 \xD0\xBC\xD1\x8B \xD0\xB8\xD0\xB4\xD1\x91\xD0\xBC?",
+        "\xCA\xF3\xE4\xE0 \xEC\xFB \xE8\xE4\xB8\xEC?" }, // Куда мы идём?
+    { "ara", "CP1256",
+        "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7\xD8\x8C \xD9\x83\xD9\x8A\xD9\x81 \xD8\xAD\xD8\xA7\xD9\x84\xD9\x83\xD8\x9F",
+        "\xE3\xD1\xCD\xC8\xC7\xA1 \xDF\xED\xDD \xCD\xC7\xE1\xDF\xBF" }, // مرحبا، كيف حالك؟
+    { "heb", "CP1255",
+        "\xD7\x9B\xD7\xA8\xD7\x98\xD7\x99\xD7\xA1\xD7\x99\xD7\x9D, \xD7\x91\xD7\x91\xD7\xA7\xD7\xA9\xD7\x94.",
+        "\xEB\xF8\xE8\xE9\xF1\xE9\xED, \xE1\xE1\xF7\xF9\xE4." }, // כרטיסים, בבקשה.
+    { "ell", "CP1253",
+        "\xCE\x95\xCE\xB9\xCF\x83\xCE\xB9\xCF\x84\xCE\xAE\xCF\x81\xCE\xB9\xCE\xB1, "
+        "\xCF\x80\xCE\xB1\xCF\x81\xCE\xB1\xCE\xBA\xCE\xB1\xCE\xBB\xCF\x8E.",
+        "\xC5\xE9\xF3\xE9\xF4\xDE\xF1\xE9\xE1, \xF0\xE1\xF1\xE1\xEA\xE1\xEB\xFE." }, // Εισιτήρια, παρακαλώ.
+};
+
 } // namespace
 
 class TestSubtitleDecoding : public QObject
@@ -40,8 +65,12 @@ private slots:
     void uploadWithNothingStored();
     void uploadWithStoredPosition();
     void uploadFallsBackToStandardDecoding();
+    void uploadWithByteOrderMark_data();
+    void uploadWithByteOrderMark();
     void download_data();
     void download();
+    void downloadAskedForInUtf8_data();
+    void downloadAskedForInUtf8();
 };
 
 void TestSubtitleDecoding::initTestCase()
@@ -144,6 +173,51 @@ void TestSubtitleDecoding::uploadFallsBackToStandardDecoding()
     QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("caf\xE9"), -3), QStringLiteral("café"));
 }
 
+void TestSubtitleDecoding::uploadWithByteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("expected");
+
+    const QString text = QStringLiteral("1\r\n00:00:01,000 --> 00:00:03,000\r\nКуда мы идём?\r\n");
+    struct Mark
+    {
+        const char *name;
+        QByteArray mark;
+        QStringConverter::Encoding encoding;
+    };
+    const Mark marks[] = {
+        { "UTF-8", QByteArray("\xEF\xBB\xBF", 3), QStringConverter::Utf8 },
+        { "UTF-16LE", QByteArray("\xFF\xFE", 2), QStringConverter::Utf16LE },
+        { "UTF-16BE", QByteArray("\xFE\xFF", 2), QStringConverter::Utf16BE },
+        { "UTF-32LE", QByteArray("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE },
+        { "UTF-32BE", QByteArray("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE },
+    };
+    // UTF-8 (nothing chosen), windows-1251 and ISO Latin 1 (which accept most or all bytes), and
+    // UTF-16 in the other byte order.
+    const int positions[] = { 0, 8, 62, 15 };
+    for (const Mark &mark : marks) {
+        const QByteArray bytes = mark.mark + QByteArray(QStringEncoder(mark.encoding)(text));
+        for (const int position : positions)
+            QTest::addRow("%s mark, position %d", mark.name, position) << bytes << position << text;
+    }
+
+    QTest::newRow("no mark: the chosen encoding")
+        << QByteArray("\xCA\xF3\xE4\xE0") << 8 << QStringLiteral("Куда");
+    QTest::newRow("a mark the bytes do not fit: the chosen encoding")
+        << QByteArray("\xFF\xFE" "abc") << 62 << QStringLiteral("ÿþabc");
+    QTest::newRow("a mark after the start is text")
+        << QByteArray("a\xEF\xBB\xBF") << 0 << QStringLiteral("a\uFEFF");
+}
+
+void TestSubtitleDecoding::uploadWithByteOrderMark()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, position);
+    QFETCH(QString, expected);
+    QCOMPARE(SubtitleDecoding::convertUploadResult(bytes, position), expected);
+}
+
 void TestSubtitleDecoding::download_data()
 {
     QTest::addColumn<QString>("language");
@@ -169,10 +243,11 @@ void TestSubtitleDecoding::download_data()
     row("jpn: none fits", "jpn", "", "\x93\xFA\x96", kNoText);
 
     row("heb: windows-1255", "heb", "CP1255", "\xF9\xEC\xE5\xED", text(u"שלום"));
-    row("heb: UTF-8 is not tried", "heb", "UTF-8", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", kNoText);
+    row("heb: UTF-8", "heb", "UTF-8", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", text(u"שלום"));
+    row("heb: neither UTF-8 nor windows-1255", "heb", "CP1255", "\xF9\xFB", kNoText);
 
     row("ara: windows-1256", "ara", "CP1256", "\xE3\xD1\xCD\xC8\xC7", text(u"مرحبا"));
-    row("ara: UTF-8 read as windows-1256", "ara", "UTF-8", "\xD9\x85", text(u"ظ…"));
+    row("ara: UTF-8", "ara", "UTF-8", "\xD9\x85", text(u"م"));
 
     row("chi: UTF-8", "chi", "", "\xE4\xB8\xAD\xE6\x96\x87", text(u"中文"));
     row("chi: GBK", "chi", "", "\xD6\xD0\xCE\xC4", text(u"中文"));
@@ -190,14 +265,13 @@ void TestSubtitleDecoding::download_data()
     row("ell UTF-8: UTF-8", "ell", "UTF-8", kGreekUtf8, text(u"Γειά"));
     row("ell UTF-8: windows-1253 bytes fail", "ell", "UTF-8", kGreek1253, kNoText);
     row("ell other: windows-1253", "ell", "CP1253", kGreek1253, text(u"Γειά"));
-    row("ell other: UTF-8 bytes read as windows-1253", "ell", "CP1253", kGreekUtf8,
-        text(u"\u039E\u201C\u039E\u00B5\u039E\u0389\u039E\u00AC"));
-    row("ell other: 0xAA undefined", "ell", "CP1253", "\xC3\xAA", kNoText);
+    row("ell other: UTF-8 bytes are UTF-8", "ell", "CP1253", kGreekUtf8, text(u"Γειά"));
+    row("ell other: 0xAA undefined", "ell", "CP1253", "\xC3\xE5\xAA", kNoText);
     row("ell: name compares exactly", "ell", "utf-8", kGreek1253, text(u"Γειά"));
 
     row("rus CP1251: windows-1251", "rus", "CP1251", kRussian1251, text(u"Привет"));
-    row("rus CP1251: UTF-8 is not tried", "rus", "CP1251", kRussianUtf8,
-        text(u"\u0420\u045F\u0421\u0402\u0420\u0451\u0420\u0406\u0420\u00B5\u0421\u201A"));
+    row("rus CP1251: UTF-8 bytes are UTF-8", "rus", "CP1251", kRussianUtf8, text(u"Привет"));
+    row("rus CP1251: a UTF-8 mark before plain text", "rus", "CP1251", "\xEF\xBB\xBFHi", text(u"Hi"));
     row("rus UTF-8: UTF-8", "rus", "UTF-8", kRussianUtf8, text(u"Привет"));
     row("rus UTF-8: then windows-1251", "rus", "UTF-8", kRussian1251, text(u"Привет"));
     row("rus: 0x98 moves on to code page 866", "rus", "CP1251", "\x8F\x98", text(u"ПШ"));
@@ -205,6 +279,9 @@ void TestSubtitleDecoding::download_data()
     row("tha: ISO-8859-11", "tha", "", "\xCA\xC7\xD1\xCA\xB4\xD5", text(u"สวัสดี"));
     row("tha: C1 kept by ISO-8859-11", "tha", "", "\x85", text(u"\u0085"));
     row("tha: none fits", "tha", "", "\xDB", kNoText);
+    row("tha: UTF-8", "tha", "", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5",
+        text(u"สวัสดี"));
+    row("zht: UTF-8", "zht", "BIG5", "\xE4\xB8\xAD\xE6\x96\x87", text(u"中文"));
 }
 
 void TestSubtitleDecoding::download()
@@ -214,6 +291,38 @@ void TestSubtitleDecoding::download()
     QFETCH(QByteArray, bytes);
     QFETCH(std::optional<QString>, expected);
     QCOMPARE(SubtitleDecoding::convertDownloadResult2(bytes, language, encodingName), expected);
+}
+
+void TestSubtitleDecoding::downloadAskedForInUtf8_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("encodingName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<QString>>("expected");
+
+    // Each line as the service sends it when it honours the request for UTF-8, and in its own code
+    // page when it does not (the language's rule then reads it), under both encoding names.
+    for (const Line &line : kLines) {
+        const QString expected = QString::fromUtf8(line.utf8);
+        const QString language = QString::fromLatin1(line.language);
+        const QString codePage = QString::fromLatin1(line.codePageName);
+        QTest::addRow("%s %s: UTF-8 bytes", line.language, line.codePageName)
+            << language << codePage << QByteArray(line.utf8) << std::optional(expected);
+        QTest::addRow("%s %s: code page bytes", line.language, line.codePageName)
+            << language << codePage << QByteArray(line.codePage) << std::optional(expected);
+        QTest::addRow("%s UTF-8: UTF-8 bytes", line.language)
+            << language << QStringLiteral("UTF-8") << QByteArray(line.utf8) << std::optional(expected);
+        // Greek named UTF-8 is read as UTF-8 only.
+        const bool greek = language == QLatin1StringView("ell");
+        QTest::addRow("%s UTF-8: code page bytes", line.language)
+            << language << QStringLiteral("UTF-8") << QByteArray(line.codePage)
+            << (greek ? kNoText : std::optional(expected));
+    }
+}
+
+void TestSubtitleDecoding::downloadAskedForInUtf8()
+{
+    download();
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleDecoding)

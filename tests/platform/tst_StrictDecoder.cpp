@@ -45,6 +45,8 @@ private slots:
     void decodes_data();
     void decodes();
     void correctionsAreWhatRejects();
+    void isAscii_data();
+    void isAscii();
     void singleByteTableMatchesTheLibrary();
     void unavailableConverterFails();
     void emptyInput();
@@ -270,6 +272,43 @@ void TestStrictDecoder::correctionsAreWhatRejects()
     QCOMPARE(StrictDecoder::decode("\x7F", icuConverter("ibm-437")), text(u"\u001A"));
     const Converter cp437 { Library::Icu, "ibm-437", 0, "", true };
     QCOMPARE(StrictDecoder::decode("\x7F\x1A\x1C\x82", cp437), text(u"\u007F\u001A\u001Cé"));
+    // So does IBM's Shift_JIS, a multi-byte table that is streamed rather than read through a table.
+    QCOMPARE(StrictDecoder::decode("\x1A\x1C\x7F", icuConverter("Shift_JIS")), text(u"\u001C\u007F\u001A"));
+    const Converter shiftJis { Library::Icu, "Shift_JIS", 0, "", true };
+    QCOMPARE(StrictDecoder::decode("\x93\xFA\x1A\x1C\x7F", shiftJis), text(u"日\u001A\u001C\u007F"));
+
+    // Bytes that a single-byte table reads as another character than the code page, or accepts
+    // though the code page leaves them out.
+    static constexpr StrictDecoder::ByteMapping corrections[] = { { 0xE6, u'\u00B5' } };
+    QCOMPARE(StrictDecoder::decode("\xE6", cp437), text(u"\u03BC"));
+    const Converter cp437Corrected { Library::Icu, "ibm-437", 0, "\x9B", true, false, corrections };
+    QCOMPARE(StrictDecoder::decode("5 \xE6m\x1A", cp437Corrected), text(u"5 µm\u001A"));
+    QCOMPARE(StrictDecoder::decode("\x9B", cp437Corrected), std::optional<QString>());
+    QCOMPARE(StrictDecoder::decode("\x9B", cp437), text(u"¢"));
+}
+
+void TestStrictDecoder::isAscii_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ascii");
+    const QByteArray plain(200, 'a');
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("plain") << plain << true;
+    QTest::newRow("DEL and controls") << QByteArray("\x7F\x00\x1A", 3) << true;
+    // Bytes are looked at in blocks of 64 and then one by one: a high byte in each place.
+    for (const int at : { 0, 63, 64, 127, 128, 199 }) {
+        QByteArray bytes = plain;
+        bytes[at] = char(0x80);
+        QTest::addRow("0x80 at %d", at) << bytes << false;
+    }
+    QTest::newRow("0xFF") << QByteArray("ab\xFF") << false;
+}
+
+void TestStrictDecoder::isAscii()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ascii);
+    QCOMPARE(StrictDecoder::isAscii(bytes), ascii);
 }
 
 void TestStrictDecoder::singleByteTableMatchesTheLibrary()

@@ -143,9 +143,44 @@ TestCase {
         } else if (data.row === "aboutRow") {
             verify(page.controller)
             compare(child(page, "deviceLabel").text, "Cinecue")
+        } else if (data.row === "encodingRow") {
+            verify(page.controller)
+            tryCompare(child(page, "encodingList"), "count", 147)
         } else {
             verify(child(page, "placeholderMessage").text.length > 0)
         }
+    }
+
+    function test_encodingChooserFiltersAndChoosesByTouch() {
+        const screen = createTabs(shellFactory.createTabController())
+        const tab = openSettings(screen)
+        mouseClick(child(tab.stack.currentItem, "encodingRow"))
+        tryCompare(tab.stack, "busy", false)
+        const page = tab.stack.currentItem
+        const list = child(page, "encodingList")
+        tryCompare(list, "count", 147)
+        compare(page.controller.checkedRow, 0) // nothing chosen yet: UTF-8
+
+        const field = child(page, "searchField")
+        mouseClick(field)
+        for (const letter of "cyr")
+            keyClick(letter)
+        tryCompare(list, "count", 5)
+        compare(page.controller.checkedRow, -1)
+        const row = child(page, "encodingRow_WindowsCP1251")
+        verify(!child(row, "checkmark").opacity)
+        mouseClick(row)
+        compare(page.controller.checkedRow, 0)
+        tryCompare(child(row, "checkmark"), "opacity", 1)
+
+        // The clear button empties the field; the whole list returns with the choice checked.
+        mouseClick(child(page, "clearSearchButton"))
+        tryCompare(list, "count", 147)
+        compare(page.controller.checkedRow, 8)
+
+        // Leave the setting as it was for the other tests.
+        page.controller.didSelectRow(0)
+        compare(page.controller.checkedRow, 0)
     }
 
     function test_aLinkHeldAtLaunchArrivesInTheLibraryOnceSearchHasLoaded() {

@@ -1,3 +1,4 @@
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QSettings>
 #include <QTest>
@@ -135,6 +136,43 @@ private slots:
             seen.first() = "failure";
         QCOMPARE(seen, callbacks);
         QVERIFY(!service.midCall);
+    }
+
+    void downloadsReadInTheirLanguages_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("files in UTF-8, as asked for") << QStringList{};
+        QTest::newRow("files in their own code pages") << QStringList{"--raw-downloads"};
+    }
+    void downloadsReadInTheirLanguages()
+    {
+        QFETCH(QStringList, options);
+        StandInProcess standIn;
+        QVERIFY(standIn.start(options));
+        UserSettings settings;
+        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        service.URL = standIn.endpoint();
+        UserSettings().setUserLanguages({"rus", "heb", "ell"});
+
+        // The first line of each file; the service names the files' own code pages (CP1251, CP1255, CP1253).
+        const QMap<QString, QString> firstLines{
+            {"rus", QStringLiteral("Часы снова остановились.")},
+            {"heb", QStringLiteral("כרטיסים, בבקשה.")},
+            {"ell", QStringLiteral("Εισιτήρια, παρακαλώ.")},
+        };
+        QStringList downloaded;
+        for (const char *title : {"lighthouse", "night train"}) {
+            QCOMPARE(search(service, title).callbacks, QStringList{"data"});
+            const QList<LUMSubtitleDescription> results = service.result;
+            for (const LUMSubtitleDescription &description : results) {
+                QVERIFY(description.subEncoding->startsWith(QStringLiteral("CP")));
+                QCOMPARE(download(service, description).callbacks, QStringList{"data"});
+                QCOMPARE(service.subtitles.first().text, firstLines.value(*description.language));
+                downloaded << *description.language;
+            }
+        }
+        downloaded.sort();
+        QCOMPARE(downloaded, (QStringList{"ell", "heb", "rus"}));
     }
 
     void lostSessionsLogInAgain()

@@ -36,6 +36,8 @@ private slots:
     void summary_data();
     void summary();
     void cuesAsStoredDictionaries();
+    void textOfACue_data();
+    void textOfACue();
     void failures_data();
     void failures();
     void logLinesShowNoControlCharacters();
@@ -85,6 +87,37 @@ void TestCinecueSrt::cuesAsStoredDictionaries()
     QCOMPARE(latin1.exitCode, 0);
     QVERIFY(QJsonDocument::fromJson(latin1.out).array()[0].toObject()["text"].toString()
             != QString::fromUtf8("Куда мы идём?"));
+}
+
+void TestCinecueSrt::textOfACue_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("cue");
+    QTest::addColumn<QString>("text");
+    // A UTF-16 file with its byte-order mark, as text editors save it: the mark decides, whatever the
+    // chosen import encoding.
+    QTest::newRow("imported UTF-16 with a mark, stored encoding (UTF-8)")
+        << QStringList{data("film-utf16le-bom.srt")} << 0 << QString::fromUtf8("Куда мы идём?");
+    QTest::newRow("imported UTF-16 with a mark, windows-1251 chosen")
+        << QStringList{"--import-encoding", "8", data("film-utf16le-bom.srt")} << 1
+        << QString::fromUtf8("Туда, где ещё открыто.");
+    // A download in UTF-8, as asked for, of a file that the service names by its own code page.
+    QTest::newRow("download named CP1251, bytes in UTF-8")
+        << QStringList{"--language", "rus", "--encoding-name", "CP1251", data("film-utf8-crlf.srt")} << 1
+        << QString::fromUtf8("Somewhere the café is still open.");
+    QTest::newRow("download named CP1251, bytes in windows-1251")
+        << QStringList{"--language", "rus", "--encoding-name", "CP1251", data("film-cp1251-lf.srt")} << 0
+        << QString::fromUtf8("Куда мы идём?");
+}
+
+void TestCinecueSrt::textOfACue()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, cue);
+    QFETCH(QString, text);
+    const Run run = cinecueSrt(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.out).array()[cue].toObject()["text"].toString(), text);
 }
 
 void TestCinecueSrt::failures_data()

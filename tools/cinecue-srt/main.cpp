@@ -50,7 +50,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Decodes and parses a SubRip file exactly as Cinecue does, and prints its cues as JSON.\n"
-        "Without decoding options the file is decoded as an imported file in the stored import encoding."));
+        "Without decoding options the file is decoded as an imported file in the stored import encoding\n"
+        "(or in the encoding of its byte-order mark)."));
     parser.addHelpOption();
     const QCommandLineOption importEncoding(
         QStringLiteral("import-encoding"),
@@ -58,7 +59,8 @@ int main(int argc, char *argv[])
             .arg(AllEncodings::encodings().size() - 1),
         QStringLiteral("N"));
     const QCommandLineOption language(QStringLiteral("language"),
-                                      QStringLiteral("Decode as a download of the subtitle service in language CODE."),
+                                      QStringLiteral("Decode as a download of the subtitle service in language CODE "
+                                                     "(as UTF-8 when the bytes are UTF-8 beyond ASCII)."),
                                       QStringLiteral("CODE"));
     const QCommandLineOption encodingName(QStringLiteral("encoding-name"),
                                           QStringLiteral("The service's name of the file's encoding (with --language)."),
