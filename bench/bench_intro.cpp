@@ -4,7 +4,8 @@
 // With BENCH_INTRO_FRAMES=<folder>, every 30th frame of the first run is saved there as a PNG.
 // Steps the title's clock by 1/60 s per frame from its first drawing to the end of its slow zoom,
 // renders each frame, and prints the median and worst frame time against the 16.7 ms of 60 frames
-// per second.
+// per second, in wall time and in the rendering thread's CPU time (which other programs on a busy
+// machine do not inflate).
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -15,6 +16,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "app/IntroViewController.h"
 #include "app/LUMAppDelegate.h"
@@ -47,6 +49,14 @@ public:
     double current = 100;
 };
 
+/** CPU time of this thread, ms: what a frame costs whatever else the machine runs. */
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double percentile(QList<double> values, double p)
 {
     std::sort(values.begin(), values.end());
@@ -75,6 +85,7 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QList<double> all;
+    QList<double> allCpu;
     for (int run = 0; run < runs; ++run) {
         QQmlComponent component(&engine);
         component.setData(R"(
@@ -107,12 +118,15 @@ int main(int argc, char *argv[])
         title->drawRect(window->width(), window->height(), true);
         const double end = title->slightZoomEnd();
         QList<double> frames;
+        QList<double> cpu;
         QElapsedTimer timer;
         while (clock.current <= end + frameSeconds) {
             timer.start();
+            const double cpuStart = threadCpuMs();
             title->advance();
             const QImage frame = window->grabWindow();
             frames.append(double(timer.nsecsElapsed()) / 1e6);
+            cpu.append(threadCpuMs() - cpuStart);
             if (frame.isNull())
                 return 1;
             if (!qEnvironmentVariableIsEmpty("BENCH_INTRO_FRAMES") && run == 0 && frames.size() % 30 == 1)
@@ -122,8 +136,10 @@ int main(int argc, char *argv[])
             clock.current += frameSeconds;
         }
         all += frames;
-        std::printf("run %d: %lld frames, median %.2f ms, worst %.2f ms\n", run + 1, qlonglong(frames.size()),
-                    percentile(frames, 0.5), *std::max_element(frames.begin(), frames.end()));
+        allCpu += cpu;
+        const auto worst = std::max_element(frames.begin(), frames.end());
+        std::printf("run %d: %lld frames, median %.2f ms, worst %.2f ms (frame %lld)\n", run + 1,
+                    qlonglong(frames.size()), percentile(frames, 0.5), *worst, qlonglong(worst - frames.begin()));
         clock.current += 10;
     }
     const double median = percentile(all, 0.5);
@@ -133,5 +149,9 @@ int main(int argc, char *argv[])
                 "budget), 95th percentile %.2f ms, worst %.2f ms (%.2f of the budget), %lld frames over budget\n",
                 qlonglong(all.size()), median, median / budgetMs, budgetMs, percentile(all, 0.95), worst,
                 worst / budgetMs, qlonglong(over));
+    std::printf("the same frames in CPU time of the rendering thread: median %.2f ms, 95th percentile %.2f ms, "
+                "worst %.2f ms (%.2f of the budget)\n",
+                percentile(allCpu, 0.5), percentile(allCpu, 0.95), *std::max_element(allCpu.begin(), allCpu.end()),
+                *std::max_element(allCpu.begin(), allCpu.end()) / budgetMs);
     return 0;
 }
