@@ -30,6 +30,15 @@ Page {
     }
     StackView.onActivated: if (screen.controller.viewLoaded) screen.controller.viewDidAppear()
     StackView.onDeactivating: screen.controller.viewWillDisappear()
+    // The other tab comes to the front, or this one comes back.
+    onVisibleChanged: {
+        if (!screen.controller.viewLoaded)
+            return
+        if (visible)
+            screen.controller.viewDidAppear()
+        else
+            screen.controller.viewWillDisappear()
+    }
 
     // The presented popups follow the controller.
     function follow(popup: Popup, shown: bool) {
