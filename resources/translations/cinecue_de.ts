@@ -77,6 +77,13 @@
     </message>
 </context>
 <context>
+    <name>LanguageScreen</name>
+    <message>
+        <source>Search languages</source>
+        <translation>Suchsprachen</translation>
+    </message>
+</context>
+<context>
     <name>LibraryPlaceholderScreen</name>
     <message>
         <source>Library</source>
@@ -233,10 +240,6 @@
     <message>
         <source>Search languages</source>
         <translation>Suchsprachen</translation>
-    </message>
-    <message>
-        <source>Until you choose, Cinecue searches for subtitles in your device&apos;s language.</source>
-        <translation>Solange du nichts auswählst, sucht Cinecue Untertitel in der Sprache deines Geräts.</translation>
     </message>
     <message>
         <source>Import encoding</source>

@@ -10,6 +10,7 @@
 #include "app/IncomingLinks.h"
 #include "app/LUMMainTabBarController.h"
 #include "app/PlayerLauncher.h"
+#include "model/LUMLanguages.h"
 #include "platform/AnalyticsReporter.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
@@ -115,6 +116,12 @@ LUMSettingsTableViewController *LUMAppDelegate::createSettingsController() const
 LUMLabelViewController *LUMAppDelegate::createLabelViewController() const
 {
     return new LUMLabelViewController;
+}
+
+LUMLanguageTableViewController *LUMAppDelegate::createLanguageTableViewController() const
+{
+    return new LUMLanguageTableViewController(*m_platform.settings, LUMLanguages::sharedInstance(),
+                                              QLocale::system().uiLanguages());
 }
 
 TempViewController *LUMAppDelegate::createTempViewController() const

@@ -13,6 +13,7 @@
 #include "app/LUMSettingsTableViewController.h"
 #include "app/TempViewController.h"
 #include "platform/Platform.h"
+#include "search/LUMLanguageTableViewController.h"
 #include "platform/UserSettings.h"
 #include "service/ServiceAddresses.h"
 
@@ -88,6 +89,8 @@ public:
     Q_INVOKABLE LUMSettingsTableViewController *createSettingsController() const;
     /** The hint scene's, made by the identifier "LUMLabelViewController" (LabelScreen.qml). */
     Q_INVOKABLE LUMLabelViewController *createLabelViewController() const;
+    /** The search languages', on the user settings, the shared catalogue and the device's languages. */
+    Q_INVOKABLE LUMLanguageTableViewController *createLanguageTableViewController() const;
     /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */
     Q_INVOKABLE TempViewController *createTempViewController() const;
 

@@ -75,8 +75,8 @@ Page {
                 objectName: "languagesRow"
                 width: rows.width
                 text: qsTr("Search languages")
-                onClicked: screen.push(placeholderComponent, {
-                    title: text, message: qsTr("Until you choose, Cinecue searches for subtitles in your device's language.")
+                onClicked: screen.push(languageComponent, {
+                    controller: LUMAppDelegate.createLanguageTableViewController()
                 })
             }
             SettingsRow {
@@ -107,6 +107,11 @@ Page {
     Component {
         id: placeholderComponent
         PlaceholderScreen {}
+    }
+
+    Component {
+        id: languageComponent
+        LanguageScreen {}
     }
 
     Component {

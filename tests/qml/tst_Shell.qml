@@ -140,6 +140,13 @@ TestCase {
         if (data.row === "signInRow") {
             verify(page.controller)
             verify(child(page, "loginText").text.indexOf("without an account") >= 0)
+        } else if (data.row === "languagesRow") {
+            verify(page.controller)
+            const list = child(page, "languageList")
+            compare(list.count, 30)
+            tryVerify(() => list.itemAtIndex(0))
+            compare(child(list.itemAtIndex(0), "flag").source.toString(), "qrc:/flags/United_Kingdom.png")
+            tryCompare(child(list.itemAtIndex(0), "flag"), "status", Image.Ready)
         } else {
             verify(child(page, "placeholderMessage").text.length > 0)
         }

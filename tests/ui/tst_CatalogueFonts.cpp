@@ -1,5 +1,6 @@
 #include <QFont>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -60,9 +61,10 @@ void TestCatalogueFonts::textsRenderWithoutMissingGlyphs()
     const QList<QGlyphRun> runs = layout.glyphRuns();
     QVERIFY(!runs.isEmpty());
     for (const QGlyphRun &run : runs) {
-        // Glyph 0 is a font's "missing glyph" box.
-        QVERIFY2(!run.glyphIndexes().contains(0),
-                 qPrintable(u"missing glyphs in \"%1\" (font %2)"_s.arg(text, run.rawFont().familyName())));
+        // Glyph 0 is a font's "missing glyph" box; characters no font has come as boxes without a font.
+        const QRawFont font = run.rawFont();
+        if (!font.isValid() || run.glyphIndexes().contains(0))
+            QFAIL(qPrintable(u"missing glyphs in \"%1\" (font: %2)"_s.arg(text, font.isValid() ? font.familyName() : u"none"_s)));
     }
 }
 
