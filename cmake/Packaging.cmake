@@ -37,9 +37,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CINECUE_MAKER_HOME_PAGE}")
 # the QML modules (cmake/DebianDepends.cmake finds them when CPack runs), the SVG image and icon
 # plugins (libqt6svg6; the window icon is an SVG), the tilt sensor plugins (libqt6sensors6, for the about
 # screen's swaying hand) and the fonts (DejaVu for the screens, Nimbus Sans from fonts-urw-base35 for the
-# player's subtitles).
+# player's subtitles, Noto and Noto CJK for titles and subtitles in the scripts DejaVu lacks: Arabic,
+# Bengali, Devanagari, Gurmukhi, Thai, Chinese, Japanese, Korean).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_CINECUE_RUNTIME_DEPENDS libqt6svg6 libqt6sensors6 fonts-dejavu-core fonts-urw-base35)
+set(CPACK_CINECUE_RUNTIME_DEPENDS libqt6svg6 libqt6sensors6 fonts-dejavu-core fonts-urw-base35 fonts-noto-core
+    fonts-noto-cjk)
 get_target_property(CPACK_CINECUE_QMLIMPORTSCANNER Qt6::qmlimportscanner LOCATION)
 set(CPACK_CINECUE_QML_SOURCE_DIR ${PROJECT_SOURCE_DIR}/src)
 set(CPACK_CINECUE_QT_QML_DIR ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML})

@@ -273,7 +273,11 @@
         <source>Cinecue shows a film's subtitles on a second screen, in time with the film.</source>
         <translation>Cinecue zeigt die Untertitel eines Films auf einem zweiten Bildschirm, im Takt mit dem Film.</translation>
     </message>
-</context>
+<message>
+        <source>Until you choose, Cinecue reads the subtitle files you import as UTF-8 text.</source>
+        <translation>Solange du nichts auswählst, liest Cinecue importierte Untertiteldateien als UTF-8-Text.</translation>
+    </message>
+    </context>
 <context>
     <name>UploadEncodingScreen</name>
     <message>
@@ -486,6 +490,13 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageScreen</name>
+    <message>
+        <source>Search languages</source>
+        <translation>Suchsprachen</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "app/IncomingLinks.h"
 #include "app/LUMMainTabBarController.h"
 #include "app/PlayerLauncher.h"
+#include "model/LUMLanguages.h"
 #include "platform/AnalyticsReporter.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
@@ -138,6 +139,12 @@ LUMUploadEncodingTableViewController *LUMAppDelegate::createUploadEncodingContro
 LUMLabelViewController *LUMAppDelegate::createLabelViewController() const
 {
     return new LUMLabelViewController;
+}
+
+LUMLanguageTableViewController *LUMAppDelegate::createLanguageTableViewController() const
+{
+    return new LUMLanguageTableViewController(*m_platform.settings, LUMLanguages::sharedInstance(),
+                                              QLocale::system().uiLanguages());
 }
 
 TempViewController *LUMAppDelegate::createTempViewController() const

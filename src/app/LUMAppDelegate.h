@@ -17,6 +17,7 @@
 #include "library/LUMDownloadedTableViewController.h"
 #include "library/LUMUploadEncodingTableViewController.h"
 #include "platform/Platform.h"
+#include "search/LUMLanguageTableViewController.h"
 #include "platform/UserSettings.h"
 #include "search/LUMSearchMovieViewController.h"
 #include "service/ServiceAddresses.h"
@@ -103,6 +104,8 @@ public:
     Q_INVOKABLE LUMUploadEncodingTableViewController *createUploadEncodingController() const;
     /** The hint scene's, made by the identifier "LUMLabelViewController" (LabelScreen.qml). */
     Q_INVOKABLE LUMLabelViewController *createLabelViewController() const;
+    /** The search languages', on the user settings, the shared catalogue and the device's languages. */
+    Q_INVOKABLE LUMLanguageTableViewController *createLanguageTableViewController() const;
     /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */
     Q_INVOKABLE TempViewController *createTempViewController() const;
     /**

@@ -75,8 +75,8 @@ Page {
                 objectName: "languagesRow"
                 width: rows.width
                 text: qsTr("Search languages")
-                onClicked: screen.push(placeholderComponent, {
-                    title: text, message: qsTr("Until you choose, Cinecue searches for subtitles in your device's language.")
+                onClicked: screen.push(languageComponent, {
+                    controller: LUMAppDelegate.createLanguageTableViewController()
                 })
             }
             SettingsRow {
@@ -103,11 +103,6 @@ Page {
     }
 
     Component {
-        id: placeholderComponent
-        PlaceholderScreen {}
-    }
-
-    Component {
         id: infoComponent
         InfoScreen {}
     }
@@ -115,6 +110,11 @@ Page {
     Component {
         id: uploadEncodingComponent
         UploadEncodingScreen {}
+    }
+
+    Component {
+        id: languageComponent
+        LanguageScreen {}
     }
 
     Component {

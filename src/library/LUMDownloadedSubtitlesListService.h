@@ -13,6 +13,12 @@
 class LUMDownloadedSubtitlesListService
 {
 public:
+    /** The list in the app's documents directory, or in `documentDirectory` when one is given. */
+    explicit LUMDownloadedSubtitlesListService(const QString &documentDirectory = {})
+        : documentDirectory(documentDirectory)
+    {
+    }
+
     /** The documents directory (kept once worked out). */
     QString getDocumentDirectory();
 

@@ -13,6 +13,12 @@
 class LUMDownloadedSubtitlesService
 {
 public:
+    /** Cue files in the app's documents directory, or in `documentDirectory` when one is given. */
+    explicit LUMDownloadedSubtitlesService(const QString &documentDirectory = {})
+        : documentDirectory(documentDirectory.isEmpty() ? QString() : documentDirectory + QStringLiteral("/sub"))
+    {
+    }
+
     /** The base of every cue file: the documents directory with "sub" appended (kept once worked out). */
     QString getDocumentDirectory();
 

@@ -158,6 +158,11 @@ SingleInstance::Role SingleInstance::handOverIfRunning(const Message &message)
     return Role::Failed;
 }
 
+bool SingleInstance::lockLibraryForWriting()
+{
+    return lockLibrary() == LockState::Taken;
+}
+
 SingleInstance::Role SingleInstance::becomePrimary()
 {
     const QString name = serverName(m_documentsDirectory);

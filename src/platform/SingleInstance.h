@@ -73,6 +73,13 @@ public:
      */
     Role handOverIfRunning(const Message &message);
 
+    /**
+     * For a program that writes the library while no app runs (`cinecue-search`): takes the library's
+     * lock and keeps it while this object lives, without listening for launches. False when an app
+     * holds it, or when it cannot be taken (said on standard error).
+     */
+    bool lockLibraryForWriting();
+
     /** The local socket of the library in `documentsDirectory` (a full path, for QLocalServer). */
     static QString serverName(const QString &documentsDirectory);
 

@@ -319,12 +319,14 @@ void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback 
 
 void LUMSubtitlesService::download(const QString &url, std::function<void(const QByteArray &)> completion)
 {
-    auto fail = [this] {
+    auto fail = [this](const QString &networkError) {
+        downloadOutcome = DownloadOutcome::NetworkFailed;
+        downloadNetworkError = networkError;
         run(errorCallBack);
         notifyAnalyticsEvent(QStringLiteral("UploadConvertFailure"), QStringLiteral("upl"));
     };
     if (!m_network) {
-        QTimer::singleShot(0, this, fail);
+        QTimer::singleShot(0, this, [fail] { fail(QStringLiteral("no network")); });
         return;
     }
     QNetworkReply *reply = m_network->get(QNetworkRequest(downloadAddress(url)));
@@ -333,7 +335,7 @@ void LUMSubtitlesService::download(const QString &url, std::function<void(const 
                            if (outcome.body)
                                completion(*outcome.body);
                            else
-                               fail();
+                               fail(outcome.error);
                        });
 }
 
@@ -341,7 +343,12 @@ void LUMSubtitlesService::completeDownload(const std::optional<QString> &text)
 {
     qInfo().noquote() << QStringLiteral("Response: %1")
                              .arg(Logging::escaped(text.value_or(QStringLiteral("(null)"))));
-    if (generateSubtitlesInTwoPasses(text.value_or(QString()))) {
+    downloadNetworkError = QString();
+    const bool parsed = generateSubtitlesInTwoPasses(text.value_or(QString()));
+    downloadOutcome = parsed ? DownloadOutcome::Parsed
+                      : text ? DownloadOutcome::TooFewCues
+                             : DownloadOutcome::NoDecodableText;
+    if (parsed) {
         run(receivedData);
         notifyAnalyticsEvent(QStringLiteral("UploadSuccess"), QStringLiteral("upl"));
     } else {

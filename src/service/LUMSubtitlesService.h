@@ -84,6 +84,18 @@ public:
     /** The cues of the last parse pass; each pass replaces the list. */
     QList<LUMSubtitlePart> subtitles;
 
+    /** How the latest download ended, for tools that say why one failed (the callbacks carry no reason). */
+    enum class DownloadOutcome {
+        None,            ///< no download finished yet
+        NetworkFailed,   ///< no bytes: `downloadNetworkError` says why
+        NoDecodableText, ///< the bytes fit none of the candidate encodings
+        TooFewCues,      ///< decoded, but parsed into fewer than 2 cues (`subtitles` holds them)
+        Parsed,          ///< at least 2 cues
+    };
+    DownloadOutcome downloadOutcome = DownloadOutcome::None;
+    /** The network's error text of a download that brought no bytes. */
+    QString downloadNetworkError;
+
     /** How long an XML-RPC call may go unanswered (30 s; tests shorten it). */
     std::chrono::milliseconds callTimeout{30000};
     /** The device's preferred languages, for the default search language (the system's unless set). */

@@ -134,6 +134,9 @@ QtObject {
     }
 
     // --- Pictures --------------------------------------------------------------------------
+    /** A flag picture in a list row (the pictures are 4:3). */
+    readonly property real flagWidth: 32
+    readonly property real flagHeight: 24
     /** The flag picture named `image` (a language's `languageImage`, e.g. "Germany.png"); none for "". */
     function flagSource(image: string): url {
         return image === "" ? "" : "qrc:/flags/" + image

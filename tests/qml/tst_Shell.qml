@@ -146,8 +146,15 @@ TestCase {
         } else if (data.row === "encodingRow") {
             verify(page.controller)
             tryCompare(child(page, "encodingList"), "count", 147)
+        } else if (data.row === "languagesRow") {
+            verify(page.controller)
+            const list = child(page, "languageList")
+            compare(list.count, 30)
+            tryVerify(() => list.itemAtIndex(0))
+            compare(child(list.itemAtIndex(0), "flag").source.toString(), "qrc:/flags/United_Kingdom.png")
+            tryCompare(child(list.itemAtIndex(0), "flag"), "status", Image.Ready)
         } else {
-            verify(child(page, "placeholderMessage").text.length > 0)
+            fail("no check for the row " + data.row)
         }
     }
 

@@ -1,0 +1,274 @@
+// cinecue-search: the app's search from a terminal, through the app's own service client.
+//
+//   cinecue-search [--tv --season N --episode N] [--languages CODE,CODE] [--download N [--out DIR]] TITLE
+//
+// Prints the results as the library stores descriptions (a JSON array, in the app's order). With
+// --download N it downloads the N-th result, decodes and parses it as the app does, and stores the cue
+// file and its list entry in DIR, or in the app's library when it can take the library's lock.
+//
+// Exit status: 0 results (and a stored download), 1 no results, a failed search or a failed download
+// (one line on standard error), 2 usage error.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "library/LUMDownloadedSubtitlesListService.h"
+#include "library/LUMDownloadedSubtitlesService.h"
+#include "platform/AnalyticsReporter.h"
+#include "platform/JsonFile.h"
+#include "platform/Logging.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserSettings.h"
+#include "service/LUMIMDBImageService.h"
+#include "service/LUMSubtitlesService.h"
+#include "service/ServiceAddresses.h"
+
+namespace {
+
+enum ExitCode { Found = 0, Failed = 1, UsageError = 2 };
+
+/** How long the poster lookup may take before the download is stored without a poster address. */
+constexpr int posterWaitMs = 10000;
+
+int fail(int code, const QString &reason)
+{
+    std::fprintf(stderr, "cinecue-search: %s\n", qPrintable(Logging::escaped(reason)));
+    return code;
+}
+
+bool verbose = false;
+
+void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (verbose || type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+/** The characters the app's season and episode fields accept. */
+bool isSeasonOrEpisode(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9.]+$"));
+    return digits.match(text).hasMatch();
+}
+
+/** Why a download gave no cues, in the words of cinecue-srt. */
+QString downloadFailure(const LUMSubtitlesService &service, const QString &language)
+{
+    using Outcome = LUMSubtitlesService::DownloadOutcome;
+    switch (service.downloadOutcome) {
+    case Outcome::NetworkFailed:
+        return QStringLiteral("download failed: %1").arg(service.downloadNetworkError);
+    case Outcome::NoDecodableText:
+        return QStringLiteral("no decodable text: the bytes fit none of the encodings tried for language \"%1\"")
+            .arg(language);
+    case Outcome::TooFewCues:
+        return QStringLiteral("fewer than 2 cues (found %1): not a usable SubRip file").arg(service.subtitles.size());
+    case Outcome::None:
+    case Outcome::Parsed:
+        break;
+    }
+    return QStringLiteral("download failed");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Logging::install();
+    qInstallMessageHandler(messageHandler);
+    QCoreApplication app(argc, argv);
+    // The app's settings (the chosen languages) and library.
+    UserSettings::applyApplicationNames();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Searches the subtitle service exactly as Cinecue does and prints the results as JSON.\n"
+        "Languages default to the ones chosen in the app. With --download N the N-th result is downloaded, "
+        "decoded and parsed as the app does, and stored in DIR or in the app's library."));
+    parser.addHelpOption();
+    const QCommandLineOption tv(QStringLiteral("tv"), QStringLiteral("Search a series episode (with --season and --episode)."));
+    const QCommandLineOption season(QStringLiteral("season"), QStringLiteral("The season number (with --tv)."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption episode(QStringLiteral("episode"), QStringLiteral("The episode number (with --tv)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption languages(QStringLiteral("languages"),
+                                       QStringLiteral("Search in these three-letter codes instead of the app's choice."),
+                                       QStringLiteral("CODE,CODE"));
+    const QCommandLineOption download(QStringLiteral("download"),
+                                      QStringLiteral("Download, parse and store the N-th result (1 is the first)."),
+                                      QStringLiteral("N"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Store the download in DIR instead of the app's library."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print the app's log lines."));
+    parser.addOptions({tv, season, episode, languages, download, out, verboseOption});
+    parser.addPositionalArgument(QStringLiteral("TITLE"), QStringLiteral("The film's or series' title."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(UsageError, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
+        return Found;
+    }
+    verbose = parser.isSet(verboseOption);
+
+    const QStringList titles = parser.positionalArguments();
+    if (titles.size() != 1 || titles.first().trimmed().isEmpty())
+        return fail(UsageError, QStringLiteral("expected one TITLE (see --help)"));
+    QString seasonText;
+    QString episodeText;
+    if (parser.isSet(tv)) {
+        seasonText = parser.value(season);
+        episodeText = parser.value(episode);
+        if (!isSeasonOrEpisode(seasonText) || !isSeasonOrEpisode(episodeText))
+            return fail(UsageError, QStringLiteral("--tv takes --season N and --episode N (digits and \".\")"));
+    } else if (parser.isSet(season) || parser.isSet(episode)) {
+        return fail(UsageError, QStringLiteral("--season and --episode go with --tv"));
+    }
+
+    std::optional<QStringList> languageCodes;
+    if (parser.isSet(languages)) {
+        static const QRegularExpression code(QStringLiteral("^[a-z]{3}$"));
+        languageCodes = parser.value(languages).split(u',', Qt::SkipEmptyParts);
+        for (const QString &c : std::as_const(*languageCodes)) {
+            if (!code.match(c).hasMatch())
+                return fail(UsageError, QStringLiteral("--languages takes three-letter codes joined by \",\": %1").arg(c));
+        }
+    }
+
+    int downloadNumber = 0;
+    if (parser.isSet(download)) {
+        bool ok = false;
+        downloadNumber = parser.value(download).toInt(&ok);
+        if (!ok || downloadNumber < 1)
+            return fail(UsageError, QStringLiteral("--download takes a result number from 1"));
+    } else if (parser.isSet(out)) {
+        return fail(UsageError, QStringLiteral("--out goes with --download"));
+    }
+
+    // Where a download goes: DIR, or the app's library while no app runs for it.
+    QString libraryDirectory;
+    std::unique_ptr<SingleInstance> libraryLock;
+    if (downloadNumber > 0) {
+        if (parser.isSet(out)) {
+            libraryDirectory = QDir(parser.value(out)).absolutePath();
+            if (!QDir().mkpath(libraryDirectory))
+                return fail(Failed, QStringLiteral("cannot create %1").arg(libraryDirectory));
+        } else {
+            libraryDirectory = JsonFile::documentsDirectory();
+            libraryLock = std::make_unique<SingleInstance>(libraryDirectory);
+            if (!libraryLock->lockLibraryForWriting())
+                return fail(Failed, QStringLiteral("Cinecue is running and holds the library in %1: close it, "
+                                                   "or store the download elsewhere with --out DIR")
+                                        .arg(QDir::toNativeSeparators(libraryDirectory)));
+        }
+    }
+
+    // The app's settings, or settings of this run alone that hold the given languages.
+    QTemporaryDir scratch;
+    std::unique_ptr<UserSettings> settings;
+    if (languageCodes) {
+        if (!scratch.isValid())
+            return fail(Failed, QStringLiteral("cannot create a temporary folder"));
+        settings = std::make_unique<UserSettings>(scratch.filePath(QStringLiteral("languages.ini")));
+        settings->setUserLanguages(*languageCodes);
+    } else {
+        settings = std::make_unique<UserSettings>();
+    }
+
+    const ServiceAddresses addresses = ServiceAddresses::fromEnvironment();
+    QNetworkAccessManager network;
+    LogAnalyticsReporter analytics;
+    LUMSubtitlesService service(&network, analytics, *settings, addresses);
+
+    // The search: the error callback may come first and the data callback right after it.
+    QEventLoop loop;
+    bool dataReceived = false;
+    QString error;
+    bool errorReceived = false;
+    service.searchSubtitles(
+        titles.first(), seasonText, episodeText,
+        [&] {
+            dataReceived = true;
+            loop.quit();
+        },
+        [&] {
+            if (!errorReceived)
+                error = service.errorMessage;
+            errorReceived = true;
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        });
+    loop.exec();
+    if (errorReceived)
+        return fail(Failed, error.isEmpty() ? QStringLiteral("the search failed") : error);
+    if (!dataReceived || service.result.isEmpty())
+        return fail(Failed, QStringLiteral("the search failed"));
+
+    const QList<LUMSubtitleDescription> results = service.result;
+    const QByteArray json =
+        QJsonDocument(LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(results)).toJson(QJsonDocument::Indented);
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    std::fflush(stdout);
+    if (downloadNumber == 0)
+        return Found;
+
+    if (downloadNumber > results.size())
+        return fail(UsageError, QStringLiteral("--download takes a result number from 1 to %1").arg(results.size()));
+    LUMSubtitleDescription chosen = results.at(downloadNumber - 1);
+    const QString language = chosen.language.value_or(QString());
+
+    bool downloaded = false;
+    service.downloadSubtitlesFromSearchURL(
+        chosen.downloadURL.value_or(QString()), language, chosen.subEncoding.value_or(QString()),
+        [&] {
+            downloaded = true;
+            loop.quit();
+        },
+        [&] { loop.quit(); });
+    loop.exec();
+    if (!downloaded)
+        return fail(Failed, downloadFailure(service, language));
+
+    // As the poster preview does, the list entry keeps the poster address of the film, when the poster
+    // service names one.
+    if (const QString imdb = chosen.IMDBid.value_or(QString()); !imdb.isEmpty()) {
+        LUMIMDBImageService posters(&network, addresses.posterServiceBase, addresses.posterAccessKey);
+        int calls = 0;
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+        posters.loadIdentifiers({imdb}, [&] {
+            if (++calls >= 2) // once on starting the request, once on its answer
+                loop.quit();
+        });
+        if (calls < 2) {
+            giveUp.start(posterWaitMs);
+            loop.exec();
+        }
+        if (const QString poster = posters.getURL(imdb); !poster.isNull())
+            chosen.thumbURL = poster;
+    }
+
+    const QString identifier = chosen.IDSubtitleFile.value_or(QString());
+    if (identifier.isEmpty())
+        return fail(Failed, QStringLiteral("the result has no subtitle file identifier to store it under"));
+    LUMDownloadedSubtitlesService cueStore(libraryDirectory);
+    if (!cueStore.writeSubtitles(service.subtitles, identifier))
+        return fail(Failed, QStringLiteral("cannot write %1").arg(cueStore.getSubtitlePath(identifier)));
+    LUMDownloadedSubtitlesListService list(libraryDirectory);
+    const qsizetype entriesBefore = list.readSubtitleList().size();
+    list.appendToSubtitleList(chosen);
+    // The list store only logs a failed write: read it back.
+    if (list.readSubtitleList().size() != entriesBefore + 1)
+        return fail(Failed, QStringLiteral("cannot write %1").arg(list.getSubtitlePath()));
+    return Found;
+}
