@@ -29,6 +29,8 @@ Page {
         if (screen.visible)
             screen.controller.viewDidAppear()
     }
+    // The controller is the screen's alone: gone with it, it imports no link that arrives later.
+    Component.onDestruction: screen.controller.destroy()
     // Shown again: when its tab is chosen, or when a screen pushed over it goes.
     onVisibleChanged: {
         if (screen.visible)
@@ -43,6 +45,7 @@ Page {
         clip: true
         focus: true
         keyNavigationEnabled: true
+        activeFocusOnTab: true
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -89,7 +92,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * Theme.screenMargin, 360)
         spacing: Theme.spacingMedium
-        visible: list.count === 0 && !screen.controller.thinking
+        visible: screen.controller.rows.count === 0 && !screen.controller.thinking
 
         Label {
             width: parent.width

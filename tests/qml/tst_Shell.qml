@@ -222,6 +222,14 @@ TestCase {
         tryVerify(() => list.itemAtIndex(1))
         compare(child(list.itemAtIndex(1), "title").text, "A Film (1999)")
         compare(child(list.itemAtIndex(1), "poster").source, "http://127.0.0.1:9/p.jpg")
+
+        // The Delete key deletes the list's current row; its delete button shows while it is current.
+        list.forceActiveFocus()
+        list.currentIndex = 0
+        verify(child(list.itemAtIndex(0), "deleteButton").visible)
+        keyClick(Qt.Key_Delete)
+        tryCompare(list, "count", 1)
+        tryVerify(() => list.itemAtIndex(0) && child(list.itemAtIndex(0), "title").text === "A Film (1999)")
     }
 
     function test_theLibraryTabHasItsImportButton() {
