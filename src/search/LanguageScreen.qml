@@ -78,6 +78,8 @@ Page {
                 Label {
                     Layout.fillWidth: true
                     text: row.languageTitle
+                    // Beside its flag, also for right-to-left titles (Arabic, Hebrew).
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     color: Theme.primaryText
                     font.pixelSize: Theme.fontSizeAction

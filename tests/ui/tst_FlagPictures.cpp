@@ -19,6 +19,7 @@ private slots:
     void everyFlagOfTheTableIsAPicture_data();
     void everyFlagOfTheTableIsAPicture();
     void thePicturesAreExactlyTheTablesNames();
+    void theChineseEnglishPairShowsBothFlags();
 };
 
 void TestFlagPictures::everyFlagOfTheTableIsAPicture_data()
@@ -64,6 +65,17 @@ void TestFlagPictures::thePicturesAreExactlyTheTablesNames()
     const QStringList present = QDir(u":/flags"_s).entryList(QDir::Files);
     QCOMPARE(QSet<QString>(present.cbegin(), present.cend()), expected);
     QCOMPARE(expected.size(), 31); // "zht" and "chi" share China.png
+}
+
+void TestFlagPictures::theChineseEnglishPairShowsBothFlags()
+{
+    // China's red above the diagonal, the Union Flag's blue below it: a renderer that drops a shape
+    // or a clip shows one flag alone.
+    const QImage image(u":/flags/ChinaUK.png"_s);
+    const QColor upperLeft = image.pixelColor(30, 20);
+    const QColor lowerRight = image.pixelColor(image.width() - 3, image.height() - 15);
+    QVERIFY2(upperLeft.red() > 180 && upperLeft.green() < 80 && upperLeft.blue() < 60, qPrintable(upperLeft.name()));
+    QVERIFY2(lowerRight.blue() > 80 && lowerRight.red() < 60, qPrintable(lowerRight.name()));
 }
 
 QTEST_MAIN(TestFlagPictures)
