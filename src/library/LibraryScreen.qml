@@ -89,7 +89,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * Theme.screenMargin, 360)
         spacing: Theme.spacingMedium
-        visible: list.count === 0 && !screen.controller.thinking
+        visible: screen.controller.rows.count === 0 && !screen.controller.thinking
 
         Label {
             width: parent.width
