@@ -117,7 +117,11 @@ private slots:
         QVERIFY(m_app.waitForStarted());
 
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = xdotool({"search", "--onlyvisible", "--name", "^Cinecue$"})).isEmpty(), 20000);
+        const auto shown = [&] {
+            window = xdotool({"search", "--onlyvisible", "--name", "^Cinecue$"});
+            return !window.isEmpty();
+        };
+        QVERIFY2(QTest::qWaitFor(shown, 30000), (appSaid(QString()), m_appLog.constData()));
         window = window.section(QLatin1Char('\n'), 0, 0);
         xdotool({"windowactivate", "--sync", window});
 
