@@ -11,11 +11,11 @@
 <context>
     <name>InfoScreen</name>
     <message>
-        <source>The maker's home page</source>
+        <source>The maker&apos;s home page</source>
         <translation>Die Website des Herstellers</translation>
     </message>
     <message>
-        <source>The subtitle service's home page</source>
+        <source>The subtitle service&apos;s home page</source>
         <translation>Die Website des Untertiteldienstes</translation>
     </message>
     <message>
@@ -24,10 +24,51 @@
     </message>
 </context>
 <context>
+    <name>LUMDownloadedTableViewController</name>
+    <message>
+        <source>The subtitles of “%1” cannot be played: their stored file is missing or holds no subtitles. Delete them and add them again.</source>
+        <translation>Die Untertitel von „%1“ lassen sich nicht abspielen: Ihre gespeicherte Datei fehlt oder enthält keine Untertitel. Lösche sie und füge sie noch einmal hinzu.</translation>
+    </message>
+    <message>
+        <source>Subtitle problem</source>
+        <translation>Problem mit den Untertiteln</translation>
+    </message>
+    <message>
+        <source>Subtitles are only accepted in srt format.</source>
+        <translation>Untertitel werden nur im SRT-Format angenommen.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read as subtitles. Cinecue imports subtitle files in the SubRip (.srt) format.</source>
+        <translation>„%1“ ließ sich nicht als Untertitel lesen. Cinecue importiert Untertiteldateien im SubRip-Format (.srt).</translation>
+    </message>
+    <message>
+        <source>Download problem</source>
+        <translation>Problem beim Laden</translation>
+    </message>
+</context>
+<context>
     <name>LUMLabelViewController</name>
     <message>
-        <source>Type a film's title</source>
+        <source>Type a film&apos;s title</source>
         <translation>Gib den Titel eines Films ein</translation>
+    </message>
+</context>
+<context>
+    <name>LUMPosterViewController</name>
+    <message>
+        <source>Language: %1</source>
+        <translation>Sprache: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LUMSearchMovieViewController</name>
+    <message>
+        <source>Search problem</source>
+        <translation>Problem bei der Suche</translation>
+    </message>
+    <message>
+        <source>Download problem</source>
+        <translation>Problem beim Herunterladen</translation>
     </message>
 </context>
 <context>
@@ -52,16 +93,16 @@
         <translation> Bewertung %1</translation>
     </message>
     <message>
-        <source>Year: %1  Downloads: %2 <byte value="xd" />Season: %3 Episode %4%5</source>
-        <translation>Jahr: %1  Downloads: %2 <byte value="xd" />Staffel: %3 Folge %4%5</translation>
+        <source>Year: %1  Downloads: %2 <byte value="xd"/>Season: %3 Episode %4%5</source>
+        <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Staffel: %3 Folge %4%5</translation>
     </message>
     <message>
-        <source>Year: %1  <byte value="xd" />Downloads: %2%3</source>
-        <translation>Jahr: %1  <byte value="xd" />Downloads: %2%3</translation>
+        <source>Year: %1  <byte value="xd"/>Downloads: %2%3</source>
+        <translation>Jahr: %1  <byte value="xd"/>Downloads: %2%3</translation>
     </message>
     <message>
-        <source>Year: %1  Downloads: %2 <byte value="xd" />Last Subtitle: %3%4</source>
-        <translation>Jahr: %1  Downloads: %2 <byte value="xd" />Letzter Untertitel: %3%4</translation>
+        <source>Year: %1  Downloads: %2 <byte value="xd"/>Last Subtitle: %3%4</source>
+        <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Letzter Untertitel: %3%4</translation>
     </message>
 </context>
 <context>
@@ -92,18 +133,48 @@
     </message>
 </context>
 <context>
-    <name>LibraryPlaceholderScreen</name>
+    <name>LUMTableViewCellSearch</name>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageScreen</name>
+    <message>
+        <source>Search languages</source>
+        <translation>Suchsprachen</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryScreen</name>
     <message>
         <source>Library</source>
         <translation>Bibliothek</translation>
     </message>
     <message>
-        <source>Subtitle files you open with Cinecue appear here.</source>
-        <translation>Untertiteldateien, die du mit Cinecue öffnest, erscheinen hier.</translation>
+        <source>No subtitles yet</source>
+        <translation>Noch keine Untertitel</translation>
     </message>
     <message>
-        <source>Received: %1</source>
-        <translation>Empfangen: %1</translation>
+        <source>Subtitles you download, and SubRip files you import or open with Cinecue, appear here.</source>
+        <translation>Hier erscheinen die Untertitel, die du lädst, und die SubRip-Dateien, die du importierst oder mit Cinecue öffnest.</translation>
+    </message>
+    <message>
+        <source>Importing</source>
+        <translation>Wird importiert</translation>
+    </message>
+    <message>
+        <source>Import subtitles</source>
+        <translation>Untertitel importieren</translation>
+    </message>
+    <message>
+        <source>SubRip subtitles (*.srt)</source>
+        <translation>SubRip-Untertitel (*.srt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -116,7 +187,7 @@
         <source>Library</source>
         <translation>Bibliothek</translation>
     </message>
-<message>
+    <message>
         <source>Import subtitles</source>
         <translation>Untertitel importieren</translation>
     </message>
@@ -209,7 +280,7 @@
         <translation>Mit dem Film starten</translation>
     </message>
     <message>
-        <source>Press together with the film's first frame</source>
+        <source>Press together with the film&apos;s first frame</source>
         <translation>Gleichzeitig mit dem ersten Bild des Films drücken</translation>
     </message>
     <message>
@@ -230,165 +301,6 @@
     <message>
         <source>%1 – Cinecue</source>
         <translation>%1 – Cinecue</translation>
-    </message>
-</context>
-<context>
-    <name>SearchPlaceholderScreen</name>
-    <message>
-        <source>Search</source>
-        <translation>Suche</translation>
-    </message>
-    <message>
-        <source>Search films and series</source>
-        <translation>Filme und Serien suchen</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsScreen</name>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>Search languages</source>
-        <translation>Suchsprachen</translation>
-    </message>
-    <message>
-        <source>Until you choose, Cinecue searches for subtitles in your device's language.</source>
-        <translation>Solange du nichts auswählst, sucht Cinecue Untertitel in der Sprache deines Geräts.</translation>
-    </message>
-    <message>
-        <source>Import encoding</source>
-        <translation>Import-Kodierung</translation>
-    </message>
-    <message>
-        <source>Sign in to OpenSubtitles</source>
-        <translation>Bei OpenSubtitles anmelden</translation>
-    </message>
-    <message>
-        <source>About Cinecue</source>
-        <translation>Über Cinecue</translation>
-    </message>
-<message>
-        <source>Cinecue shows a film's subtitles on a second screen, in time with the film.</source>
-        <translation>Cinecue zeigt die Untertitel eines Films auf einem zweiten Bildschirm, im Takt mit dem Film.</translation>
-    </message>
-<message>
-        <source>Until you choose, Cinecue reads the subtitle files you import as UTF-8 text.</source>
-        <translation>Solange du nichts auswählst, liest Cinecue importierte Untertiteldateien als UTF-8-Text.</translation>
-    </message>
-    </context>
-<context>
-    <name>UploadEncodingScreen</name>
-    <message>
-        <source>Import encoding</source>
-        <translation>Import-Kodierung</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Search encodings</source>
-        <translation>Kodierungen durchsuchen</translation>
-    </message>
-    <message>
-        <source>Clear the search</source>
-        <translation>Suche löschen</translation>
-    </message>
-</context>
-<context>
-    <name>XmlRpcConnectionManager</name>
-    <message>
-        <source>The answer is larger than %1 bytes</source>
-        <translation>Die Antwort ist größer als %1 Bytes</translation>
-    </message>
-    <message>
-        <source>The server answered with the HTTP status %1</source>
-        <translation>Der Server antwortete mit dem HTTP-Status %1</translation>
-    </message>
-    <message>
-        <source>The answer is not an XML-RPC response (%1)</source>
-        <translation>Die Antwort ist keine XML-RPC-Antwort (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>LUMDownloadedTableViewController</name>
-    <message>
-        <source>The subtitles of “%1” cannot be played: their stored file is missing or holds no subtitles. Delete them and add them again.</source>
-        <translation>Die Untertitel von „%1“ lassen sich nicht abspielen: Ihre gespeicherte Datei fehlt oder enthält keine Untertitel. Lösche sie und füge sie noch einmal hinzu.</translation>
-    </message>
-    <message>
-        <source>Subtitle problem</source>
-        <translation>Problem mit den Untertiteln</translation>
-    </message>
-    <message>
-        <source>Subtitles are only accepted in srt format.</source>
-        <translation>Untertitel werden nur im SRT-Format angenommen.</translation>
-    </message>
-    <message>
-        <source>“%1” could not be read as subtitles. Cinecue imports subtitle files in the SubRip (.srt) format.</source>
-        <translation>„%1“ ließ sich nicht als Untertitel lesen. Cinecue importiert Untertiteldateien im SubRip-Format (.srt).</translation>
-    </message>
-    <message>
-        <source>Download problem</source>
-        <translation>Problem beim Laden</translation>
-    </message>
-</context>
-<context>
-    <name>LUMPosterViewController</name>
-    <message>
-        <source>Language: %1</source>
-        <translation>Sprache: %1</translation>
-    </message>
-</context>
-<context>
-    <name>LUMSearchMovieViewController</name>
-    <message>
-        <source>Search problem</source>
-        <translation>Problem bei der Suche</translation>
-    </message>
-    <message>
-        <source>Download problem</source>
-        <translation>Problem beim Herunterladen</translation>
-    </message>
-</context>
-<context>
-    <name>LUMTableViewCellSearch</name>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryScreen</name>
-    <message>
-        <source>Library</source>
-        <translation>Bibliothek</translation>
-    </message>
-    <message>
-        <source>No subtitles yet</source>
-        <translation>Noch keine Untertitel</translation>
-    </message>
-    <message>
-        <source>Subtitles you download, and SubRip files you import or open with Cinecue, appear here.</source>
-        <translation>Hier erscheinen die Untertitel, die du lädst, und die SubRip-Dateien, die du importierst oder mit Cinecue öffnest.</translation>
-    </message>
-    <message>
-        <source>Importing</source>
-        <translation>Wird importiert</translation>
-    </message>
-    <message>
-        <source>Import subtitles</source>
-        <translation>Untertitel importieren</translation>
-    </message>
-    <message>
-        <source>SubRip subtitles (*.srt)</source>
-        <translation>SubRip-Untertitel (*.srt)</translation>
-    </message>
-    <message>
-        <source>All files (*)</source>
-        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -417,7 +329,7 @@
         <translation>Wichtiger Hinweis für Cinecue-Nutzer in Australien</translation>
     </message>
     <message>
-        <source>The Australian Federal Court has ruled that ISPs must block access to subtitles sites. Because of this, Cinecue is blocked from searching and downloading within Australia. Subtitles you have uploaded can still be used, and subtitles can still be uploaded from the 'My Library' tab. Select 'More info' for the latest news on this.</source>
+        <source>The Australian Federal Court has ruled that ISPs must block access to subtitles sites. Because of this, Cinecue is blocked from searching and downloading within Australia. Subtitles you have uploaded can still be used, and subtitles can still be uploaded from the &apos;My Library&apos; tab. Select &apos;More info&apos; for the latest news on this.</source>
         <translation>Der australische Bundesgerichtshof hat entschieden, dass Internetanbieter den Zugang zu Untertitel-Seiten sperren müssen. Deshalb kann Cinecue in Australien weder suchen noch herunterladen. Hochgeladene Untertitel können weiter verwendet werden, und im Tab „Meine Bibliothek“ lassen sich weiterhin Untertitel hochladen. Unter „Mehr erfahren“ findest du die neuesten Nachrichten dazu.</translation>
     </message>
     <message>
@@ -477,8 +389,31 @@
     </message>
     <message>
         <source>Search</source>
-        <comment>the search bar's button</comment>
+        <comment>the search bar&apos;s button</comment>
         <translation>Suchen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Search languages</source>
+        <translation>Suchsprachen</translation>
+    </message>
+    <message>
+        <source>Import encoding</source>
+        <translation>Import-Kodierung</translation>
+    </message>
+    <message>
+        <source>Sign in to OpenSubtitles</source>
+        <translation>Bei OpenSubtitles anmelden</translation>
+    </message>
+    <message>
+        <source>About Cinecue</source>
+        <translation>Über Cinecue</translation>
     </message>
 </context>
 <context>
@@ -493,10 +428,37 @@
     </message>
 </context>
 <context>
-    <name>LanguageScreen</name>
+    <name>UploadEncodingScreen</name>
     <message>
-        <source>Search languages</source>
-        <translation>Suchsprachen</translation>
+        <source>Import encoding</source>
+        <translation>Import-Kodierung</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search encodings</source>
+        <translation>Kodierungen durchsuchen</translation>
+    </message>
+    <message>
+        <source>Clear the search</source>
+        <translation>Suche löschen</translation>
+    </message>
+</context>
+<context>
+    <name>XmlRpcConnectionManager</name>
+    <message>
+        <source>The answer is larger than %1 bytes</source>
+        <translation>Die Antwort ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>The server answered with the HTTP status %1</source>
+        <translation>Der Server antwortete mit dem HTTP-Status %1</translation>
+    </message>
+    <message>
+        <source>The answer is not an XML-RPC response (%1)</source>
+        <translation>Die Antwort ist keine XML-RPC-Antwort (%1)</translation>
     </message>
 </context>
 </TS>
