@@ -25,6 +25,7 @@
 #include "library/LUMDownloadedSubtitlesService.h"
 #include "platform/AnalyticsReporter.h"
 #include "platform/JsonFile.h"
+#include "common/CommandLineTool.h"
 #include "platform/Logging.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserSettings.h"
@@ -34,24 +35,12 @@
 
 namespace {
 
+using CommandLineTool::fail;
+
 enum ExitCode { Found = 0, Failed = 1, UsageError = 2 };
 
 /** How long the poster lookup may take before the download is stored without a poster address. */
 constexpr int posterWaitMs = 10000;
-
-int fail(int code, const QString &reason)
-{
-    std::fprintf(stderr, "cinecue-search: %s\n", qPrintable(Logging::escaped(reason)));
-    return code;
-}
-
-bool verbose = false;
-
-void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (verbose || type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 /** The characters the app's season and episode fields accept. */
 bool isSeasonOrEpisode(const QString &text)
@@ -84,7 +73,7 @@ QString downloadFailure(const LUMSubtitlesService &service, const QString &langu
 int main(int argc, char *argv[])
 {
     Logging::install();
-    qInstallMessageHandler(messageHandler);
+    CommandLineTool::install("cinecue-search");
     QCoreApplication app(argc, argv);
     // The app's settings (the chosen languages) and library.
     UserSettings::applyApplicationNames();
@@ -119,7 +108,7 @@ int main(int argc, char *argv[])
         std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
         return Found;
     }
-    verbose = parser.isSet(verboseOption);
+    CommandLineTool::verbose = parser.isSet(verboseOption);
 
     const QStringList titles = parser.positionalArguments();
     if (titles.size() != 1 || titles.first().trimmed().isEmpty())

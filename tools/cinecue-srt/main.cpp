@@ -16,33 +16,22 @@
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
+#include "common/CommandLineTool.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
 
 namespace {
 
+using CommandLineTool::fail;
+
 enum ExitCode { Parsed = 0, ParseFailed = 1, UsageError = 2 };
-
-int fail(int code, const QString &reason)
-{
-    std::fprintf(stderr, "cinecue-srt: %s\n", qPrintable(Logging::escaped(reason)));
-    return code;
-}
-
-bool verbose = false;
-
-void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (verbose || type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     Logging::install();
-    qInstallMessageHandler(messageHandler);
+    CommandLineTool::install("cinecue-srt");
     QCoreApplication app(argc, argv);
     // Reads the same settings as the app, for the stored import encoding.
     UserSettings::applyApplicationNames();
@@ -77,7 +66,7 @@ int main(int argc, char *argv[])
         std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
         return Parsed;
     }
-    verbose = parser.isSet(verboseOption);
+    CommandLineTool::verbose = parser.isSet(verboseOption);
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return fail(UsageError, QStringLiteral("expected one FILE (see --help)"));

@@ -1,0 +1,38 @@
+#pragma once
+
+// What the command-line tools share: a failure is one line on standard error, and the app's own log
+// lines are printed only when asked for (--verbose).
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+
+#include "platform/Logging.h"
+
+namespace CommandLineTool {
+
+/** The program's name at the start of a failure line. */
+inline const char *program = "";
+/** Whether the app's log lines reach standard error; critical and fatal lines always do. */
+inline bool verbose = false;
+
+inline void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (verbose || type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+/** Names the program in its failure lines and sends Qt's log lines through `verbose`. */
+inline void install(const char *name)
+{
+    program = name;
+    qInstallMessageHandler(messageHandler);
+}
+
+/** Writes "<program>: <reason>" on standard error, control characters escaped, and returns `code`. */
+inline int fail(int code, const QString &reason)
+{
+    std::fprintf(stderr, "%s: %s\n", program, qPrintable(Logging::escaped(reason)));
+    return code;
+}
+
+} // namespace CommandLineTool
