@@ -26,7 +26,10 @@
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
+#include "BenchTiming.h"
+
 namespace {
+using namespace BenchTiming;
 constexpr double frameSeconds = 1.0 / 60;
 constexpr double budgetMs = 1000.0 / 60;
 
@@ -49,19 +52,6 @@ public:
     double current = 100;
 };
 
-/** CPU time of this thread, ms: what a frame costs whatever else the machine runs. */
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(QList<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(qsizetype(p * double(values.size() - 1) + 0.5));
-}
 } // namespace
 
 int main(int argc, char *argv[])

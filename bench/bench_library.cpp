@@ -34,19 +34,15 @@
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
+#include "BenchTiming.h"
+
 namespace {
+using namespace BenchTiming;
 constexpr double openTargetMs = 150;
 constexpr double frameTargetMs = 16;
 constexpr double deleteTargetMs = 50;
 constexpr int pixelsPerFrame = 60;
 constexpr int posterCount = 24;
-
-double processCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 /** Runs the event loop until `window` has drawn a frame; false after two seconds without one. */
 bool waitForFrame(QQuickWindow *window)
@@ -130,20 +126,6 @@ import Cinecue
 LibraryScreen {}
 )";
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
-}
 } // namespace
 
 /** Drops the warnings of flag pictures that this build does not have; prints every other line. */

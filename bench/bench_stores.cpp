@@ -21,15 +21,11 @@
 #include "library/LUMDownloadedSubtitlesListService.h"
 #include "library/LUMDownloadedSubtitlesService.h"
 
-namespace {
-constexpr int kRuns = 15;
+#include "BenchTiming.h"
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+namespace {
+using namespace BenchTiming;
+constexpr int kRuns = 15;
 
 void printLoad()
 {
