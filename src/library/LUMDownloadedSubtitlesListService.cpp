@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutexLocker>
 
 #include "platform/JsonFile.h"
 #include "platform/Logging.h"
@@ -19,6 +20,12 @@ QString LUMDownloadedSubtitlesListService::getDocumentDirectory()
 QString LUMDownloadedSubtitlesListService::getSubtitlePath()
 {
     return getDocumentDirectory() + u"/subtitleList.json"_s;
+}
+
+QRecursiveMutex &LUMDownloadedSubtitlesListService::filesLock()
+{
+    static QRecursiveMutex lock;
+    return lock;
 }
 
 QJsonArray LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(const QList<LUMSubtitleDescription> &list)
@@ -40,6 +47,7 @@ QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::getSubtitleList
 
 QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::readSubtitleList()
 {
+    const QMutexLocker lock(&filesLock());
     const auto read = JsonFile::readArray(getSubtitlePath(), u"ERROR parsing JSON in subtitles list: %1"_s);
     if (!read)
         return {};
@@ -57,6 +65,7 @@ QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::readSubtitleLis
 
 void LUMDownloadedSubtitlesListService::writeSubtitleList(const QList<LUMSubtitleDescription> &list)
 {
+    const QMutexLocker lock(&filesLock());
     // Descriptions hold only texts, so the tree is always valid JSON and serialisation cannot fail.
     const QByteArray bytes = QJsonDocument(getFoundationFromSubtitleList(list)).toJson(QJsonDocument::Indented);
     if (!JsonFile::writeAtomically(getSubtitlePath(), bytes))
@@ -65,6 +74,7 @@ void LUMDownloadedSubtitlesListService::writeSubtitleList(const QList<LUMSubtitl
 
 void LUMDownloadedSubtitlesListService::appendToSubtitleList(const LUMSubtitleDescription &description)
 {
+    const QMutexLocker lock(&filesLock());
     QList<LUMSubtitleDescription> list = readSubtitleList();
     list.append(description);
     writeSubtitleList(list);
@@ -72,6 +82,7 @@ void LUMDownloadedSubtitlesListService::appendToSubtitleList(const LUMSubtitleDe
 
 void LUMDownloadedSubtitlesListService::removeFromSubtitleList(const LUMSubtitleDescription &description)
 {
+    const QMutexLocker lock(&filesLock());
     QList<LUMSubtitleDescription> list = readSubtitleList();
     const auto match = std::find_if(list.begin(), list.end(), [&description](const LUMSubtitleDescription &entry) {
         return entry.IDSubtitleFile == description.IDSubtitleFile;

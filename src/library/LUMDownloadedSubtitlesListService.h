@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include "model/LUMSubtitleDescription.h"
@@ -9,6 +10,11 @@
 /**
  * The list of subtitles in the library: "subtitleList.json" in the documents directory, one description
  * record per subtitle in the order they were added. No cache: every operation reads the file afresh.
+ *
+ * The library's files may change from more than one thread of the app (the library writes its list
+ * on a worker thread, so that its screen never waits for the disk): every operation here holds
+ * `filesLock()`, and a caller that reads the list, changes it and writes it back, or writes a cue
+ * file together with the list entry that names it, holds the lock across all its steps.
  */
 class LUMDownloadedSubtitlesListService
 {
@@ -36,6 +42,9 @@ public:
 
     /** Removes the first entry with the same IDSubtitleFile; writes the list back in every case. */
     void removeFromSubtitleList(const LUMSubtitleDescription &description);
+
+    /** Held around every change of the library's files in this process (see the class comment). */
+    static QRecursiveMutex &filesLock();
 
     static QJsonArray getFoundationFromSubtitleList(const QList<LUMSubtitleDescription> &list);
     static QList<LUMSubtitleDescription> getSubtitleListFromFoundation(const QJsonArray &foundation);

@@ -1,6 +1,7 @@
 #include "library/LUMDownloadedTableViewController.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <QSet>
 
 #include "platform/Logging.h"
@@ -36,6 +37,7 @@ LUMDownloadedTableViewController::LUMDownloadedTableViewController(const Platfor
     , m_rows(new SubtitleRowModel(this))
     , m_alert(new AlertState(this))
 {
+    m_fileWork.setMaxThreadCount(1);
     // The two import completions, made once; a download that outlives the screen finds it gone.
     QPointer<LUMDownloadedTableViewController> screen(this);
     m_receivedDownloadData = [screen] {
@@ -79,6 +81,7 @@ void LUMDownloadedTableViewController::viewDidAppear()
 
 void LUMDownloadedTableViewController::reloadList()
 {
+    waitForFiles();
     m_rows->setRows(rowsOf(m_downloadedSubtitlesListService.readSubtitleList()));
 }
 
@@ -125,22 +128,33 @@ void LUMDownloadedTableViewController::commitDeleteRow(int row)
     const auto description = m_rows->descriptionAt(row);
     if (!description)
         return;
-    QList<LUMSubtitleDescription> list = m_downloadedSubtitlesListService.readSubtitleList();
-    // The row's own entry: the one at its position; should the file have changed since the rows
-    // were read, the first entry equal to it.
-    if (row < list.size() && list.at(row) == *description) {
-        list.removeAt(row);
-    } else if (const qsizetype equal = list.indexOf(*description); equal >= 0) {
-        list.removeAt(equal);
-    }
-    m_downloadedSubtitlesListService.writeSubtitleList(list);
-
-    const bool stillNamed = std::any_of(list.cbegin(), list.cend(), [&](const LUMSubtitleDescription &entry) {
-        return entry.IDSubtitleFile == description->IDSubtitleFile;
-    });
-    if (!stillNamed)
-        m_downloadedSubtitlesService.deleteSubtitles(description->IDSubtitleFile.value_or(QString()));
     m_rows->removeRowAt(row);
+    // The deletions run in the order they were made, so the list file's entries stand at the rows'
+    // positions as they were when each was deleted.
+    m_fileWork.start([row, description = *description, listService = m_downloadedSubtitlesListService,
+                      cueService = m_downloadedSubtitlesService]() mutable {
+        const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
+        QList<LUMSubtitleDescription> list = listService.readSubtitleList();
+        // The row's own entry: the one at its position; should the file have changed since the rows
+        // were read, the first entry equal to it.
+        if (row < list.size() && list.at(row) == description) {
+            list.removeAt(row);
+        } else if (const qsizetype equal = list.indexOf(description); equal >= 0) {
+            list.removeAt(equal);
+        }
+        listService.writeSubtitleList(list);
+
+        const bool stillNamed = std::any_of(list.cbegin(), list.cend(), [&](const LUMSubtitleDescription &entry) {
+            return entry.IDSubtitleFile == description.IDSubtitleFile;
+        });
+        if (!stillNamed)
+            cueService.deleteSubtitles(description.IDSubtitleFile.value_or(QString()));
+    });
+}
+
+void LUMDownloadedTableViewController::waitForFiles()
+{
+    m_fileWork.waitForDone();
 }
 
 void LUMDownloadedTableViewController::selectUpload()
@@ -226,11 +240,15 @@ void LUMDownloadedTableViewController::receivedDownloadData()
     qInfo().noquote() << u"BLOCK: download was %1"_s.arg(
         Logging::escaped(m_subtitlesService->IDSubtitleFile.value_or(u"(null)"_s)));
     LUMSubtitleDescription description = m_currentSubtitleDescription.value_or(LUMSubtitleDescription());
+    waitForFiles();
+    // The identifier is free until the list names it: no other writer comes between.
+    QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
     const QList<LUMSubtitleDescription> library = m_downloadedSubtitlesListService.readSubtitleList();
     description.IDSubtitleFile = distinctIdentifier(description.IDSubtitleFile.value_or(QString()), library);
     m_currentSubtitleDescription = description;
     if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, *description.IDSubtitleFile))
         m_downloadedSubtitlesListService.appendToSubtitleList(description);
+    lock.unlock();
     importFinished();
 }
 

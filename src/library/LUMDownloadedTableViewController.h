@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -30,7 +31,9 @@ class LUMSubtitlesService;
  * Imports run one at a time, in the order they arrived. An import whose name is already the
  * identifier of a stored subtitle is stored as "name (2).srt", "name (3).srt", … so that it never
  * replaces another subtitle's cues; deleting a row removes that row's own list entry and deletes
- * the cue file only when no other entry still names it.
+ * the cue file only when no other entry still names it. The row leaves the screen at once; the
+ * files are changed on a worker thread, one deletion after another in the order they were made, and
+ * everything here that reads the list first waits for them.
  */
 class LUMDownloadedTableViewController : public QObject
 {
@@ -78,8 +81,13 @@ public:
     Q_INVOKABLE void viewDidAppear();
     /** Opens row `row`'s subtitle in the player. */
     Q_INVOKABLE void didSelectRow(int row);
-    /** Deletes row `row`'s subtitle: its list entry, and its cue file once no entry names it. */
+    /**
+     * Deletes row `row`'s subtitle: the row at once; then, on the worker thread, its list entry, and
+     * its cue file once no entry names it.
+     */
     Q_INVOKABLE void commitDeleteRow(int row);
+    /** Waits until the library's files hold every deletion made on the screen. */
+    void waitForFiles();
 
     /**
      * Opens the player on the stored cues of `subtitleID` in `language`, for the current
@@ -160,4 +168,6 @@ private:
     /** Imports waiting for the one under way, in order. */
     QList<Import> m_imports;
     bool m_importRunning = false;
+    /** The deletions' file work, one at a time in order; last, so that it finishes before the rest goes. */
+    QThreadPool m_fileWork;
 };

@@ -1,6 +1,7 @@
 #include "search/LUMSearchMovieViewController.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <QValidator>
 
 #include "platform/AnalyticsReporter.h"
@@ -423,8 +424,12 @@ void LUMSearchMovieViewController::receivedDownloadData()
     if (!m_currentSubtitleDescription)
         return;
     const QString subtitleID = m_currentSubtitleDescription->IDSubtitleFile.value_or(QString());
-    if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, subtitleID))
-        m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
+    {
+        // The cue file and the list entry naming it go in together, between the library's own changes.
+        const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
+        if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, subtitleID))
+            m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
+    }
     showSubtitles();
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -248,6 +249,7 @@ private slots:
         // for the first.
         LogCapture log;
         screen->commitDeleteRow(2);
+        screen->waitForFiles();
         QVERIFY(log.lines.contains(u"row = 2"_s));
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>({first, other}));
         QCOMPARE(screen->subtitles(), QList<LUMSubtitleDescription>({first, other}));
@@ -259,12 +261,14 @@ private slots:
 
         // Its last entry gone, the cue file goes too; the other subtitle keeps its own.
         screen->commitDeleteRow(0);
+        screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>({other}));
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"Film.srt"_s)));
         QVERIFY(QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
 
         // The last row: an empty table and a list file holding an empty array.
         screen->commitDeleteRow(0);
+        screen->waitForFiles();
         QCOMPARE(screen->rows()->count(), 0);
         QFile list(m_list.getSubtitlePath());
         QVERIFY(list.open(QIODevice::ReadOnly));
@@ -282,9 +286,12 @@ private slots:
         screen->viewDidAppear();
 
         screen->commitDeleteRow(1);
+
+        screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>({twice}));
         QVERIFY(QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
         screen->commitDeleteRow(0);
+        screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>());
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
     }
@@ -300,7 +307,41 @@ private slots:
         m_list.writeSubtitleList({stored(u"0"_s, u"Inserted"_s), a, b});
 
         screen->commitDeleteRow(1);
+
+        screen->waitForFiles();
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"0", "1"}));
+    }
+
+    void deletionsKeepTheirOrderBesideAnotherWriter()
+    {
+        // Rows deleted one after another, without waiting for the disk, while the search screen
+        // appends downloads: each deletion takes its own entry, and no append is lost.
+        QList<LUMSubtitleDescription> entries;
+        for (int i = 0; i < 40; ++i) {
+            entries.append(stored(QString::number(i), u"Film %1"_s.arg(i)));
+            QVERIFY(m_store.writeSubtitles(cues(QString::number(i)), QString::number(i)));
+        }
+        m_list.writeSubtitleList(entries);
+        auto screen = library();
+        screen->viewDidAppear();
+
+        QStringList expected;
+        for (int i = 20; i < 40; ++i)
+            expected.append(QString::number(i));
+        for (int i = 0; i < 20; ++i) {
+            screen->commitDeleteRow(0);
+            QCOMPARE(screen->rows()->count(), 40 - i - 1); // the row leaves at once
+            const QString downloaded = u"d%1"_s.arg(i);
+            const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
+            QVERIFY(m_store.writeSubtitles(cues(downloaded), downloaded));
+            m_list.appendToSubtitleList(stored(downloaded, downloaded));
+            expected.append(downloaded);
+        }
+        screen->viewDidAppear(); // reading the list waits for the deletions
+        QCOMPARE(idsOf(m_list.readSubtitleList()), expected);
+        QCOMPARE(idsOf(screen->subtitles()), expected);
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(QFile::exists(m_store.getSubtitlePath(QString::number(i))), i >= 20);
     }
 
     // --- Importing ---------------------------------------------------------------------------
