@@ -1,5 +1,6 @@
 #include "library/LUMDownloadedTableViewController.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMutexLocker>
 #include <QSet>
@@ -38,6 +39,10 @@ LUMDownloadedTableViewController::LUMDownloadedTableViewController(const Platfor
     , m_alert(new AlertState(this))
 {
     m_fileWork.setMaxThreadCount(1);
+    // Quitting right after a deletion still leaves the files with it.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &LUMDownloadedTableViewController::waitForFiles);
     // The two import completions, made once; a download that outlives the screen finds it gone.
     QPointer<LUMDownloadedTableViewController> screen(this);
     m_receivedDownloadData = [screen] {

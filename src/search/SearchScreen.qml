@@ -24,7 +24,8 @@ Page {
         interval: 0
         onTriggered: {
             screen.controller.viewDidLoad()
-            if (screen.StackView.status === StackView.Active)
+            // A link handed over at launch may have brought the library to the front meanwhile.
+            if (screen.StackView.status === StackView.Active && screen.visible)
                 screen.controller.viewDidAppear()
         }
     }

@@ -202,6 +202,8 @@ TestCase {
 
         tryCompare(controller, "selectedIndex", 1)
         verify(child(screen, "libraryTab").visible)
+        // The search screen's first-use hint never stays over the library.
+        verify(!child(screen, "hintPopover").visible)
         const list = child(screen, "libraryList")
         tryCompare(list, "count", 1)
         verify(!child(screen, "libraryEmptyHint").visible)
