@@ -18,7 +18,7 @@
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "service/LUMIMDBImageService.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/SubtitleProviderChoice.h"
 
 LUMAppDelegate::LUMAppDelegate(const Platform &platform, const ServiceAddresses &addresses, QObject *parent)
     : QObject(parent)
@@ -155,7 +155,7 @@ TempViewController *LUMAppDelegate::createTempViewController() const
 LUMSearchMovieViewController *LUMAppDelegate::createSearchController()
 {
     auto *subtitlesService =
-        new LUMSubtitlesService(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
+        new SubtitleProviderChoice(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
     auto *imageService =
         new LUMIMDBImageService(m_platform.network, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
     LUMSearchMovieViewController::Environment environment;
