@@ -462,6 +462,10 @@
         <source>About Cinecue</source>
         <translation>Über Cinecue</translation>
     </message>
+    <message>
+        <source>Subtitle service</source>
+        <translation>Untertiteldienst</translation>
+    </message>
 </context>
 <context>
     <name>SubtitleProvider</name>
@@ -479,6 +483,73 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleServiceScreen</name>
+    <message>
+        <source>Subtitle service</source>
+        <translation>Untertiteldienst</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>REST API (recommended)</source>
+        <translation>REST-API (empfohlen)</translation>
+    </message>
+    <message>
+        <source>Classic XML-RPC interface</source>
+        <translation>Klassische XML-RPC-Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Gives whole subtitle files to everyone, with a daily download allowance. It needs an API key.</source>
+        <translation>Gibt allen ganze Untertiteldateien, mit einem täglichen Download-Kontingent. Sie braucht einen API-Schlüssel.</translation>
+    </message>
+    <message>
+        <source>Gives whole subtitle files to paying members only; others get a short notice instead.</source>
+        <translation>Gibt ganze Untertiteldateien nur an zahlende Mitglieder; alle anderen bekommen stattdessen einen kurzen Hinweis.</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>API-Schlüssel</translation>
+    </message>
+    <message>
+        <source>Your key: %1</source>
+        <translation>Dein Schlüssel: %1</translation>
+    </message>
+    <message>
+        <source>The key that came with Cinecue</source>
+        <translation>Der Schlüssel, der mit Cinecue kam</translation>
+    </message>
+    <message>
+        <source>A key set for this run</source>
+        <translation>Ein für diesen Start gesetzter Schlüssel</translation>
+    </message>
+    <message>
+        <source>No key set</source>
+        <translation>Kein Schlüssel eingerichtet</translation>
+    </message>
+    <message>
+        <source>Enter your own API key</source>
+        <translation>Eigenen API-Schlüssel eingeben</translation>
+    </message>
+    <message>
+        <source>Save key</source>
+        <translation>Schlüssel speichern</translation>
+    </message>
+    <message>
+        <source>Remove my key</source>
+        <translation>Meinen Schlüssel entfernen</translation>
+    </message>
+    <message>
+        <source>A key is free with an account on opensubtitles.com. Yours is kept in Cinecue&apos;s settings on this device.</source>
+        <translation>Mit einem Konto bei opensubtitles.com ist ein Schlüssel kostenlos. Deiner wird in den Einstellungen von Cinecue auf diesem Gerät gespeichert.</translation>
+    </message>
+    <message>
+        <source>Your key (%1) is kept, but not used in this run.</source>
+        <translation>Dein Schlüssel (%1) bleibt gespeichert, wird bei diesem Start aber nicht verwendet.</translation>
     </message>
 </context>
 <context>

@@ -131,6 +131,11 @@ LUMSettingsTableViewController *LUMAppDelegate::createSettingsController() const
     return new LUMSettingsTableViewController;
 }
 
+SubtitleServiceSettingsController *LUMAppDelegate::createSubtitleServiceController() const
+{
+    return new SubtitleServiceSettingsController(*m_platform.settings, m_addresses);
+}
+
 LUMUploadEncodingTableViewController *LUMAppDelegate::createUploadEncodingController() const
 {
     return new LUMUploadEncodingTableViewController(m_platform.settings);
