@@ -48,10 +48,12 @@ fuzz:
 	$(FUZZ_BUILD)/bin/fuzz_ingest -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -max_len=65536 \
 	  -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
-# The app against the stand-in service on loopback (tools/standin). STANDIN_ARGS passes misbehaviour
-# options, e.g. make demo STANDIN_ARGS="--block-page".
+# The app against the stand-in service on loopback (tools/standin), through the interface chosen in its
+# settings (the REST API unless changed there), or the one DEMO_PROVIDER names (rest or xmlrpc).
+# STANDIN_ARGS passes misbehaviour options, e.g. make demo STANDIN_ARGS="--allowance 0".
 DEMO_PORT    ?= 8765
 STANDIN_ARGS ?=
+DEMO_PROVIDER ?=
 demo: build
 	@log=$$(mktemp); \
 	$(BUILD)/bin/cinecue-standin --port $(DEMO_PORT) $(STANDIN_ARGS) >$$log & standin=$$!; \
@@ -60,6 +62,9 @@ demo: build
 	cat $$log; \
 	CINECUE_SUBTITLE_SERVICE_URL=http://127.0.0.1:$(DEMO_PORT)/xml-rpc \
 	CINECUE_POSTER_SERVICE_BASE=http://127.0.0.1:$(DEMO_PORT)/ \
+	CINECUE_REST_SERVICE_URL=http://127.0.0.1:$(DEMO_PORT)/api/v1 \
+	CINECUE_REST_API_KEY=standin-key \
+	$(if $(DEMO_PROVIDER),CINECUE_SUBTITLE_PROVIDER=$(DEMO_PROVIDER)) \
 	$(BUILD)/bin/cinecue $(ARGS)
 
 clean:

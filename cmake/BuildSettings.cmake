@@ -4,6 +4,10 @@
 
 set(CINECUE_SUBTITLE_SERVICE_HOST "api.opensubtitles.org" CACHE STRING
     "Host of the subtitle service's XML-RPC endpoint (plain HTTP, path /xml-rpc)")
+set(CINECUE_REST_SERVICE_URL "https://api.opensubtitles.com/api/v1" CACHE STRING
+    "Base address of the subtitle service's REST API")
+set(CINECUE_REST_API_KEY "" CACHE STRING
+    "API key of the subtitle service's REST API (secret: never committed, never logged; a person may enter their own)")
 set(CINECUE_BLOCK_PAGE_HOST "block.opendns.com" CACHE STRING
     "Host name of a DNS filter's block page; an answer from it means the service is blocked")
 set(CINECUE_POSTER_SERVICE_BASE "http://www.omdbapi.com/" CACHE STRING

@@ -323,6 +323,53 @@
     </message>
 </context>
 <context>
+    <name>RestSubtitlesService</name>
+    <message>
+        <source>Received an error. Perhaps try again a little later.</source>
+        <translation>Ein Fehler ist aufgetreten. Versuche es etwas später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Timed out. Perhaps try again in a few minutes.</source>
+        <translation>Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal.</translation>
+    </message>
+    <message>
+        <source>The subtitle service refused the API key. Check the key in Settings, under Subtitle service.</source>
+        <translation>Der Untertiteldienst hat den API-Schlüssel abgelehnt. Prüfe den Schlüssel in den Einstellungen unter „Untertiteldienst“.</translation>
+    </message>
+    <message>
+        <source>You have used all of today&apos;s downloads from the subtitle service.</source>
+        <translation>Du hast alle heutigen Downloads beim Untertiteldienst aufgebraucht.</translation>
+    </message>
+    <message>
+        <source>You have used all of today&apos;s downloads from the subtitle service. They renew at %1.</source>
+        <translation>Du hast alle heutigen Downloads beim Untertiteldienst aufgebraucht. Neue gibt es ab %1.</translation>
+    </message>
+    <message>
+        <source>The subtitle service is busy with too many requests. Please try again in %1 seconds.</source>
+        <translation>Der Untertiteldienst hat gerade zu viele Anfragen. Versuche es in %1 Sekunden noch einmal.</translation>
+    </message>
+    <message>
+        <source>The subtitle service is busy with too many requests. Please try again in a moment.</source>
+        <translation>Der Untertiteldienst hat gerade zu viele Anfragen. Versuche es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>No API key is set for the subtitle service. Enter one in Settings, under Subtitle service.</source>
+        <translation>Für den Untertiteldienst ist kein API-Schlüssel eingerichtet. Gib einen in den Einstellungen unter „Untertiteldienst“ ein.</translation>
+    </message>
+    <message>
+        <source>No search results for %1.</source>
+        <translation>Keine Suchergebnisse für %1.</translation>
+    </message>
+    <message>
+        <source>The subtitle service refused the user name or password.</source>
+        <translation>Der Untertiteldienst hat den Benutzernamen oder das Passwort abgelehnt.</translation>
+    </message>
+</context>
+<context>
     <name>SearchNotice</name>
     <message>
         <source>Important notice for Cinecue users in Australia</source>
@@ -415,6 +462,17 @@
         <source>About Cinecue</source>
         <translation>Über Cinecue</translation>
     </message>
+    <message>
+        <source>Subtitle service</source>
+        <translation>Untertiteldienst</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleProvider</name>
+    <message>
+        <source>The subtitle service sent only a notice instead of the subtitle: its classic interface gives whole files to paying members only. Choose the REST API in Settings, under Subtitle service.</source>
+        <translation>Der Untertiteldienst hat statt des Untertitels nur einen Hinweis geschickt: Seine klassische Schnittstelle gibt ganze Dateien nur an zahlende Mitglieder heraus. Wähle in den Einstellungen unter „Untertiteldienst“ die REST-API.</translation>
+    </message>
 </context>
 <context>
     <name>SubtitleRowContent</name>
@@ -425,6 +483,73 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleServiceScreen</name>
+    <message>
+        <source>Subtitle service</source>
+        <translation>Untertiteldienst</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>REST API (recommended)</source>
+        <translation>REST-API (empfohlen)</translation>
+    </message>
+    <message>
+        <source>Classic XML-RPC interface</source>
+        <translation>Klassische XML-RPC-Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Gives whole subtitle files to everyone, with a daily download allowance. It needs an API key.</source>
+        <translation>Gibt allen ganze Untertiteldateien, mit einem täglichen Download-Kontingent. Sie braucht einen API-Schlüssel.</translation>
+    </message>
+    <message>
+        <source>Gives whole subtitle files to paying members only; others get a short notice instead.</source>
+        <translation>Gibt ganze Untertiteldateien nur an zahlende Mitglieder; alle anderen bekommen stattdessen einen kurzen Hinweis.</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>API-Schlüssel</translation>
+    </message>
+    <message>
+        <source>Your key: %1</source>
+        <translation>Dein Schlüssel: %1</translation>
+    </message>
+    <message>
+        <source>The key that came with Cinecue</source>
+        <translation>Der Schlüssel, der mit Cinecue kam</translation>
+    </message>
+    <message>
+        <source>A key set for this run</source>
+        <translation>Ein für diesen Start gesetzter Schlüssel</translation>
+    </message>
+    <message>
+        <source>No key set</source>
+        <translation>Kein Schlüssel eingerichtet</translation>
+    </message>
+    <message>
+        <source>Enter your own API key</source>
+        <translation>Eigenen API-Schlüssel eingeben</translation>
+    </message>
+    <message>
+        <source>Save key</source>
+        <translation>Schlüssel speichern</translation>
+    </message>
+    <message>
+        <source>Remove my key</source>
+        <translation>Meinen Schlüssel entfernen</translation>
+    </message>
+    <message>
+        <source>A key is free with an account on opensubtitles.com. Yours is kept in Cinecue&apos;s settings on this device.</source>
+        <translation>Mit einem Konto bei opensubtitles.com ist ein Schlüssel kostenlos. Deiner wird in den Einstellungen von Cinecue auf diesem Gerät gespeichert.</translation>
+    </message>
+    <message>
+        <source>Your key (%1) is kept, but not used in this run.</source>
+        <translation>Dein Schlüssel (%1) bleibt gespeichert, wird bei diesem Start aber nicht verwendet.</translation>
     </message>
 </context>
 <context>

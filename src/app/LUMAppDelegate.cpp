@@ -18,7 +18,7 @@
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "service/LUMIMDBImageService.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/SubtitleProviderChoice.h"
 
 LUMAppDelegate::LUMAppDelegate(const Platform &platform, const ServiceAddresses &addresses, QObject *parent)
     : QObject(parent)
@@ -131,6 +131,11 @@ LUMSettingsTableViewController *LUMAppDelegate::createSettingsController() const
     return new LUMSettingsTableViewController;
 }
 
+SubtitleServiceSettingsController *LUMAppDelegate::createSubtitleServiceController() const
+{
+    return new SubtitleServiceSettingsController(*m_platform.settings, m_addresses);
+}
+
 LUMUploadEncodingTableViewController *LUMAppDelegate::createUploadEncodingController() const
 {
     return new LUMUploadEncodingTableViewController(m_platform.settings);
@@ -155,7 +160,7 @@ TempViewController *LUMAppDelegate::createTempViewController() const
 LUMSearchMovieViewController *LUMAppDelegate::createSearchController()
 {
     auto *subtitlesService =
-        new LUMSubtitlesService(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
+        new SubtitleProviderChoice(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
     auto *imageService =
         new LUMIMDBImageService(m_platform.network, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
     LUMSearchMovieViewController::Environment environment;

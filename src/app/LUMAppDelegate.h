@@ -13,6 +13,7 @@
 #include "app/LUMLabelViewController.h"
 #include "app/LUMMainTabBarController.h"
 #include "app/LUMSettingsTableViewController.h"
+#include "app/SubtitleServiceSettingsController.h"
 #include "app/TempViewController.h"
 #include "library/LUMDownloadedTableViewController.h"
 #include "library/LUMUploadEncodingTableViewController.h"
@@ -100,6 +101,8 @@ public:
     Q_INVOKABLE LUMInfoViewController *createInfoViewController() const;
     /** The settings list's. */
     Q_INVOKABLE LUMSettingsTableViewController *createSettingsController() const;
+    /** The controller of Settings → "Subtitle service"; parentless, owned by the caller (QML). */
+    Q_INVOKABLE SubtitleServiceSettingsController *createSubtitleServiceController() const;
     /** The import encoding chooser's, on the user settings. */
     Q_INVOKABLE LUMUploadEncodingTableViewController *createUploadEncodingController() const;
     /** The hint scene's, made by the identifier "LUMLabelViewController" (LabelScreen.qml). */

@@ -88,6 +88,14 @@ Page {
                 })
             }
             SettingsRow {
+                objectName: "subtitleServiceRow"
+                width: rows.width
+                text: qsTr("Subtitle service")
+                onClicked: screen.push(subtitleServiceComponent, {
+                    controller: LUMAppDelegate.createSubtitleServiceController()
+                })
+            }
+            SettingsRow {
                 objectName: "signInRow"
                 width: rows.width
                 text: qsTr("Sign in to OpenSubtitles")
@@ -115,6 +123,11 @@ Page {
     Component {
         id: languageComponent
         LanguageScreen {}
+    }
+
+    Component {
+        id: subtitleServiceComponent
+        SubtitleServiceScreen {}
     }
 
     Component {

@@ -43,6 +43,22 @@ public:
     /** The language filter of a search: the codes joined with "," in list order. */
     static QString languageFilter(const QStringList &codes);
 
+    /**
+     * The subtitle service REST API's code of a stored language code: the catalogue's codes by the
+     * catalogue (ISO 639-1, with "pt-br", "pt-pt", "zh-cn", "zh-tw" and "ze" for the regional forms and
+     * the bilingual Chinese), any other ISO 639-2 code by its ISO 639-1 code; absent when the API has none.
+     */
+    static std::optional<QString> apiLanguageCode(const QString &code);
+
+    /** The stored code of a REST API code, the reverse of `apiLanguageCode`; absent when none. */
+    static std::optional<QString> languageCodeFromApi(const QString &apiCode);
+
+    /**
+     * The REST API's "languages" parameter for stored codes: their API codes, lower case, without
+     * repeats, sorted and joined with ","; a code without an API form is left out and logged, once.
+     */
+    static QString apiLanguageFilter(const QStringList &codes);
+
     LUMLanguages(const LUMLanguages &) = delete;
     LUMLanguages &operator=(const LUMLanguages &) = delete;
 

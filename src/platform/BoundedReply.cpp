@@ -29,7 +29,7 @@ void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
         done(outcome);
     };
     auto tooLarge = [maximumSize] {
-        return Outcome{std::nullopt, QStringLiteral("The answer is larger than %1 bytes").arg(maximumSize)};
+        return Outcome{std::nullopt, QStringLiteral("The answer is larger than %1 bytes").arg(maximumSize), {}};
     };
     // Each returns false once the answer has been refused.
     auto declaredSizeFits = [reply, maximumSize, end, tooLarge] {
@@ -66,9 +66,9 @@ void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
         if (state->ended || !declaredSizeFits() || !readAvailable())
             return;
         if (reply->error() != QNetworkReply::NoError)
-            end({std::nullopt, reply->errorString()}, false);
+            end({std::nullopt, reply->errorString(), std::exchange(state->body, {})}, false);
         else
-            end({std::exchange(state->body, {}), {}}, false);
+            end({std::exchange(state->body, {}), {}, {}}, false);
     };
     QObject::connect(reply, &QNetworkReply::finished, context, finish);
 }

@@ -21,6 +21,8 @@ struct Outcome
     std::optional<QByteArray> body;
     /** Why there is no body: the reply's error text, or that the answer is too large. */
     QString error;
+    /** The body, within the limit, of an answer that ended with an error (such as an HTTP error status). */
+    QByteArray errorBody;
 };
 
 /** How much of the body Qt may buffer ahead of the reader. */

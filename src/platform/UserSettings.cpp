@@ -11,6 +11,9 @@ const QString encodingKeyKey = QStringLiteral("EncodingKey");
 const QString fontSizeKey = QStringLiteral("fontSize");
 const QString redTextKey = QStringLiteral("redText");
 const QString ratedKey = QStringLiteral("rated");
+const QString subtitleProviderKey = QStringLiteral("subtitleProvider");
+const QString restApiKeyKey = QStringLiteral("restApiKey");
+const QString restUserNameKey = QStringLiteral("restUserName");
 } // namespace
 
 UserSettings::UserSettings(QObject *parent)
@@ -106,4 +109,51 @@ void UserSettings::setRated(bool rated)
         return;
     write(ratedKey, rated);
     emit ratedChanged();
+}
+
+QString UserSettings::subtitleProvider() const
+{
+    const QString stored = m_settings.value(subtitleProviderKey).toString();
+    return stored == xmlRpcProvider ? xmlRpcProvider : restProvider;
+}
+
+void UserSettings::setSubtitleProvider(const QString &provider)
+{
+    if ((provider != restProvider && provider != xmlRpcProvider) || provider == subtitleProvider())
+        return;
+    write(subtitleProviderKey, provider);
+    emit subtitleProviderChanged();
+}
+
+QString UserSettings::restApiKey() const
+{
+    return m_settings.value(restApiKeyKey).toString();
+}
+
+void UserSettings::setRestApiKey(const QString &key)
+{
+    const QString trimmed = key.trimmed();
+    if (trimmed == restApiKey())
+        return;
+    if (trimmed.isEmpty()) {
+        m_settings.remove(restApiKeyKey);
+        m_settings.sync();
+    } else {
+        write(restApiKeyKey, trimmed);
+    }
+    emit restApiKeyChanged();
+}
+
+QString UserSettings::restUserName() const
+{
+    return m_settings.value(restUserNameKey).toString();
+}
+
+void UserSettings::setRestUserName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed == restUserName())
+        return;
+    write(restUserNameKey, trimmed);
+    emit restUserNameChanged();
 }

@@ -8,7 +8,8 @@
 
 /**
  * The user's choices, kept in the platform's persistent settings and written through at once:
- * "userLanguages", "EncodingKey", "fontSize", "redText" and "rated". This is the one place that opens
+ * "userLanguages", "EncodingKey", "fontSize", "redText", "rated", and the subtitle service's
+ * "subtitleProvider", "restApiKey" and "restUserName". This is the one place that opens
  * the settings; everything else reads and writes them here.
  */
 class UserSettings : public QObject
@@ -20,6 +21,7 @@ class UserSettings : public QObject
     Q_PROPERTY(bool redText READ redText WRITE setRedText NOTIFY redTextChanged)
     Q_PROPERTY(int fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)
     Q_PROPERTY(bool rated READ rated WRITE setRated NOTIFY ratedChanged)
+    Q_PROPERTY(QString subtitleProvider READ subtitleProvider WRITE setSubtitleProvider NOTIFY subtitleProviderChanged)
 
 public:
     /** The settings of organisation and application "Cinecue". */
@@ -52,7 +54,29 @@ public:
     bool rated() const;
     void setRated(bool rated);
 
+    /** The provider names of `subtitleProvider`. */
+    static inline const QString restProvider = QStringLiteral("rest");
+    static inline const QString xmlRpcProvider = QStringLiteral("xmlrpc");
+    /** The subtitle service's interface: `restProvider` (also when never chosen) or `xmlRpcProvider`. */
+    QString subtitleProvider() const;
+    /** Keeps `restProvider` or `xmlRpcProvider`; any other name is ignored. */
+    void setSubtitleProvider(const QString &provider);
+
+    /**
+     * The REST API key the person entered; empty when none. Kept here, not in the secret store, as it
+     * is needed at every start, also where no secret store exists. Never logged.
+     */
+    QString restApiKey() const;
+    void setRestApiKey(const QString &key);
+
+    /** The user name of the REST account; empty when none. Its password is never kept here. */
+    QString restUserName() const;
+    void setRestUserName(const QString &name);
+
 signals:
+    void subtitleProviderChanged();
+    void restApiKeyChanged();
+    void restUserNameChanged();
     void userLanguagesChanged();
     void encodingKeyChanged();
     void fontSizeChanged();

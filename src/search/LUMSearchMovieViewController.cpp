@@ -7,7 +7,7 @@
 #include "platform/AnalyticsReporter.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "service/LUMIMDBImageService.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/SubtitleProvider.h"
 #include "ui/AlertState.h"
 
 namespace {
@@ -29,7 +29,7 @@ public:
 } // namespace
 
 LUMSearchMovieViewController::LUMSearchMovieViewController(const Platform &platform,
-                                                           LUMSubtitlesService *subtitlesService,
+                                                           SubtitleProvider *subtitlesService,
                                                            LUMIMDBImageService *imageService,
                                                            Environment environment, QObject *parent)
     : QObject(parent)
@@ -43,6 +43,7 @@ LUMSearchMovieViewController::LUMSearchMovieViewController(const Platform &platf
 {
     m_subtitlesService->setParent(this);
     m_imageService->setParent(this);
+    m_subtitlesService->setPosterLookup(m_imageService);
 
     // The five callbacks hold the screen weakly and do nothing once it is gone.
     const QPointer<LUMSearchMovieViewController> self(this);
@@ -223,7 +224,7 @@ void LUMSearchMovieViewController::textFieldShouldReturn()
 
 void LUMSearchMovieViewController::deactivateDisable()
 {
-    if (m_subtitlesService->midCall)
+    if (m_subtitlesService->busy())
         return;
     setOverlayVisible(false);
     searchBarAction(false);
@@ -303,14 +304,14 @@ void LUMSearchMovieViewController::reallySearchNow()
 
 void LUMSearchMovieViewController::receivedSearchData()
 {
-    m_searchResult = m_subtitlesService->result;
+    m_searchResult = m_subtitlesService->searchResults();
     emit searchResultChanged();
     showResults();
 }
 
 void LUMSearchMovieViewController::searchErrorReceived()
 {
-    displayAlert(m_subtitlesService->errorMessage, tr("Search problem"));
+    displayAlert(m_subtitlesService->failureMessage(), tr("Search problem"));
     showResults();
     searchBarAction(false);
 }
@@ -427,7 +428,7 @@ void LUMSearchMovieViewController::receivedDownloadData()
     {
         // The cue file and the list entry naming it go in together, between the library's own changes.
         const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
-        if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, subtitleID))
+        if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->cues(), subtitleID))
             m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
     }
     showSubtitles();
@@ -438,11 +439,11 @@ void LUMSearchMovieViewController::showSubtitles()
     setThinking(false);
     setOverlayVisible(false);
     // The player needs cues; a download that gave none is reported as a failure and never gets here.
-    if (m_subtitlesService->subtitles.isEmpty())
+    if (m_subtitlesService->cues().isEmpty())
         return;
     auto *player = new LUMSubtititlesViewController(m_platform);
     player->setLanguage(m_currentSubtitleDescription->language.value_or(QString()));
-    player->setSubtitles(m_subtitlesService->subtitles);
+    player->setSubtitles(m_subtitlesService->cues());
     player->setCurrentSubtitleDescription(m_currentSubtitleDescription);
     m_subtitlesViewController = player;
     connect(player, &LUMSubtititlesViewController::dismissRequested, this, [this, player] {
@@ -460,7 +461,10 @@ void LUMSearchMovieViewController::showSubtitles()
 
 void LUMSearchMovieViewController::downloadErrorReceived()
 {
-    displayAlert(m_subtitlesService->errorMessage, tr("Download problem"));
+    QString message = m_subtitlesService->failureMessage();
+    if (message.isEmpty()) // a file of one cue may be the service's notice for non-members
+        message = SubtitleProvider::placeholderMessage(m_subtitlesService->cues());
+    displayAlert(message, tr("Download problem"));
     setThinking(false);
     setOverlayVisible(false);
     searchBarAction(false);

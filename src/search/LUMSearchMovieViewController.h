@@ -21,7 +21,7 @@
 #include "ui/SubtitleRowModel.h"
 
 class LUMIMDBImageService;
-class LUMSubtitlesService;
+class SubtitleProvider;
 
 /**
  * The search screen (SearchScreen.qml): a title, or a series' title with season and episode, is
@@ -85,15 +85,15 @@ public:
     Q_ENUM(NoticeAction)
 
     /**
-     * A search screen on `platform` (players are made on it too) that takes ownership of the service
-     * client and the poster service.
+     * A search screen on `platform` (players are made on it too) that takes ownership of the subtitle
+     * provider and the poster service, and gives the provider the poster service to hand posters to.
      */
-    LUMSearchMovieViewController(const Platform &platform, LUMSubtitlesService *subtitlesService,
+    LUMSearchMovieViewController(const Platform &platform, SubtitleProvider *subtitlesService,
                                  LUMIMDBImageService *imageService, Environment environment,
                                  QObject *parent = nullptr);
     ~LUMSearchMovieViewController() override;
 
-    LUMSubtitlesService *subtitlesService() const { return m_subtitlesService; }
+    SubtitleProvider *subtitlesService() const { return m_subtitlesService; }
     LUMIMDBImageService *imageService() const { return m_imageService; }
     LUMDownloadedSubtitlesService &downloadedSubtitlesService() { return m_downloadedSubtitlesService; }
     LUMDownloadedSubtitlesListService &downloadedSubtitlesListService() { return m_downloadedSubtitlesListService; }
@@ -250,7 +250,7 @@ private:
     void setPlayerPresented(bool presented);
 
     Platform m_platform;
-    LUMSubtitlesService *m_subtitlesService;
+    SubtitleProvider *m_subtitlesService;
     LUMIMDBImageService *m_imageService;
     LUMDownloadedSubtitlesService m_downloadedSubtitlesService;
     LUMDownloadedSubtitlesListService m_downloadedSubtitlesListService;

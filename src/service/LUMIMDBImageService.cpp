@@ -95,3 +95,11 @@ QString LUMIMDBImageService::redacted(QString text) const
     }
     return text;
 }
+
+void LUMIMDBImageService::setKnownPoster(const QString &imdbId, const QString &address)
+{
+    if (imdbId.isEmpty() || address.isEmpty())
+        return;
+    imageURLDict.insert(imdbId, address);
+    madeCalls.insert(imdbId, true);
+}

@@ -42,6 +42,11 @@ public:
     void load(const QList<LUMSubtitleDescription> &results, std::function<void()> callback);
     /** The same for bare identifiers (empty ones are skipped). */
     void loadIdentifiers(const QStringList &imdbIds, std::function<void()> callback);
+    /**
+     * Takes a poster address that another source (a search answer) named for the identifier, as if
+     * this service had answered it; the identifier is then never requested.
+     */
+    void setKnownPoster(const QString &imdbId, const QString &address);
     /** The poster address known for the identifier; a null text when none is known. */
     QString getURL(const QString &imdbId) const;
 

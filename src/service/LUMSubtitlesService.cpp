@@ -82,7 +82,7 @@ bool LUMSubtitlesService::generateSubtitlesInTwoPasses(const QString &text)
 LUMSubtitlesService::LUMSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics,
                                          const UserSettings &settings, const ServiceAddresses &addresses,
                                          QObject *parent)
-    : QObject(parent),
+    : SubtitleProvider(parent),
       URL(addresses.subtitleServiceEndpoint),
       preferredLanguages(QLocale::system().uiLanguages()),
       m_network(network),

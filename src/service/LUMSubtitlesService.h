@@ -16,6 +16,7 @@
 #include "platform/XmlRpcReceiver.h"
 #include "platform/XmlRpcRequest.h"
 #include "service/ServiceAddresses.h"
+#include "service/SubtitleProvider.h"
 
 class AnalyticsReporter;
 class QNetworkAccessManager;
@@ -33,13 +34,11 @@ class XmlRpcConnectionManager;
  * holds at the moment of the outcome, on the main thread, and the caller reads the outcome from
  * `result`, `subtitles`, `errorMessage` and `midCall`.
  */
-class LUMSubtitlesService : public QObject, public XmlRpcReceiver
+class LUMSubtitlesService : public SubtitleProvider, public XmlRpcReceiver
 {
     Q_OBJECT
 
 public:
-    using Callback = std::function<void()>;
-
     /**
      * A client of the service at `addresses`' endpoint over the app's network manager, searching in
      * the languages and importing in the encoding that `settings` hold.
@@ -84,14 +83,7 @@ public:
     /** The cues of the last parse pass; each pass replaces the list. */
     QList<LUMSubtitlePart> subtitles;
 
-    /** How the latest download ended, for tools that say why one failed (the callbacks carry no reason). */
-    enum class DownloadOutcome {
-        None,            ///< no download finished yet
-        NetworkFailed,   ///< no bytes: `downloadNetworkError` says why
-        NoDecodableText, ///< the bytes fit none of the candidate encodings
-        TooFewCues,      ///< decoded, but parsed into fewer than 2 cues (`subtitles` holds them)
-        Parsed,          ///< at least 2 cues
-    };
+    /** How the latest download ended (never `Refused`). */
     DownloadOutcome downloadOutcome = DownloadOutcome::None;
     /** The network's error text of a download that brought no bytes. */
     QString downloadNetworkError;
@@ -103,9 +95,9 @@ public:
 
     // Requests
     void searchSubtitles(const QString &search, const QString &season, const QString &episode, Callback onData,
-                         Callback onError);
+                         Callback onError) override;
     void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
-                                        Callback onData, Callback onError);
+                                        Callback onData, Callback onError) override;
     void downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError);
 
     // Decoding and parsing
@@ -140,6 +132,14 @@ public:
 
     void xmlRpcResponse(const XmlRpcResponse &response) override;
     void xmlRpcFailure(const XmlRpcFailure &failure) override;
+
+    // The provider interface, over the fields above
+    bool busy() const override { return midCall; }
+    const QList<LUMSubtitleDescription> &searchResults() const override { return result; }
+    const QList<LUMSubtitlePart> &cues() const override { return subtitles; }
+    QString failureMessage() const override { return errorMessage; }
+    DownloadOutcome lastDownloadOutcome() const override { return downloadOutcome; }
+    QString lastDownloadNetworkError() const override { return downloadNetworkError; }
 
     /** Downloads larger than this are failures, refused as they arrive. */
     static constexpr qint64 maximumDownloadSize = 32 * 1024 * 1024;

@@ -25,6 +25,11 @@ ServiceAddresses ServiceAddresses::fromBuildSettings()
         QString::fromUtf8(BuildSettings::posterServiceBase),
         QString::fromUtf8(BuildSettings::blockPageHost),
         QString::fromUtf8(BuildSettings::posterAccessKey),
+        QUrl(QString::fromUtf8(BuildSettings::restServiceUrl)),
+        false,
+        QString::fromUtf8(BuildSettings::restApiKey),
+        false,
+        QString(),
     };
 }
 
@@ -35,5 +40,19 @@ ServiceAddresses ServiceAddresses::fromEnvironment()
         addresses.subtitleServiceEndpoint = QUrl(endpoint);
     if (const QString posters = addressOverride("CINECUE_POSTER_SERVICE_BASE"); !posters.isEmpty())
         addresses.posterServiceBase = posters;
+    if (const QString rest = addressOverride("CINECUE_REST_SERVICE_URL"); !rest.isEmpty()) {
+        addresses.restServiceBase = QUrl(rest);
+        addresses.restServiceBaseOverridden = true;
+    }
+    if (const QString key = qEnvironmentVariable("CINECUE_REST_API_KEY").trimmed(); !key.isEmpty()) {
+        addresses.restApiKey = key;
+        addresses.restApiKeyOverridden = true;
+    }
+    if (const QString provider = qEnvironmentVariable("CINECUE_SUBTITLE_PROVIDER").trimmed(); !provider.isEmpty()) {
+        if (provider == u"rest" || provider == u"xmlrpc")
+            addresses.providerOverride = provider;
+        else
+            qWarning().noquote() << QStringLiteral("Ignoring CINECUE_SUBTITLE_PROVIDER: not \"rest\" or \"xmlrpc\"");
+    }
     return addresses;
 }

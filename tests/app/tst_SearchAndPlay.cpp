@@ -1,6 +1,7 @@
 // The real app in a real window, against the stand-in service on loopback, driven as a person
 // would drive it: a title typed and searched, the first result tapped, played from its preview;
-// the player comes up and the library holds the new subtitle.
+// the player comes up and the library holds the new subtitle. Once through each of the subtitle
+// service's interfaces, the REST API and the classic XML-RPC one.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -64,7 +65,10 @@ class TestSearchAndPlay : public QObject
         return m_appLog.contains(text.toUtf8());
     }
 
-    bool standInSaw(const QString &text) { return !m_standIn.requestLog().filter(text).isEmpty(); }
+    bool standInSaw(const QString &text, qsizetype from = 0)
+    {
+        return !m_standIn.requestLog().mid(from).filter(text).isEmpty();
+    }
 
 private slots:
     void initTestCase()
@@ -102,15 +106,43 @@ private slots:
         }
     }
 
+    void cleanup()
+    {
+        if (m_app.state() != QProcess::NotRunning) {
+            m_app.kill();
+            m_app.waitForFinished();
+        }
+        m_appLog.clear();
+    }
+
+    void aResultSearchedAndPlayedIsInThePlayerAndTheLibrary_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("searchRequest");
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("REST API") << QStringLiteral("rest") << QStringLiteral("GET /api/v1/subtitles")
+                                  << QStringLiteral("rest-1000001");
+        QTest::newRow("XML-RPC") << QStringLiteral("xmlrpc") << QStringLiteral("SearchSubtitles")
+                                 << QStringLiteral("1000001");
+    }
+
     void aResultSearchedAndPlayedIsInThePlayerAndTheLibrary()
     {
-        // Searching in English only.
-        UserSettings(m_home.filePath(QStringLiteral("config/Cinecue/Cinecue.conf")))
-            .setUserLanguages({QStringLiteral("eng")});
+        QFETCH(QString, provider);
+        QFETCH(QString, searchRequest);
+        QFETCH(QString, identifier);
+        QVERIFY(QDir(library()).removeRecursively());
+        // Searching in English only, through the chosen interface.
+        UserSettings settings(m_home.filePath(QStringLiteral("config/Cinecue/Cinecue.conf")));
+        settings.setUserLanguages({QStringLiteral("eng")});
+        settings.setSubtitleProvider(provider);
+        const qsizetype standInLogBefore = m_standIn.requestLog().size();
 
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("CINECUE_SUBTITLE_SERVICE_URL"), m_standIn.endpoint().toString());
         env.insert(QStringLiteral("CINECUE_POSTER_SERVICE_BASE"), m_standIn.baseAddress() + QLatin1Char('/'));
+        env.insert(QStringLiteral("CINECUE_REST_SERVICE_URL"), m_standIn.baseAddress() + QStringLiteral("/api/v1"));
+        env.insert(QStringLiteral("CINECUE_REST_API_KEY"), QStringLiteral("standin-key"));
         m_app.setProcessEnvironment(env);
         m_app.setWorkingDirectory(m_home.path());
         m_app.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue"), {});
@@ -127,7 +159,7 @@ private slots:
 
         // Type the title and search; the screen may still be coming up, so try again until the
         // service is asked.
-        const auto searched = [&] { return standInSaw(QStringLiteral("SearchSubtitles")); };
+        const auto searched = [&] { return standInSaw(searchRequest, standInLogBefore); };
         for (int attempt = 0; attempt < 10 && !searched(); ++attempt) {
             xdotool({"mousemove", "--window", window, QString::number(searchFieldX), QString::number(searchFieldY)});
             xdotool({"click", "1"});
@@ -137,8 +169,8 @@ private slots:
             (void)QTest::qWaitFor(searched, 3000);
         }
         QVERIFY(searched());
-        // The results are listed: their posters are looked up.
-        QTRY_VERIFY_WITH_TIMEOUT(standInSaw(QStringLiteral("tt9100001")), 10000);
+        // The results are listed with their posters.
+        QTRY_VERIFY_WITH_TIMEOUT(standInSaw(QStringLiteral("tt9100001"), standInLogBefore), 10000);
 
         // The first result (the most downloaded English one), then Play in its preview.
         const QString download = QStringLiteral("Downloading ");
@@ -161,11 +193,11 @@ private slots:
         const QJsonArray rows = QJsonDocument::fromJson(list.readAll()).array();
         QCOMPARE(rows.size(), 1);
         const QJsonObject row = rows[0].toObject();
-        QCOMPARE(row.value("IDSubtitleFile").toString(), QStringLiteral("1000001"));
+        QCOMPARE(row.value("IDSubtitleFile").toString(), identifier);
         QCOMPARE(row.value("language").toString(), QStringLiteral("eng"));
         QVERIFY2(row.value("thumbURL").toString().startsWith(m_standIn.baseAddress()),
                  qPrintable(row.value("thumbURL").toString()));
-        QVERIFY(QFile::exists(QDir(library()).filePath(QStringLiteral("sub1000001.json"))));
+        QVERIFY(QFile::exists(QDir(library()).filePath(QStringLiteral("sub%1.json").arg(identifier))));
     }
 };
 

@@ -102,7 +102,7 @@ TestCase {
         verify(!child(tab, "settingsButton").visible)
 
         const rows = child(tab.stack.currentItem, "settingsRows")
-        const titles = ["Search languages", "Import encoding", "Sign in to OpenSubtitles", "About Cinecue"]
+        const titles = ["Search languages", "Import encoding", "Subtitle service", "Sign in to OpenSubtitles", "About Cinecue"]
         compare(rows.children.length, titles.length)
         for (let i = 0; i < titles.length; ++i) {
             const row = rows.children[i]
@@ -123,6 +123,7 @@ TestCase {
         return [
             { tag: "languages", row: "languagesRow", title: "Search languages" },
             { tag: "encoding", row: "encodingRow", title: "Import encoding" },
+            { tag: "subtitle service", row: "subtitleServiceRow", title: "Subtitle service" },
             { tag: "sign-in", row: "signInRow", title: "Sign in to OpenSubtitles" },
             { tag: "about", row: "aboutRow", title: "About Cinecue" },
         ]
@@ -140,6 +141,14 @@ TestCase {
         if (data.row === "signInRow") {
             verify(page.controller)
             verify(child(page, "loginText").text.indexOf("without an account") >= 0)
+        } else if (data.row === "subtitleServiceRow") {
+            // A fresh profile uses the REST API; choosing the classic interface is kept at once.
+            verify(child(page, "restProvider").checked)
+            mouseClick(child(page, "xmlRpcProvider"))
+            verify(!page.controller.restProvider)
+            mouseClick(child(page, "restProvider"))
+            verify(page.controller.restProvider)
+            compare(child(page, "apiKeyField").echoMode, TextInput.Password)
         } else if (data.row === "aboutRow") {
             verify(page.controller)
             compare(child(page, "deviceLabel").text, "Cinecue")

@@ -132,7 +132,7 @@ struct Harness
     }
     ~Harness() { delete screen; }
 
-    LUMSubtitlesService &service() { return *screen->subtitlesService(); }
+    LUMSubtitlesService &service() { return *qobject_cast<LUMSubtitlesService *>(screen->subtitlesService()); }
 
     void load()
     {

@@ -32,7 +32,8 @@ QStringList StandInProcess::requestLog()
 {
     const QString text = QString::fromUtf8(m_process.readAllStandardError());
     for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.startsWith(QStringLiteral("POST ")) || line.startsWith(QStringLiteral("GET ")))
+        if (line.startsWith(QStringLiteral("POST ")) || line.startsWith(QStringLiteral("GET "))
+            || line.startsWith(QStringLiteral("DELETE ")))
             m_log << line;
     }
     return m_log;

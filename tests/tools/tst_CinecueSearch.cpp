@@ -40,6 +40,7 @@ class TestCinecueSearch : public QObject
         environment.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
         environment.insert(u"CINECUE_SUBTITLE_SERVICE_URL"_s, standIn.endpoint().toString());
         environment.insert(u"CINECUE_POSTER_SERVICE_BASE"_s, standIn.baseAddress() + u"/"_s);
+        environment.insert(u"CINECUE_SUBTITLE_PROVIDER"_s, u"xmlrpc"_s); // the classic interface's behaviour
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue-search"), arguments);
         process.waitForFinished(60000);

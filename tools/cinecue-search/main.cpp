@@ -1,10 +1,12 @@
 // cinecue-search: the app's search from a terminal, through the app's own service client.
 //
-//   cinecue-search [--tv --season N --episode N] [--languages CODE,CODE] [--download N [--out DIR]] TITLE
+//   cinecue-search [--provider rest|xmlrpc] [--tv --season N --episode N] [--languages CODE,CODE]
+//                  [--download N [--out DIR]] TITLE
 //
 // Prints the results as the library stores descriptions (a JSON array, in the app's order). With
 // --download N it downloads the N-th result, decodes and parses it as the app does, and stores the cue
-// file and its list entry in DIR, or in the app's library when it can take the library's lock.
+// file and its list entry in DIR, or in the app's library when it can take the library's lock. The
+// subtitle service's interface is the one chosen in the app's settings unless --provider names one.
 //
 // Exit status: 0 results (and a stored download), 1 no results, a failed search or a failed download
 // (one line on standard error), 2 usage error.
@@ -31,7 +33,9 @@
 #include "platform/UserSettings.h"
 #include "service/LUMIMDBImageService.h"
 #include "service/LUMSubtitlesService.h"
+#include "service/RestSubtitlesService.h"
 #include "service/ServiceAddresses.h"
+#include "service/SubtitleProviderChoice.h"
 
 namespace {
 
@@ -50,17 +54,21 @@ bool isSeasonOrEpisode(const QString &text)
 }
 
 /** Why a download gave no cues, in the words of cinecue-srt. */
-QString downloadFailure(const LUMSubtitlesService &service, const QString &language)
+QString downloadFailure(const SubtitleProvider &service, const QString &language)
 {
-    using Outcome = LUMSubtitlesService::DownloadOutcome;
-    switch (service.downloadOutcome) {
+    using Outcome = SubtitleProvider::DownloadOutcome;
+    switch (service.lastDownloadOutcome()) {
     case Outcome::NetworkFailed:
-        return QStringLiteral("download failed: %1").arg(service.downloadNetworkError);
+        return QStringLiteral("download failed: %1").arg(service.lastDownloadNetworkError());
+    case Outcome::Refused:
+        return service.failureMessage();
     case Outcome::NoDecodableText:
         return QStringLiteral("no decodable text: the bytes fit none of the encodings tried for language \"%1\"")
             .arg(language);
     case Outcome::TooFewCues:
-        return QStringLiteral("fewer than 2 cues (found %1): not a usable SubRip file").arg(service.subtitles.size());
+        if (const QString placeholder = SubtitleProvider::placeholderMessage(service.cues()); !placeholder.isEmpty())
+            return placeholder;
+        return QStringLiteral("fewer than 2 cues (found %1): not a usable SubRip file").arg(service.cues().size());
     case Outcome::None:
     case Outcome::Parsed:
         break;
@@ -99,7 +107,12 @@ int main(int argc, char *argv[])
                                  QStringLiteral("Store the download in DIR instead of the app's library."),
                                  QStringLiteral("DIR"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print the app's log lines."));
-    parser.addOptions({tv, season, episode, languages, download, out, verboseOption});
+    const QCommandLineOption providerOption(
+        QStringLiteral("provider"),
+        QStringLiteral("The subtitle service's interface: \"rest\" (the REST API) or \"xmlrpc\" (the classic "
+                       "XML-RPC interface); the app's choice otherwise."),
+        QStringLiteral("NAME"));
+    parser.addOptions({providerOption, tv, season, episode, languages, download, out, verboseOption});
     parser.addPositionalArgument(QStringLiteral("TITLE"), QStringLiteral("The film's or series' title."));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -133,6 +146,11 @@ int main(int argc, char *argv[])
                 return fail(UsageError, QStringLiteral("--languages takes three-letter codes joined by \",\": %1").arg(c));
         }
     }
+
+    const QString providerName = parser.value(providerOption);
+    if (parser.isSet(providerOption) && providerName != UserSettings::restProvider
+        && providerName != UserSettings::xmlRpcProvider)
+        return fail(UsageError, QStringLiteral("--provider takes \"rest\" or \"xmlrpc\""));
 
     int downloadNumber = 0;
     if (parser.isSet(download)) {
@@ -170,6 +188,9 @@ int main(int argc, char *argv[])
             return fail(Failed, QStringLiteral("cannot create a temporary folder"));
         settings = std::make_unique<UserSettings>(scratch.filePath(QStringLiteral("languages.ini")));
         settings->setUserLanguages(*languageCodes);
+        const UserSettings app; // the rest of the app's choices stand
+        settings->setSubtitleProvider(app.subtitleProvider());
+        settings->setRestApiKey(app.restApiKey());
     } else {
         settings = std::make_unique<UserSettings>();
     }
@@ -177,7 +198,13 @@ int main(int argc, char *argv[])
     const ServiceAddresses addresses = ServiceAddresses::fromEnvironment();
     QNetworkAccessManager network;
     LogAnalyticsReporter analytics;
-    LUMSubtitlesService service(&network, analytics, *settings, addresses);
+    SubtitleProviderChoice providers(&network, analytics, *settings, addresses);
+    SubtitleProvider &service = providerName == UserSettings::restProvider     ? providers.rest()
+                                : providerName == UserSettings::xmlRpcProvider ? providers.xmlRpc()
+                                                                                : providers.chosen();
+    // As the search screen does, posters a search answer names are handed to the poster lookup.
+    LUMIMDBImageService posters(&network, addresses.posterServiceBase, addresses.posterAccessKey);
+    service.setPosterLookup(&posters);
 
     // The search: the error callback may come first and the data callback right after it.
     QEventLoop loop;
@@ -192,17 +219,17 @@ int main(int argc, char *argv[])
         },
         [&] {
             if (!errorReceived)
-                error = service.errorMessage;
+                error = service.failureMessage();
             errorReceived = true;
             QTimer::singleShot(0, &loop, &QEventLoop::quit);
         });
     loop.exec();
     if (errorReceived)
         return fail(Failed, error.isEmpty() ? QStringLiteral("the search failed") : error);
-    if (!dataReceived || service.result.isEmpty())
+    if (!dataReceived || service.searchResults().isEmpty())
         return fail(Failed, QStringLiteral("the search failed"));
 
-    const QList<LUMSubtitleDescription> results = service.result;
+    const QList<LUMSubtitleDescription> results = service.searchResults();
     const QByteArray json =
         QJsonDocument(LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(results)).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
@@ -230,7 +257,6 @@ int main(int argc, char *argv[])
     // As the poster preview does, the list entry keeps the poster address of the film, when the poster
     // service names one.
     if (const QString imdb = chosen.IMDBid.value_or(QString()); !imdb.isEmpty()) {
-        LUMIMDBImageService posters(&network, addresses.posterServiceBase, addresses.posterAccessKey);
         int calls = 0;
         QTimer giveUp;
         giveUp.setSingleShot(true);
@@ -239,7 +265,7 @@ int main(int argc, char *argv[])
             if (++calls >= 2) // once on starting the request, once on its answer
                 loop.quit();
         });
-        if (calls < 2) {
+        if (calls < 2 && posters.getURL(imdb).isNull()) {
             giveUp.start(posterWaitMs);
             loop.exec();
         }
@@ -251,7 +277,7 @@ int main(int argc, char *argv[])
     if (identifier.isEmpty())
         return fail(Failed, QStringLiteral("the result has no subtitle file identifier to store it under"));
     LUMDownloadedSubtitlesService cueStore(libraryDirectory);
-    if (!cueStore.writeSubtitles(service.subtitles, identifier))
+    if (!cueStore.writeSubtitles(service.cues(), identifier))
         return fail(Failed, QStringLiteral("cannot write %1").arg(cueStore.getSubtitlePath(identifier)));
     LUMDownloadedSubtitlesListService list(libraryDirectory);
     const qsizetype entriesBefore = list.readSubtitleList().size();

@@ -106,9 +106,13 @@ void StandInServer::onReadyRead(QTcpSocket *socket)
         return;
     }
     qsizetype contentLength = 0;
+    QHash<QByteArray, QByteArray> headers;
     for (const QByteArray &line : lines.mid(1)) {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+        if (colon <= 0)
+            continue;
+        headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        if (line.left(colon).trimmed().toLower() == "content-length")
             contentLength = line.mid(colon + 1).trimmed().toLongLong();
     }
     if (contentLength < 0 || contentLength > maximumRequestSize) {
@@ -117,7 +121,7 @@ void StandInServer::onReadyRead(QTcpSocket *socket)
     }
     if (buffer.size() < headerEnd + 4 + contentLength)
         return;
-    const Request request{requestLine.at(0), requestLine.at(1), buffer.mid(headerEnd + 4, contentLength)};
+    const Request request{requestLine.at(0), requestLine.at(1), buffer.mid(headerEnd + 4, contentLength), headers};
     m_buffers.remove(socket);
     socket->setProperty("handled", true);
     handle(socket, request);
@@ -128,6 +132,12 @@ void StandInServer::handle(QTcpSocket *socket, const Request &request)
     const QUrl url(QString::fromLatin1(request.target));
     if (request.method == "POST" && url.path() == u"/xml-rpc") {
         handleXmlRpc(socket, request);
+        return;
+    }
+    if (url.path().startsWith(u"/api/v1/")) {
+        // Only the method and path: the address's query is the client's search and may be logged,
+        // the headers hold the key and token and never are.
+        send(socket, restAnswer(request, url), request.method + ' ' + request.target);
         return;
     }
     if (request.method != "GET") {
@@ -214,6 +224,9 @@ StandInServer::Answer StandInServer::get(const QUrl &url)
     static const QRegularExpression plain(QStringLiteral("^/en/download/filead/(\\d+)\\.gz$"));
     static const QRegularExpression utf8(QStringLiteral("^/en/download/subencoding-utf8/filead/(\\d+)$"));
     static const QRegularExpression picture(QStringLiteral("^/posters/(tt\\d+)\\.png$"));
+    static const QRegularExpression restFile(QStringLiteral("^/rest-files/(\\d+)/[a-z0-9]+\\.srt$"));
+    if (const auto m = restFile.match(url.path()); m.hasMatch())
+        return this->restFile(m.captured(1));
     const QString path = url.path();
     if (const auto m = plain.match(path); m.hasMatch())
         return download(m.captured(1), false);
@@ -238,7 +251,14 @@ StandInServer::Answer StandInServer::download(const QString &id, bool utf8)
     const auto subtitle = m_catalogue.subtitle(id);
     if (!subtitle)
         return {404, "Not Found", "text/plain", "No such subtitle\n"};
-    const QByteArray bytes = m_catalogue.fileBytes(*subtitle);
+    QByteArray bytes = m_catalogue.fileBytes(*subtitle);
+    if (m_options.placeholder) {
+        // What the classic interface sends to everyone but paying members: one cue about membership.
+        bytes = "1\r\n00:00:01,000 --> 00:00:10,000\r\n"
+                "This subtitle is available to OpenSubtitles VIP members only.\r\n"
+                "Become a VIP member at www.opensubtitles.org\r\n\r\n";
+        return {200, "OK", utf8 ? "text/plain" : "application/x-gzip", utf8 ? bytes : gzip(bytes), {}};
+    }
     if (!utf8)
         return {200, "OK", "application/x-gzip", gzip(bytes)};
     return {200, "OK", "text/plain", m_options.rawDownloads ? bytes : toUtf8(bytes, subtitle->encoding)};
@@ -275,6 +295,8 @@ void StandInServer::send(QTcpSocket *socket, const Answer &answer, const QByteAr
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason + "\r\n";
     head += "Content-Type: " + answer.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    for (const auto &[name, value] : answer.headers)
+        head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head + answer.body);
     socket->disconnectFromHost();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QSet>
 #include <QTcpServer>
@@ -11,8 +12,8 @@ class QTcpSocket;
 
 /**
  * A loopback HTTP server that plays the subtitle service (XML-RPC LogIn and SearchSubtitles at
- * "/xml-rpc", subtitle downloads) and the poster service (JSON look-ups, pictures), with options
- * that make it misbehave on purpose.
+ * "/xml-rpc", subtitle downloads; the REST API at "/api/v1") and the poster service (JSON look-ups,
+ * pictures), with options that make it misbehave on purpose.
  */
 class StandInServer : public QObject
 {
@@ -40,6 +41,25 @@ public:
         bool forgetSessions = false;
         /** The "subencoding-utf8" form serves the file's own bytes instead of converting them. */
         bool rawDownloads = false;
+        /** The XML-RPC downloads serve the one-cue notice the service gives non-members. */
+        bool placeholder = false;
+
+        // The REST API
+        /** The API key the REST API accepts; any other is refused with 401. */
+        QString apiKey = QStringLiteral("standin-key");
+        /** The account that can sign in, "name:password". */
+        QString account = QStringLiteral("demo:demo");
+        /** The day's downloads without and with an account. */
+        int allowance = 20;
+        int accountAllowance = 100;
+        /** Results per page of a search. */
+        int perPage = 60;
+        /** The first this many REST requests are answered "429 Too Many Requests". */
+        int tooManyRequests = 0;
+        /** The Retry-After of those answers, in seconds. */
+        int retryAfter = 1;
+        /** The host a sign-in names as its "base_url". */
+        QString sessionHost = QStringLiteral("api.opensubtitles.com");
     };
 
     StandInServer(const SampleCatalogue &catalogue, const Options &options, QObject *parent = nullptr);
@@ -52,11 +72,14 @@ private:
     struct Request
     {
         QByteArray method, target, body;
+        /** Header names in lower case. */
+        QHash<QByteArray, QByteArray> headers;
     };
     struct Answer
     {
         int status = 200;
         QByteArray reason = "OK", contentType = "text/plain; charset=utf-8", body;
+        QList<QPair<QByteArray, QByteArray>> headers{};
     };
 
     void onConnection();
@@ -68,6 +91,16 @@ private:
     Answer download(const QString &id, bool utf8);
     Answer poster(const QUrl &url);
     bool misbehaves(const QString &method) const;
+
+    // The REST API (RestStandIn.cpp)
+    Answer restAnswer(const Request &request, const QUrl &url);
+    Answer restSearch(const QUrl &url);
+    Answer restDownload(const Request &request, bool signedIn);
+    Answer restLogin(const Request &request);
+    Answer restUserInfo(bool signedIn);
+    Answer restFile(const QString &id);
+    static Answer json(int status, const QByteArray &reason, const QJsonObject &object);
+    int downloadsLeft(bool signedIn) const;
     void send(QTcpSocket *socket, const Answer &answer, const QByteArray &what);
 
     QTcpServer m_server;
@@ -76,4 +109,7 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QSet<QString> m_sessions;
     QHash<QString, QByteArray> m_posters;
+    QSet<QString> m_restSessions;
+    int m_restRequests = 0;
+    int m_downloads = 0;
 };

@@ -1,5 +1,6 @@
 // The stand-in subtitle and poster service: listens on loopback only and answers from a data
-// folder of sample films. Prints "Listening on <base address>" once it is ready.
+// folder of sample films, over XML-RPC ("/xml-rpc") and the REST API ("/api/v1"). Prints
+// "Listening on <base address>" once it is ready.
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
@@ -30,7 +31,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption calls("calls", "Which calls misbehave: login, search or all.", "which", "search");
     const QCommandLineOption forget("forget-sessions", "End every session after one search (kept tokens get \"406 No session\").");
     const QCommandLineOption raw("raw-downloads", "Serve the files' own bytes on the subencoding-utf8 addresses.");
-    parser.addOptions({port, data, status, dataFalse, fault, blockPage, blockHost, noAnswer, slow, calls, forget, raw});
+    const QCommandLineOption placeholder("placeholder", "XML-RPC downloads serve the one-cue notice for non-members.");
+    const QCommandLineOption apiKey("api-key", "The REST API key accepted (others get 401).", "key", "standin-key");
+    const QCommandLineOption account("account", "The REST account that can sign in.", "name:password", "demo:demo");
+    const QCommandLineOption allowance("allowance", "REST downloads a day without an account (0: used up).", "n", "20");
+    const QCommandLineOption accountAllowance("account-allowance", "REST downloads a day with the account.", "n", "100");
+    const QCommandLineOption perPage("per-page", "REST search results per page.", "n", "60");
+    const QCommandLineOption tooMany("too-many", "Answer the first N REST requests with 429 Too Many Requests.", "n", "0");
+    const QCommandLineOption retryAfter("retry-after", "The Retry-After of those answers, in seconds.", "s", "1");
+    const QCommandLineOption sessionHost("session-host", "The base_url a REST sign-in names.", "host", "api.opensubtitles.com");
+    parser.addOptions({port, data, status, dataFalse, fault, blockPage, blockHost, noAnswer, slow, calls, forget, raw,
+                       placeholder, apiKey, account, allowance, accountAllowance, perPage, tooMany, retryAfter, sessionHost});
     parser.process(app);
 
     SampleCatalogue catalogue;
@@ -50,6 +61,15 @@ int main(int argc, char *argv[])
     options.calls = parser.value(calls);
     options.forgetSessions = parser.isSet(forget);
     options.rawDownloads = parser.isSet(raw);
+    options.placeholder = parser.isSet(placeholder);
+    options.apiKey = parser.value(apiKey);
+    options.account = parser.value(account);
+    options.allowance = parser.value(allowance).toInt();
+    options.accountAllowance = parser.value(accountAllowance).toInt();
+    options.perPage = parser.value(perPage).toInt();
+    options.tooManyRequests = parser.value(tooMany).toInt();
+    options.retryAfter = parser.value(retryAfter).toInt();
+    options.sessionHost = parser.value(sessionHost);
     if (options.calls != u"login" && options.calls != u"search" && options.calls != u"all") {
         std::fprintf(stderr, "cinecue-standin: --calls must be login, search or all\n");
         return 2;

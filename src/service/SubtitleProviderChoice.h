@@ -1,0 +1,51 @@
+#pragma once
+
+#include "service/SubtitleProvider.h"
+
+class AnalyticsReporter;
+class LUMSubtitlesService;
+class QNetworkAccessManager;
+class RestSubtitlesService;
+class UserSettings;
+struct ServiceAddresses;
+
+/**
+ * The provider the app's screens and tools talk to: it holds the XML-RPC client and the REST client
+ * and hands each request to the one that the setting "subtitleProvider" (or the run-time override
+ * CINECUE_SUBTITLE_PROVIDER) names when the request starts; a result is downloaded by the client that found it. The outcome is read from the client
+ * that served the latest request.
+ */
+class SubtitleProviderChoice : public SubtitleProvider
+{
+    Q_OBJECT
+
+public:
+    SubtitleProviderChoice(QNetworkAccessManager *network, AnalyticsReporter &analytics, const UserSettings &settings,
+                           const ServiceAddresses &addresses, QObject *parent = nullptr);
+
+    LUMSubtitlesService &xmlRpc() const { return *m_xmlRpc; }
+    RestSubtitlesService &rest() const { return *m_rest; }
+    /** The client the setting names now. */
+    SubtitleProvider &chosen() const;
+
+    bool busy() const override;
+    void searchSubtitles(const QString &search, const QString &season, const QString &episode, Callback onData,
+                         Callback onError) override;
+    void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
+                                        Callback onData, Callback onError) override;
+    const QList<LUMSubtitleDescription> &searchResults() const override { return m_latest->searchResults(); }
+    const QList<LUMSubtitlePart> &cues() const override { return m_latest->cues(); }
+    QString failureMessage() const override { return m_latest->failureMessage(); }
+    FailureKind failureKind() const override { return m_latest->failureKind(); }
+    DownloadOutcome lastDownloadOutcome() const override { return m_latest->lastDownloadOutcome(); }
+    QString lastDownloadNetworkError() const override { return m_latest->lastDownloadNetworkError(); }
+    void setPosterLookup(LUMIMDBImageService *lookup) override;
+
+private:
+    const UserSettings *m_settings;
+    QString m_override;
+    LUMSubtitlesService *m_xmlRpc;
+    RestSubtitlesService *m_rest;
+    SubtitleProvider *m_latest;
+    SubtitleProvider *m_searchedWith = nullptr;
+};

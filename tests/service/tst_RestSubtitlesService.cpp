@@ -1,0 +1,546 @@
+// The REST client against a fake network: its requests, paging, result mapping, failures, account
+// and that no secret reaches a log line or a message.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+#include <memory>
+
+#include "BuildSettings.h"
+#include "platform/UserSettings.h"
+#include "service/LUMIMDBImageService.h"
+#include "service/RestSubtitlesService.h"
+#include "support/FakeNetworkAccessManager.h"
+#include "support/LogCapture.h"
+#include "support/RecordingAnalytics.h"
+
+using namespace Qt::StringLiterals;
+using Response = FakeNetworkAccessManager::Response;
+using Recorded = FakeNetworkAccessManager::Recorded;
+
+namespace {
+const QString apiKey = u"KEY-sekrit-4711"_s;
+const QString password = u"pass-sekrit-0815"_s;
+const QString token = u"TOKEN-sekrit-abcdef"_s;
+
+Response json(const QJsonObject &object, int status = 200)
+{
+    Response response;
+    response.status = status;
+    response.reason = status == 200 ? "OK" : "Error";
+    response.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return response;
+}
+
+/** One search result as the API sends it. */
+QJsonObject result(int fileId, int downloads, const QString &language = u"en"_s)
+{
+    const QJsonObject feature{{"feature_id", 1},   {"feature_type", "Movie"}, {"year", 1999},
+                              {"title", "Lanterns"}, {"movie_name", "1999 - Lanterns"}, {"imdb_id", 133093}};
+    const QJsonObject attributes{
+        {"language", language},
+        {"download_count", downloads},
+        {"hearing_impaired", true},
+        {"fps", 23.976},
+        {"ratings", 8.5},
+        {"upload_date", "2024-03-01T12:00:00Z"},
+        {"release", "Lanterns.1999.1080p"},
+        {"feature_details", feature},
+        {"related_links", QJsonArray{QJsonObject{{"label", "x"}, {"img_url", "https://img.test/lanterns.jpg"}}}},
+        {"files", QJsonArray{QJsonObject{{"file_id", fileId}, {"cd_number", 1}, {"file_name", "a.srt"}}}},
+    };
+    return {{"id", QString::number(fileId + 100)}, {"type", "subtitle"}, {"attributes", attributes}};
+}
+
+QJsonObject page(const QJsonArray &data, int totalPages = 1)
+{
+    return {{"total_pages", totalPages}, {"total_count", int(data.size())}, {"per_page", 60}, {"page", 1}, {"data", data}};
+}
+
+const QByteArray srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n";
+
+struct Harness
+{
+    FakeNetworkAccessManager network;
+    RecordingAnalytics analytics;
+    QTemporaryDir dir;
+    UserSettings settings{dir.filePath(u"settings.ini"_s)};
+    ServiceAddresses addresses = ServiceAddresses::fromBuildSettings();
+    std::unique_ptr<RestSubtitlesService> client;
+
+    explicit Harness(bool overridden = false)
+    {
+        addresses.restServiceBase = QUrl(u"https://api.test/api/v1"_s);
+        addresses.restServiceBaseOverridden = overridden;
+        addresses.restApiKey = apiKey;
+        settings.setUserLanguages({u"pob"_s, u"ger"_s, u"eng"_s});
+        client = std::make_unique<RestSubtitlesService>(&network, analytics, settings, addresses);
+        client->callTimeout = std::chrono::milliseconds(2000);
+    }
+
+    /** The callbacks a request made, in order: "data", "error". */
+    QStringList wait(const std::function<void(SubtitleProvider::Callback, SubtitleProvider::Callback)> &start)
+    {
+        QStringList calls;
+        QEventLoop loop;
+        start([&] { calls << u"data"_s; QTimer::singleShot(0, &loop, &QEventLoop::quit); },
+              [&] { calls << u"error"_s; QTimer::singleShot(0, &loop, &QEventLoop::quit); });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QTest::qWait(0);
+        return calls;
+    }
+    QStringList search(const QString &title, const QString &season = {}, const QString &episode = {})
+    {
+        return wait([&](auto onData, auto onError) { client->searchSubtitles(title, season, episode, onData, onError); });
+    }
+    QStringList download(const QString &url)
+    {
+        return wait([&](auto onData, auto onError) {
+            client->downloadSubtitlesFromSearchURL(url, u"eng"_s, u"UTF-8"_s, onData, onError);
+        });
+    }
+    bool signIn()
+    {
+        bool ok = false;
+        QEventLoop loop;
+        client->signIn(u"someone"_s, password, [&] { ok = true; loop.quit(); }, [&] { loop.quit(); });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+};
+} // namespace
+
+class tst_RestSubtitlesService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchRequestFollowsTheServiceRules_data();
+    void searchRequestFollowsTheServiceRules();
+    void pagesUntilAllOrTwoHundredAreIn_data();
+    void pagesUntilAllOrTwoHundredAreIn();
+    void mapsAFullResult();
+    void mapsAResultWithMissingMembers();
+    void noResultsReportsLikeTheXmlRpcClient();
+    void searchFailures_data();
+    void searchFailures();
+    void tooManyRequestsIsRetriedOnceAfterTheRetryTime();
+    void withoutAnApiKeyNothingIsSent();
+    void downloadAsksForTheFileThenFetchesTheLink();
+    void downloadFailures_data();
+    void downloadFailures();
+    void signInKeepsTheTokenAndTheSessionHost_data();
+    void signInKeepsTheTokenAndTheSessionHost();
+    void signInRefused();
+    void anExpiredTokenIsDroppedAndTheRequestAskedOnceMore();
+    void signOutForgetsTheSession();
+    void noSecretReachesALogLineOrAMessage();
+};
+
+void tst_RestSubtitlesService::searchRequestFollowsTheServiceRules_data()
+{
+    QTest::addColumn<QString>("season");
+    QTest::addColumn<QString>("episode");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("film") << QString() << QString()
+                          << u"languages=de,en,pt-br&order_by=download_count&order_direction=desc&page=1&query=the%20harbour&type=movie"_s;
+    QTest::newRow("episode") << u"2"_s << u"11"_s
+                             << u"episode_number=11&languages=de,en,pt-br&order_by=download_count&order_direction=desc&page=1"
+                                u"&query=the%20harbour&season_number=2&type=episode"_s;
+}
+
+void tst_RestSubtitlesService::searchRequestFollowsTheServiceRules()
+{
+    QFETCH(QString, season);
+    QFETCH(QString, episode);
+    QFETCH(QString, query);
+    Harness h;
+    h.network.defaultResponse = json(page({result(1, 5)}));
+    QCOMPARE(h.search(u"The Harbour"_s, season, episode), QStringList{u"data"_s});
+    QCOMPARE(h.network.requests.size(), 1);
+    const Recorded &request = h.network.requests.first();
+    QCOMPARE(request.operation, QNetworkAccessManager::GetOperation);
+    QCOMPARE(request.url().path(), u"/api/v1/subtitles"_s);
+    // Lower case, sorted by name: the service redirects anything else.
+    QCOMPARE(request.url().query(QUrl::FullyEncoded).replace(u"%2C"_s, u","_s), query);
+    QCOMPARE(request.request.rawHeader("Api-Key"), apiKey.toUtf8());
+    QCOMPARE(request.request.header(QNetworkRequest::UserAgentHeader).toByteArray(),
+             QByteArray("Cinecue v") + BuildSettings::version);
+    QVERIFY(!request.request.hasRawHeader("Authorization"));
+}
+
+void tst_RestSubtitlesService::pagesUntilAllOrTwoHundredAreIn_data()
+{
+    QTest::addColumn<int>("totalPages");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("results");
+    QTest::newRow("two pages") << 2 << 2 << 120;
+    QTest::newRow("stops at 200") << 9 << 4 << 200;
+}
+
+void tst_RestSubtitlesService::pagesUntilAllOrTwoHundredAreIn()
+{
+    QFETCH(int, totalPages);
+    QFETCH(int, requests);
+    QFETCH(int, results);
+    Harness h;
+    h.network.respond = [&](const Recorded &request) {
+        const int number = QUrlQuery(request.url()).queryItemValue(u"page"_s).toInt();
+        QJsonArray data;
+        for (int i = 0; i < 60; ++i) // each page in the service's order; the client sorts the whole
+            data.append(result(number * 1000 + i, (i * 7919 + number * 31) % 1000));
+        QJsonObject object = page(data, totalPages);
+        object.insert("page", number);
+        return json(object);
+    };
+    QCOMPARE(h.search(u"lanterns"_s), QStringList{u"data"_s});
+    QCOMPARE(h.network.requests.size(), requests);
+    for (int i = 0; i < requests; ++i)
+        QCOMPARE(QUrlQuery(h.network.requests.at(i).url()).queryItemValue(u"page"_s), QString::number(i + 1));
+    const auto &found = h.client->searchResults();
+    QCOMPARE(found.size(), results);
+    for (int i = 1; i < found.size(); ++i)
+        QVERIFY(found.at(i - 1).downloadsCount->toInt() >= found.at(i).downloadsCount->toInt());
+}
+
+void tst_RestSubtitlesService::mapsAFullResult()
+{
+    Harness h;
+    LUMIMDBImageService posters(&h.network, u"http://posters.test/"_s, u"k"_s);
+    h.client->setPosterLookup(&posters);
+    QJsonObject episode = result(4242, 310, u"pt-br"_s);
+    QJsonObject attributes = episode.value("attributes").toObject();
+    attributes.insert("hearing_impaired", false);
+    attributes.insert("feature_details", QJsonObject{{"feature_type", "Episode"}, {"year", 2021}, {"title", "The Tide"},
+                                                     {"parent_title", "Harbour"}, {"imdb_id", 7654321},
+                                                     {"season_number", 1}, {"episode_number", 2}});
+    episode.insert("attributes", attributes);
+    h.network.defaultResponse = json(page({result(17, 90), episode}));
+    QCOMPARE(h.search(u"harbour"_s), QStringList{u"data"_s});
+    const auto &found = h.client->searchResults();
+    QCOMPARE(found.size(), 2);
+    const LUMSubtitleDescription &d = found.first(); // the most downloaded first
+    QCOMPARE(d.movieName, std::optional(u"\"Harbour\" The Tide"_s));
+    QCOMPARE(d.language, std::optional(u"pob"_s));
+    QVERIFY(d.languageImage.has_value()); // the catalogue's flag
+    QCOMPARE(d.languageTitle, std::optional(u"português brasil"_s));
+    QCOMPARE(d.IDSubtitleFile, std::optional(u"rest-4242"_s));
+    QCOMPARE(d.movieYear, std::optional(u"2021"_s));
+    QCOMPARE(d.downloadsCount, std::optional(u"310"_s));
+    QCOMPARE(d.thumbURL, std::nullopt);
+    QCOMPARE(d.subRating, std::optional(u"8.5"_s));
+    QCOMPARE(d.subHearingImpaired, std::optional(u"0"_s));
+    QCOMPARE(d.subEncoding, std::optional(u"UTF-8"_s));
+    QCOMPARE(d.duration, std::nullopt);
+    QCOMPARE(d.season, std::optional(u"1"_s));
+    QCOMPARE(d.episode, std::optional(u"2"_s));
+    QCOMPARE(d.IMDBid, std::optional(u"tt7654321"_s));
+    QCOMPARE(d.downloadURL, std::optional(u"https://api.test/api/v1/download?file_id=4242"_s));
+    QCOMPARE(found.at(1).subHearingImpaired, std::optional(u"1"_s));
+    QCOMPARE(found.at(1).movieName, std::optional(u"Lanterns"_s));
+    QCOMPARE(found.at(1).IMDBid, std::optional(u"tt0133093"_s));
+    // The answer's poster reaches the poster lookup, which then asks its service nothing for it.
+    QCOMPARE(posters.getURL(u"tt7654321"_s), u"https://img.test/lanterns.jpg"_s);
+    const qsizetype before = h.network.requests.size();
+    posters.loadIdentifiers({u"tt7654321"_s}, [] {});
+    QCOMPARE(h.network.requests.size(), before);
+}
+
+void tst_RestSubtitlesService::mapsAResultWithMissingMembers()
+{
+    Harness h;
+    const QJsonObject bare{{"attributes", QJsonObject{{"files", QJsonArray{QJsonObject{{"file_id", 9}}}}}}};
+    const QJsonObject noFiles{{"attributes", QJsonObject{{"language", "en"}, {"download_count", 1000}}}};
+    h.network.defaultResponse = json(page({bare, noFiles}));
+    QCOMPARE(h.search(u"x"_s), QStringList{u"data"_s});
+    QCOMPARE(h.client->searchResults().size(), 1); // a result without a file cannot be downloaded
+    const LUMSubtitleDescription &d = h.client->searchResults().first();
+    QCOMPARE(d.IDSubtitleFile, std::optional(u"rest-9"_s));
+    QCOMPARE(d.movieName, std::nullopt);
+    QCOMPARE(d.language, std::nullopt);
+    QCOMPARE(d.downloadsCount, std::nullopt);
+    QCOMPARE(d.subRating, std::nullopt);
+    QCOMPARE(d.subHearingImpaired, std::nullopt);
+    QCOMPARE(d.movieYear, std::nullopt);
+    QCOMPARE(d.IMDBid, std::nullopt);
+    QCOMPARE(d.season, std::nullopt);
+    QCOMPARE(d.subEncoding, std::optional(u"UTF-8"_s));
+}
+
+void tst_RestSubtitlesService::noResultsReportsLikeTheXmlRpcClient()
+{
+    Harness h;
+    h.network.defaultResponse = json(page({}, 0));
+    QCOMPARE(h.search(u"Nothing"_s), (QStringList{u"error"_s, u"data"_s}));
+    QCOMPARE(h.client->failureMessage(), u"No search results for Nothing."_s);
+    QVERIFY(h.client->searchResults().isEmpty());
+    QVERIFY(!h.client->busy());
+}
+
+void tst_RestSubtitlesService::searchFailures_data()
+{
+    QTest::addColumn<Response>("answer");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("key refused") << json({{"message", "You cannot consume this service"}}, 401)
+                                 << int(SubtitleProvider::FailureKind::KeyRefused) << u"refused the API key"_s;
+    QTest::newRow("forbidden") << json({}, 403) << int(SubtitleProvider::FailureKind::KeyRefused) << u"API key"_s;
+    QTest::newRow("server error") << json({}, 503) << int(SubtitleProvider::FailureKind::None) << u"Received an error"_s;
+    Response garbage;
+    garbage.body = "<html>not json</html>";
+    QTest::newRow("not JSON") << garbage << int(SubtitleProvider::FailureKind::None) << u"Received an error"_s;
+    Response huge;
+    huge.body = QByteArray(RestSubtitlesService::maximumAnswerSize + 1, ' ');
+    QTest::newRow("too large") << huge << int(SubtitleProvider::FailureKind::None) << u"larger than"_s;
+    Response never;
+    never.never = true;
+    QTest::newRow("no answer") << never << int(SubtitleProvider::FailureKind::None) << u"Timed out."_s;
+}
+
+void tst_RestSubtitlesService::searchFailures()
+{
+    QFETCH(Response, answer);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    Harness h;
+    h.client->callTimeout = std::chrono::milliseconds(200);
+    h.network.defaultResponse = answer;
+    QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
+    QCOMPARE(int(h.client->failureKind()), kind);
+    QVERIFY2(h.client->failureMessage().contains(message), qPrintable(h.client->failureMessage()));
+    QVERIFY(!h.client->busy());
+    QVERIFY(h.client->searchResults().isEmpty());
+}
+
+void tst_RestSubtitlesService::tooManyRequestsIsRetriedOnceAfterTheRetryTime()
+{
+    Response busy = json({{"message", "Throttle limit reached"}}, 429);
+    busy.headers = {{"Retry-After", "1"}};
+    {
+        Harness h;
+        QElapsedTimer clock;
+        h.network.respond = [&](const Recorded &) {
+            if (h.network.requests.size() == 1) {
+                clock.start();
+                return busy;
+            }
+            return json(page({result(1, 1)}));
+        };
+        QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"data"_s});
+        QCOMPARE(h.network.requests.size(), 2);
+        QVERIFY2(clock.elapsed() >= 900, "the retry waits for the answer's retry time");
+    }
+    {
+        Harness h;
+        h.network.defaultResponse = busy;
+        QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
+        QCOMPARE(h.network.requests.size(), 2); // once more, not again and again
+        QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::TooManyRequests);
+        QVERIFY(h.client->failureMessage().contains(u"in a moment"_s));
+    }
+}
+
+void tst_RestSubtitlesService::withoutAnApiKeyNothingIsSent()
+{
+    Harness h;
+    h.addresses.restApiKey.clear();
+    h.client = std::make_unique<RestSubtitlesService>(&h.network, h.analytics, h.settings, h.addresses);
+    QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
+    QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::NoApiKey);
+    QCOMPARE(h.download(u"https://api.test/api/v1/download?file_id=1"_s), QStringList{u"error"_s});
+    QVERIFY(h.network.requests.isEmpty());
+    // A key the person entered is used.
+    h.settings.setRestApiKey(u"  own-key  "_s);
+    h.network.defaultResponse = json(page({result(1, 1)}));
+    QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"data"_s});
+    QCOMPARE(h.network.requests.last().request.rawHeader("Api-Key"), QByteArray("own-key"));
+}
+
+void tst_RestSubtitlesService::downloadAsksForTheFileThenFetchesTheLink()
+{
+    Harness h;
+    h.network.respond = [&](const Recorded &request) {
+        if (request.url().host() == u"dl.test") {
+            Response file;
+            file.body = srt;
+            return file;
+        }
+        return json({{"link", "https://dl.test/file/abc.srt"}, {"remaining", 17}, {"reset_time_utc", "2030-01-02T00:00:00.000Z"}});
+    };
+    QSignalSpy account(h.client.get(), &RestSubtitlesService::accountChanged);
+    QCOMPARE(h.download(u"https://api.test/api/v1/download?file_id=4242"_s), QStringList{u"data"_s});
+    QCOMPARE(h.network.requests.size(), 2);
+    const Recorded &ask = h.network.requests.first();
+    QCOMPARE(ask.operation, QNetworkAccessManager::PostOperation);
+    QCOMPARE(ask.url(), QUrl(u"https://api.test/api/v1/download"_s));
+    QCOMPARE(QJsonDocument::fromJson(ask.body).object(), (QJsonObject{{"file_id", 4242}, {"sub_format", "srt"}}));
+    QCOMPARE(ask.request.rawHeader("Api-Key"), apiKey.toUtf8());
+    // The key stays with the service: the file's host never sees it.
+    QVERIFY(!h.network.requests.at(1).request.hasRawHeader("Api-Key"));
+    QCOMPARE(h.client->cues().size(), 2);
+    QCOMPARE(h.client->cues().at(1).text, u"Two"_s);
+    QCOMPARE(h.client->lastDownloadOutcome(), SubtitleProvider::DownloadOutcome::Parsed);
+    QCOMPARE(h.client->remainingDownloads(), 17);
+    QCOMPARE(h.client->renewal(), QDateTime(QDate(2030, 1, 2), QTime(0, 0), Qt::UTC));
+    QVERIFY(!account.isEmpty());
+}
+
+void tst_RestSubtitlesService::downloadFailures_data()
+{
+    QTest::addColumn<Response>("answer");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("allowance used up")
+        << json({{"remaining", 0}, {"reset_time", "07 hours and 12 minutes"}, {"reset_time_utc", "2030-01-02T06:00:00.000Z"},
+                 {"message", "You have downloaded your allowed 20 subtitles for 24h."}}, 406)
+        << int(SubtitleProvider::DownloadOutcome::Refused) << int(SubtitleProvider::FailureKind::AllowanceUsed)
+        << QLocale().toString(QDateTime(QDate(2030, 1, 2), QTime(6, 0), Qt::UTC).toLocalTime(), QLocale::ShortFormat);
+    QTest::newRow("allowance without a time") << json({{"remaining", 0}}, 406)
+        << int(SubtitleProvider::DownloadOutcome::Refused) << int(SubtitleProvider::FailureKind::AllowanceUsed)
+        << u"today's downloads"_s;
+    QTest::newRow("key refused") << json({}, 401) << int(SubtitleProvider::DownloadOutcome::Refused)
+                                 << int(SubtitleProvider::FailureKind::KeyRefused) << u"API key"_s;
+    QTest::newRow("no link") << json({{"remaining", 3}}) << int(SubtitleProvider::DownloadOutcome::NetworkFailed)
+                             << int(SubtitleProvider::FailureKind::None) << QString();
+}
+
+void tst_RestSubtitlesService::downloadFailures()
+{
+    QFETCH(Response, answer);
+    QFETCH(int, outcome);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    Harness h;
+    h.network.defaultResponse = answer;
+    QCOMPARE(h.download(u"https://api.test/api/v1/download?file_id=4242"_s), QStringList{u"error"_s});
+    QCOMPARE(int(h.client->lastDownloadOutcome()), outcome);
+    QCOMPARE(int(h.client->failureKind()), kind);
+    QVERIFY2(h.client->failureMessage().contains(message), qPrintable(h.client->failureMessage()));
+}
+
+void tst_RestSubtitlesService::signInKeepsTheTokenAndTheSessionHost_data()
+{
+    QTest::addColumn<QString>("baseUrl");
+    QTest::addColumn<bool>("overridden");
+    QTest::addColumn<QString>("nextHost");
+    QTest::newRow("service host") << u"vip-api.opensubtitles.com"_s << false << u"vip-api.opensubtitles.com"_s;
+    QTest::newRow("as an address") << u"https://vip-api.opensubtitles.com"_s << false << u"vip-api.opensubtitles.com"_s;
+    QTest::newRow("outside the domain") << u"api.opensubtitles.com.evil.test"_s << false << u"api.test"_s;
+    QTest::newRow("run-time override wins") << u"vip-api.opensubtitles.com"_s << true << u"api.test"_s;
+}
+
+void tst_RestSubtitlesService::signInKeepsTheTokenAndTheSessionHost()
+{
+    QFETCH(QString, baseUrl);
+    QFETCH(bool, overridden);
+    QFETCH(QString, nextHost);
+    Harness h(overridden);
+    h.network.respond = [&](const Recorded &request) {
+        if (request.url().path().endsWith(u"/login"))
+            return json({{"token", token}, {"base_url", baseUrl}, {"user", QJsonObject{{"allowed_downloads", 100}}}});
+        if (request.url().path().endsWith(u"/infos/user"))
+            return json({{"data", QJsonObject{{"allowed_downloads", 100}, {"remaining_downloads", 93}}}});
+        return json(page({result(1, 1)}));
+    };
+    QVERIFY(h.signIn());
+    const Recorded &login = h.network.requests.first();
+    QCOMPARE(login.operation, QNetworkAccessManager::PostOperation);
+    QCOMPARE(QJsonDocument::fromJson(login.body).object(), (QJsonObject{{"username", "someone"}, {"password", password}}));
+    QVERIFY(h.client->signedIn());
+    QCOMPARE(h.client->remainingDownloads(), 93);
+    QCOMPARE(h.client->allowedDownloads(), 100);
+    QCOMPARE(h.search(u"x"_s), QStringList{u"data"_s});
+    const Recorded &search = h.network.requests.last();
+    QCOMPARE(search.url().host(), nextHost);
+    if (nextHost != u"api.test")
+        QCOMPARE(search.url().scheme(), u"https"_s);
+    QCOMPARE(search.request.rawHeader("Authorization"), "Bearer " + token.toUtf8());
+}
+
+void tst_RestSubtitlesService::signInRefused()
+{
+    Harness h;
+    h.network.defaultResponse = json({{"message", "Error, invalid username/password"}}, 401);
+    QVERIFY(!h.signIn());
+    QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::SignInRefused);
+    QVERIFY(h.client->failureMessage().contains(u"user name or password"_s));
+    QVERIFY(!h.client->signedIn());
+}
+
+void tst_RestSubtitlesService::anExpiredTokenIsDroppedAndTheRequestAskedOnceMore()
+{
+    Harness h;
+    h.client->restoreSession(token, u"api.opensubtitles.com"_s);
+    h.network.respond = [&](const Recorded &request) {
+        if (request.request.hasRawHeader("Authorization"))
+            return json({{"message", "Invalid token"}}, 401);
+        return json(page({result(1, 1)}));
+    };
+    QCOMPARE(h.search(u"x"_s), QStringList{u"data"_s});
+    QCOMPARE(h.network.requests.size(), 2);
+    QCOMPARE(h.network.requests.first().url().host(), u"api.opensubtitles.com"_s);
+    QCOMPARE(h.network.requests.last().url().host(), u"api.test"_s);
+    QVERIFY(!h.client->signedIn());
+}
+
+void tst_RestSubtitlesService::signOutForgetsTheSession()
+{
+    Harness h;
+    h.client->restoreSession(token, QString());
+    h.network.defaultResponse = json({{"message", "token successfully destroyed"}});
+    QEventLoop loop;
+    h.client->signOut([&] { loop.quit(); });
+    loop.exec();
+    QCOMPARE(h.network.requests.size(), 1);
+    QCOMPARE(h.network.requests.first().operation, QNetworkAccessManager::DeleteOperation);
+    QCOMPARE(h.network.requests.first().url().path(), u"/api/v1/logout"_s);
+    QVERIFY(!h.client->signedIn());
+    QVERIFY(h.client->token().isEmpty());
+}
+
+void tst_RestSubtitlesService::noSecretReachesALogLineOrAMessage()
+{
+    LogCapture log;
+    QStringList messages;
+    {
+        Harness h;
+        h.network.respond = [&](const Recorded &request) {
+            const QString path = request.url().path();
+            if (path.endsWith(u"/login"))
+                return json({{"token", token}, {"base_url", "api.opensubtitles.com"}});
+            if (path.endsWith(u"/download"))
+                return json({{"remaining", 0}, {"reset_time_utc", "2030-01-02T06:00:00Z"}}, 406);
+            if (path.endsWith(u"/subtitles"))
+                return json({{"message", "You cannot consume this service"}}, 401);
+            return json({}, 500);
+        };
+        QVERIFY(h.signIn());
+        h.search(u"Lanterns"_s);
+        messages << h.client->failureMessage();
+        h.download(u"https://api.test/api/v1/download?file_id=1"_s);
+        messages << h.client->failureMessage();
+        h.network.respond = nullptr;
+        h.network.defaultResponse = json({{"message", "Error, invalid username/password"}}, 401);
+        QVERIFY(!h.signIn());
+        messages << h.client->failureMessage();
+        for (const auto &call : h.analytics.calls)
+            messages << call.parameters.values();
+    }
+    QVERIFY(log.lines.size() > 5); // the requests were logged
+    for (const QString &line : log.lines + messages) {
+        for (const QString &secret : {apiKey, password, token})
+            QVERIFY2(!line.contains(secret), qPrintable(u"leaked in: "_s + line));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_RestSubtitlesService)
+#include "tst_RestSubtitlesService.moc"
