@@ -333,10 +333,6 @@
         <translation>Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal.</translation>
     </message>
     <message>
-        <source>The subtitle service refused the API key. Check the key in Settings, under Subtitle service.</source>
-        <translation>Der Untertiteldienst hat den API-Schlüssel abgelehnt. Prüfe den Schlüssel in den Einstellungen unter „Untertiteldienst“.</translation>
-    </message>
-    <message>
         <source>You have used all of today&apos;s downloads from the subtitle service.</source>
         <translation>Du hast alle heutigen Downloads beim Untertiteldienst aufgebraucht.</translation>
     </message>
@@ -357,16 +353,20 @@
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>No API key is set for the subtitle service. Enter one in Settings, under Subtitle service.</source>
-        <translation>Für den Untertiteldienst ist kein API-Schlüssel eingerichtet. Gib einen in den Einstellungen unter „Untertiteldienst“ ein.</translation>
-    </message>
-    <message>
         <source>No search results for %1.</source>
         <translation>Keine Suchergebnisse für %1.</translation>
     </message>
     <message>
         <source>The subtitle service refused the user name or password.</source>
         <translation>Der Untertiteldienst hat den Benutzernamen oder das Passwort abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The subtitle service refused the API key. Check the key in Settings, under “Subtitle service”.</source>
+        <translation>Der Untertiteldienst hat den API-Schlüssel abgelehnt. Prüfe den Schlüssel in den Einstellungen unter „Untertiteldienst“.</translation>
+    </message>
+    <message>
+        <source>No API key is set for the subtitle service. Enter one in Settings, under “Subtitle service”.</source>
+        <translation>Für den Untertiteldienst ist kein API-Schlüssel eingerichtet. Gib einen in den Einstellungen unter „Untertiteldienst“ ein.</translation>
     </message>
 </context>
 <context>
@@ -470,7 +470,7 @@
 <context>
     <name>SubtitleProvider</name>
     <message>
-        <source>The subtitle service sent only a notice instead of the subtitle: its classic interface gives whole files to paying members only. Choose the REST API in Settings, under Subtitle service.</source>
+        <source>The subtitle service sent only a notice instead of the subtitle: its classic interface gives whole files to paying members only. Choose the REST API in Settings, under “Subtitle service”.</source>
         <translation>Der Untertiteldienst hat statt des Untertitels nur einen Hinweis geschickt: Seine klassische Schnittstelle gibt ganze Dateien nur an zahlende Mitglieder heraus. Wähle in den Einstellungen unter „Untertiteldienst“ die REST-API.</translation>
     </message>
 </context>
