@@ -217,6 +217,42 @@
         <source>Cinecue searches the OpenSubtitles database without an account. There is nothing to sign in to: search for a film or series and pick its subtitles.</source>
         <translation>Cinecue durchsucht die Datenbank von OpenSubtitles ohne Konto. Eine Anmeldung ist nicht nötig: Suche einen Film oder eine Serie und wähle die Untertitel aus.</translation>
     </message>
+    <message>
+        <source>Signed in as %1</source>
+        <translation>Angemeldet als %1</translation>
+    </message>
+    <message>
+        <source>Account (optional)</source>
+        <translation>Konto (freiwillig)</translation>
+    </message>
+    <message>
+        <source>Downloads left today: %1 of %2.</source>
+        <translation>Heute noch übrige Downloads: %1 von %2.</translation>
+    </message>
+    <message>
+        <source>The day&apos;s downloads left are not known yet.</source>
+        <translation>Wie viele Downloads heute noch übrig sind, ist noch nicht bekannt.</translation>
+    </message>
+    <message>
+        <source>Searching needs no account. Signed in, you get the larger daily download allowance of your opensubtitles.com account. Your password is not kept: you sign in again after Cinecue restarts.</source>
+        <translation>Zum Suchen brauchst du kein Konto. Angemeldet bekommst du das größere tägliche Download-Kontingent deines Kontos bei opensubtitles.com. Dein Passwort wird nicht gespeichert: Nach einem Neustart von Cinecue meldest du dich wieder an.</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Abmelden</translation>
+    </message>
 </context>
 <context>
     <name>PlayerControls</name>
