@@ -217,6 +217,42 @@
         <source>Cinecue searches the OpenSubtitles database without an account. There is nothing to sign in to: search for a film or series and pick its subtitles.</source>
         <translation>Cinecue durchsucht die Datenbank von OpenSubtitles ohne Konto. Eine Anmeldung ist nicht nötig: Suche einen Film oder eine Serie und wähle die Untertitel aus.</translation>
     </message>
+    <message>
+        <source>Signed in as %1</source>
+        <translation>Angemeldet als %1</translation>
+    </message>
+    <message>
+        <source>Account (optional)</source>
+        <translation>Konto (freiwillig)</translation>
+    </message>
+    <message>
+        <source>Downloads left today: %1 of %2.</source>
+        <translation>Heute noch übrige Downloads: %1 von %2.</translation>
+    </message>
+    <message>
+        <source>The day&apos;s downloads left are not known yet.</source>
+        <translation>Wie viele Downloads heute noch übrig sind, ist noch nicht bekannt.</translation>
+    </message>
+    <message>
+        <source>Searching needs no account. Signed in, you get the larger daily download allowance of your opensubtitles.com account. Your password is not kept: you sign in again after Cinecue restarts.</source>
+        <translation>Zum Suchen brauchst du kein Konto. Angemeldet bekommst du das größere tägliche Download-Kontingent deines Kontos bei opensubtitles.com. Dein Passwort wird nicht gespeichert: Nach einem Neustart von Cinecue meldest du dich wieder an.</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Abmelden</translation>
+    </message>
 </context>
 <context>
     <name>PlayerControls</name>
@@ -333,10 +369,6 @@
         <translation>Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal.</translation>
     </message>
     <message>
-        <source>The subtitle service refused the API key. Check the key in Settings, under Subtitle service.</source>
-        <translation>Der Untertiteldienst hat den API-Schlüssel abgelehnt. Prüfe den Schlüssel in den Einstellungen unter „Untertiteldienst“.</translation>
-    </message>
-    <message>
         <source>You have used all of today&apos;s downloads from the subtitle service.</source>
         <translation>Du hast alle heutigen Downloads beim Untertiteldienst aufgebraucht.</translation>
     </message>
@@ -357,16 +389,20 @@
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>No API key is set for the subtitle service. Enter one in Settings, under Subtitle service.</source>
-        <translation>Für den Untertiteldienst ist kein API-Schlüssel eingerichtet. Gib einen in den Einstellungen unter „Untertiteldienst“ ein.</translation>
-    </message>
-    <message>
         <source>No search results for %1.</source>
         <translation>Keine Suchergebnisse für %1.</translation>
     </message>
     <message>
         <source>The subtitle service refused the user name or password.</source>
         <translation>Der Untertiteldienst hat den Benutzernamen oder das Passwort abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The subtitle service refused the API key. Check the key in Settings, under “Subtitle service”.</source>
+        <translation>Der Untertiteldienst hat den API-Schlüssel abgelehnt. Prüfe den Schlüssel in den Einstellungen unter „Untertiteldienst“.</translation>
+    </message>
+    <message>
+        <source>No API key is set for the subtitle service. Enter one in Settings, under “Subtitle service”.</source>
+        <translation>Für den Untertiteldienst ist kein API-Schlüssel eingerichtet. Gib einen in den Einstellungen unter „Untertiteldienst“ ein.</translation>
     </message>
 </context>
 <context>
@@ -470,7 +506,7 @@
 <context>
     <name>SubtitleProvider</name>
     <message>
-        <source>The subtitle service sent only a notice instead of the subtitle: its classic interface gives whole files to paying members only. Choose the REST API in Settings, under Subtitle service.</source>
+        <source>The subtitle service sent only a notice instead of the subtitle: its classic interface gives whole files to paying members only. Choose the REST API in Settings, under “Subtitle service”.</source>
         <translation>Der Untertiteldienst hat statt des Untertitels nur einen Hinweis geschickt: Seine klassische Schnittstelle gibt ganze Dateien nur an zahlende Mitglieder heraus. Wähle in den Einstellungen unter „Untertiteldienst“ die REST-API.</translation>
     </message>
 </context>

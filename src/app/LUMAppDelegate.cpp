@@ -18,6 +18,7 @@
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "service/LUMIMDBImageService.h"
+#include "service/RestSubtitlesService.h"
 #include "service/SubtitleProviderChoice.h"
 
 LUMAppDelegate::LUMAppDelegate(const Platform &platform, const ServiceAddresses &addresses, QObject *parent)
@@ -128,7 +129,10 @@ LUMInfoViewController *LUMAppDelegate::createInfoViewController() const
 
 LUMSettingsTableViewController *LUMAppDelegate::createSettingsController() const
 {
-    return new LUMSettingsTableViewController;
+    const QPointer<const LUMAppDelegate> self(this);
+    return new LUMSettingsTableViewController(m_platform.settings, [self]() -> RestSubtitlesService * {
+        return self && self->m_providers ? &self->m_providers->rest() : nullptr;
+    });
 }
 
 SubtitleServiceSettingsController *LUMAppDelegate::createSubtitleServiceController() const
@@ -161,6 +165,7 @@ LUMSearchMovieViewController *LUMAppDelegate::createSearchController()
 {
     auto *subtitlesService =
         new SubtitleProviderChoice(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
+    m_providers = subtitlesService;
     auto *imageService =
         new LUMIMDBImageService(m_platform.network, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
     LUMSearchMovieViewController::Environment environment;

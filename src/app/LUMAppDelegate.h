@@ -22,6 +22,7 @@
 #include "platform/UserSettings.h"
 #include "search/LUMSearchMovieViewController.h"
 #include "service/ServiceAddresses.h"
+#include "service/SubtitleProviderChoice.h"
 
 class LUMSubtititlesViewController;
 class QQuickWindow;
@@ -141,6 +142,8 @@ private:
 
     Platform m_platform;
     ServiceAddresses m_addresses;
+    /** The search screen's subtitle provider, whose REST client the sign-in screen signs in. */
+    QPointer<SubtitleProviderChoice> m_providers;
     QPointer<QQmlEngine> m_engine;
     bool m_rootScreenShown = false;
     LUMMainTabBarController *m_tabBarController = nullptr;

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class RestSubtitlesService;
+class UserSettings;
+
 /**
- * The subtitle service's sign-in screen. It only shows its laid-out content: the service client
- * signs in without user credentials, so this screen reads no input, keeps no credentials and
- * calls nothing.
+ * The subtitle service's sign-in screen. With the classic XML-RPC interface it only tells that no
+ * account is needed: that client logs in anonymously. With the REST API it signs in to an optional
+ * account (for the larger daily download allowance), shows the day's remaining downloads and signs
+ * out. The user name is kept in the settings; the password is not kept (there is no secret store
+ * yet), and the session lasts until the app ends.
  */
 class LUMOpenSubtitlesLoginViewController : public QObject
 {
@@ -14,6 +21,46 @@ class LUMOpenSubtitlesLoginViewController : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by LUMSettingsTableViewController.createLoginViewController()")
 
+    Q_PROPERTY(bool accountAvailable READ accountAvailable NOTIFY accountAvailableChanged)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString userName READ userName NOTIFY userNameChanged)
+    Q_PROPERTY(int remainingDownloads READ remainingDownloads NOTIFY allowanceChanged)
+    Q_PROPERTY(int allowedDownloads READ allowedDownloads NOTIFY allowanceChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+
 public:
+    /** A screen without an account (the XML-RPC interface, or no REST client). */
     explicit LUMOpenSubtitlesLoginViewController(QObject *parent = nullptr) : QObject(parent) {}
+    /** A screen for the REST client `rest` (may be null) when `settings` choose the REST API. */
+    LUMOpenSubtitlesLoginViewController(UserSettings *settings, RestSubtitlesService *rest, QObject *parent = nullptr);
+
+    bool accountAvailable() const;
+    bool signedIn() const;
+    bool busy() const { return m_busy; }
+    QString userName() const;
+    /** -1 while unknown. */
+    int remainingDownloads() const;
+    int allowedDownloads() const;
+    QString errorMessage() const { return m_errorMessage; }
+
+    Q_INVOKABLE void signIn(const QString &userName, const QString &password);
+    Q_INVOKABLE void signOut();
+
+signals:
+    void accountAvailableChanged();
+    void signedInChanged();
+    void busyChanged();
+    void userNameChanged();
+    void allowanceChanged();
+    void errorMessageChanged();
+
+private:
+    void setBusy(bool busy);
+    void setErrorMessage(const QString &message);
+
+    QPointer<UserSettings> m_settings;
+    QPointer<RestSubtitlesService> m_rest;
+    bool m_busy = false;
+    QString m_errorMessage;
 };

@@ -5,7 +5,16 @@ LUMSettingsTableViewController::LUMSettingsTableViewController(QObject *parent)
 {
 }
 
+LUMSettingsTableViewController::LUMSettingsTableViewController(UserSettings *settings,
+                                                               std::function<RestSubtitlesService *()> rest,
+                                                               QObject *parent)
+    : QObject(parent), m_settings(settings), m_rest(std::move(rest))
+{
+}
+
 LUMOpenSubtitlesLoginViewController *LUMSettingsTableViewController::createLoginViewController() const
 {
-    return new LUMOpenSubtitlesLoginViewController;
+    if (!m_settings)
+        return new LUMOpenSubtitlesLoginViewController;
+    return new LUMOpenSubtitlesLoginViewController(m_settings, m_rest ? m_rest() : nullptr);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 #include "app/LUMOpenSubtitlesLoginViewController.h"
+#include "platform/UserSettings.h"
+
+class RestSubtitlesService;
 
 /**
  * The settings list: a static list of rows laid out by its screen, each leading to a screen of its
@@ -20,6 +25,9 @@ class LUMSettingsTableViewController : public QObject
 
 public:
     explicit LUMSettingsTableViewController(QObject *parent = nullptr);
+    /** A list whose sign-in screen uses the app's settings and the REST client `rest` gives (may give null). */
+    LUMSettingsTableViewController(UserSettings *settings, std::function<RestSubtitlesService *()> rest,
+                                   QObject *parent = nullptr);
 
     qreal rowHeight() const { return 44; }
     /** The space before rows and separators: none, they run to the edges. */
@@ -27,4 +35,8 @@ public:
 
     /** The controller of the sign-in screen that a row leads to; parentless, owned by the caller (QML). */
     Q_INVOKABLE LUMOpenSubtitlesLoginViewController *createLoginViewController() const;
+
+private:
+    QPointer<UserSettings> m_settings;
+    std::function<RestSubtitlesService *()> m_rest;
 };

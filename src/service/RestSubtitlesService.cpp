@@ -327,7 +327,7 @@ bool RestSubtitlesService::describeFailure(const Answer &answer, bool download)
     case 401:
     case 403:
         fail(FailureKind::KeyRefused, tr("The subtitle service refused the API key. Check the key in Settings, "
-                                         "under Subtitle service."));
+                                         "under “Subtitle service”."));
         return true;
     case 406:
         if (download) {
@@ -383,7 +383,7 @@ void RestSubtitlesService::searchSubtitles(const QString &search, const QString 
             if (generation != m_searchGeneration)
                 return;
             fail(FailureKind::NoApiKey, tr("No API key is set for the subtitle service. Enter one in Settings, "
-                                           "under Subtitle service."));
+                                           "under “Subtitle service”."));
             m_searching = false;
             m_results.clear();
             run(m_errorCallBack);
@@ -482,7 +482,7 @@ void RestSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, co
                 return;
             if (noKey)
                 fail(FailureKind::NoApiKey, tr("No API key is set for the subtitle service. Enter one in Settings, "
-                                               "under Subtitle service."));
+                                               "under “Subtitle service”."));
             downloadFailed(noKey ? DownloadOutcome::Refused : DownloadOutcome::NetworkFailed,
                            noKey ? QString() : u"not a download address of the REST API"_s);
         });
@@ -614,7 +614,7 @@ void RestSubtitlesService::signIn(const QString &userName, const QString &passwo
     if (apiKey().isEmpty()) {
         QTimer::singleShot(0, this, [this, onError] {
             fail(FailureKind::NoApiKey, tr("No API key is set for the subtitle service. Enter one in Settings, "
-                                           "under Subtitle service."));
+                                           "under “Subtitle service”."));
             run(onError);
         });
         return;

@@ -20,7 +20,7 @@ QString SubtitleProvider::placeholderMessage(const QList<LUMSubtitlePart> &cues)
         if (text.contains(QLatin1String(word)))
             return tr("The subtitle service sent only a notice instead of the subtitle: its classic "
                       "interface gives whole files to paying members only. Choose the REST API in "
-                      "Settings, under Subtitle service.");
+                      "Settings, under “Subtitle service”.");
     }
     return {};
 }

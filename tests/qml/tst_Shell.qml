@@ -139,8 +139,13 @@ TestCase {
         compare(page.title, data.title)
         compare(child(tab, "barTitle").text, data.title)
         if (data.row === "signInRow") {
-            verify(page.controller)
-            verify(child(page, "loginText").text.indexOf("without an account") >= 0)
+            // With the REST API (the default) an account is optional: name and password, the
+            // password never shown.
+            verify(page.controller.accountAvailable)
+            verify(child(page, "loginText").text.indexOf("Searching needs no account") >= 0)
+            verify(child(page, "userNameField").visible)
+            compare(child(page, "passwordField").echoMode, TextInput.Password)
+            verify(!child(page, "signInButton").enabled)
         } else if (data.row === "subtitleServiceRow") {
             // A fresh profile uses the REST API; choosing the classic interface is kept at once.
             verify(child(page, "restProvider").checked)

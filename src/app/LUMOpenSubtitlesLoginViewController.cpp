@@ -1,0 +1,96 @@
+#include "app/LUMOpenSubtitlesLoginViewController.h"
+
+#include "platform/UserSettings.h"
+#include "service/RestSubtitlesService.h"
+
+LUMOpenSubtitlesLoginViewController::LUMOpenSubtitlesLoginViewController(UserSettings *settings,
+                                                                         RestSubtitlesService *rest, QObject *parent)
+    : QObject(parent), m_settings(settings), m_rest(rest)
+{
+    if (m_settings) {
+        connect(m_settings, &UserSettings::subtitleProviderChanged, this,
+                &LUMOpenSubtitlesLoginViewController::accountAvailableChanged);
+        connect(m_settings, &UserSettings::restUserNameChanged, this, &LUMOpenSubtitlesLoginViewController::userNameChanged);
+    }
+    if (m_rest) {
+        connect(m_rest, &RestSubtitlesService::accountChanged, this, [this] {
+            emit signedInChanged();
+            emit allowanceChanged();
+        });
+    }
+}
+
+bool LUMOpenSubtitlesLoginViewController::accountAvailable() const
+{
+    return m_rest && m_settings && m_settings->subtitleProvider() == UserSettings::restProvider;
+}
+
+bool LUMOpenSubtitlesLoginViewController::signedIn() const
+{
+    return m_rest && m_rest->signedIn();
+}
+
+QString LUMOpenSubtitlesLoginViewController::userName() const
+{
+    return m_settings ? m_settings->restUserName() : QString();
+}
+
+int LUMOpenSubtitlesLoginViewController::remainingDownloads() const
+{
+    return m_rest ? m_rest->remainingDownloads() : -1;
+}
+
+int LUMOpenSubtitlesLoginViewController::allowedDownloads() const
+{
+    return m_rest ? m_rest->allowedDownloads() : -1;
+}
+
+void LUMOpenSubtitlesLoginViewController::signIn(const QString &userName, const QString &password)
+{
+    if (!accountAvailable() || m_busy || userName.trimmed().isEmpty() || password.isEmpty())
+        return;
+    setErrorMessage(QString());
+    setBusy(true);
+    m_settings->setRestUserName(userName);
+    const QPointer<LUMOpenSubtitlesLoginViewController> self(this);
+    m_rest->signIn(
+        userName.trimmed(), password,
+        [self] {
+            if (self)
+                self->setBusy(false);
+        },
+        [self] {
+            if (!self)
+                return;
+            self->setErrorMessage(self->m_rest ? self->m_rest->failureMessage() : QString());
+            self->setBusy(false);
+        });
+}
+
+void LUMOpenSubtitlesLoginViewController::signOut()
+{
+    if (!m_rest || m_busy)
+        return;
+    setBusy(true);
+    const QPointer<LUMOpenSubtitlesLoginViewController> self(this);
+    m_rest->signOut([self] {
+        if (self)
+            self->setBusy(false);
+    });
+}
+
+void LUMOpenSubtitlesLoginViewController::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void LUMOpenSubtitlesLoginViewController::setErrorMessage(const QString &message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    emit errorMessageChanged();
+}
