@@ -5,6 +5,7 @@
 
 #include "platform/Logging.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 #include "service/LUMSubtitlesService.h"
 #include "ui/AlertState.h"
 #include "ui/SubtitleRowModel.h"
@@ -138,8 +139,11 @@ void LUMDownloadedTableViewController::commitDeleteRow(int row)
     const bool stillNamed = std::any_of(list.cbegin(), list.cend(), [&](const LUMSubtitleDescription &entry) {
         return entry.IDSubtitleFile == description->IDSubtitleFile;
     });
-    if (!stillNamed)
+    if (!stillNamed) {
         m_downloadedSubtitlesService.deleteSubtitles(description->IDSubtitleFile.value_or(QString()));
+        // The player's shift, correction and resume position go with the cue file.
+        PlaybackStateStore().remove(description->IDSubtitleFile.value_or(QString()));
+    }
     m_rows->removeRowAt(row);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/AnalyticsReporter.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 #include "service/LUMIMDBImageService.h"
 #include "service/LUMSubtitlesService.h"
 #include "ui/AlertState.h"
@@ -423,8 +424,16 @@ void LUMSearchMovieViewController::receivedDownloadData()
     if (!m_currentSubtitleDescription)
         return;
     const QString subtitleID = m_currentSubtitleDescription->IDSubtitleFile.value_or(QString());
-    if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, subtitleID))
+    if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, subtitleID)) {
         m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
+        // The player lists the frame-rate corrections from the subtitle's own rate first.
+        if (const std::optional<double> rate = m_currentSubtitleDescription->movieFPS.value) {
+            const PlaybackStateStore states;
+            PlaybackState state = states.read(subtitleID);
+            state.frameRate = rate;
+            states.write(subtitleID, state);
+        }
+    }
     showSubtitles();
 }
 

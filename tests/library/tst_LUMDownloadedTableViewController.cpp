@@ -22,6 +22,7 @@
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeIdleTimer.h"
 #include "support/FakeNetworkAccessManager.h"
@@ -281,12 +282,21 @@ private slots:
         auto screen = library();
         screen->viewDidAppear();
 
+        // The player's state goes with the cue file, and only then; another subtitle's stays.
+        const PlaybackStateStore states;
+        const PlaybackState remembered{.shift = 1.5, .resumeAt = 600.0};
+        QVERIFY(states.write(u"1954"_s, remembered));
+        QVERIFY(states.write(u"1955"_s, remembered));
+
         screen->commitDeleteRow(1);
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>({twice}));
         QVERIFY(QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
+        QCOMPARE(states.read(u"1954"_s), remembered);
         screen->commitDeleteRow(0);
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>());
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
+        QVERIFY(states.read(u"1954"_s).isEmpty());
+        QCOMPARE(states.read(u"1955"_s), remembered);
     }
 
     void deletingAfterTheListGrewBehindTheScreen()
