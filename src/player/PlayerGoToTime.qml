@@ -4,15 +4,14 @@ import QtQuick.Controls.Material
 import Cinecue
 
 // The go-to-time entry: the person types the film's current time (H:MM:SS) and the player jumps
-// there. `accept(text)` answers whether the text was a time; the entry stays open when it was not.
+// there; the entry stays open when the text is no time.
 Popup {
     id: entry
 
     property bool night: false
     /** The time the field starts with (the clock's film time). */
     property string initialText
-    /** Jumps to `text`; false when it is no time. */
-    property var accept: function(text) { return false }
+    required property LUMSubtititlesViewController controller
 
     objectName: "goToTimeEntry"
     anchors.centerIn: parent
@@ -31,7 +30,7 @@ Popup {
         field.forceActiveFocus()
     }
     function go() {
-        if (entry.accept(field.text))
+        if (entry.controller.goToTime(field.text))
             entry.close()
         else
             entry.wrong = true

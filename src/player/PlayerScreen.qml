@@ -540,7 +540,7 @@ Item {
     PlayerGoToTime {
         id: goToTime
         night: screen.night
-        accept: function(text) { return screen.controller.goToTime(text) }
+        controller: screen.controller
         onAboutToShow: screen.controller.keepControlsUp()
         onClosed: screen.forceActiveFocus()
     }
