@@ -270,10 +270,8 @@ void PlayerClock::changeMapping(double shift, double rateFactor)
     // The film goes on where it is; only which cue belongs to this moment changes.
     const bool placed = isRunning() || m_secondsUntilTimer.has_value();
     const double t = currentFilmTime();
-    const double oldFactor = m_rateFactor;
     setMapping(shift, rateFactor);
-    if (m_rateFactor != oldFactor)
-        m_effects.setTotalTimeText(totalTimeText());
+    m_effects.setTotalTimeText(totalTimeText());
     if (placed) {
         setFilmTime(t);
         chooseCueAt(t);

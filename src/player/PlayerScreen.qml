@@ -380,6 +380,7 @@ Item {
                     objectName: "playerMenu"
                     x: menuButton.width - width
                     y: -height
+                    width: Math.min(screen.width - 2 * Theme.spacingSmall, Theme.playerMenuWidth)
                     margins: Theme.spacingSmall
                     Material.background: screen.night ? Theme.playerNightSurface : Theme.surface
                     Material.foreground: screen.night ? Theme.playerNight : Theme.primaryText
@@ -400,6 +401,7 @@ Item {
                     Menu {
                         id: correctionMenu
                         objectName: "correctionMenu"
+                        width: Math.min(screen.width - 2 * Theme.spacingSmall, Theme.playerMenuWidth)
                         title: qsTr("Frame-rate correction")
                         Material.background: screen.night ? Theme.playerNightSurface : Theme.surface
                         Material.foreground: screen.night ? Theme.playerNight : Theme.primaryText

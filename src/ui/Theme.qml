@@ -72,6 +72,7 @@ QtObject {
     readonly property color playerMessage: "#d0d0d0"
     readonly property color playerMessageBackground: "#cc101010"
     readonly property real playerNudgeButtonWidth: 44
+    readonly property real playerMenuWidth: 300
     readonly property color playerRunningMark: "#404040"
     readonly property color playerRunningMarkNight: "#6a0000"
     readonly property color playerStartButton: "#141414"

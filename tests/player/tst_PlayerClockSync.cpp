@@ -98,6 +98,8 @@ void TestPlayerClockSync::nudge()
 
     clock->setShift(shift);
     QVERIFY(clock->isRunning());
+    // evenCues(20) ends at 40 s as timed; the total follows the shift.
+    QCOMPARE(effects.totalTimeText, PlayerClock::timeCodeFromSeconds(qint32(40 + shift)));
     QCOMPARE(clock->filmTime(), filmTime); // the film goes on where it is
     QCOMPARE(clock->currentSubtitlePartNo(), current);
     QCOMPARE(effects.textVisible, !onScreen.isEmpty());

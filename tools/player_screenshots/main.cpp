@@ -145,6 +145,8 @@ int main(int argc, char *argv[])
         controller->didPressPause();
         for (int i = 0; i < 3; ++i)
             controller->nudge(0.1);
+        controller->didPressRewind(); // the cue at its start, 0.3 s later than timed
+        controller->didPressPause();
         wait(200);
         shoot(QStringLiteral("10-nudge-message"));
         wait(2500);
@@ -152,6 +154,7 @@ int main(int argc, char *argv[])
         shoot(QStringLiteral("11-go-to-time"));
         if (auto *entry = window->findChild<QObject *>(QStringLiteral("goToTimeEntry")))
             QMetaObject::invokeMethod(entry, "close");
+        wait(500);
         if (auto *menu = window->findChild<QObject *>(QStringLiteral("playerMenu")))
             QMetaObject::invokeMethod(menu, "open");
         shoot(QStringLiteral("12-menu"));
