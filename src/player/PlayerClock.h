@@ -13,7 +13,9 @@ class Timer;
 /**
  * The player's clock: started together with the film, it counts wall-clock time from its last start
  * on top of the film time it stood at then, and twenty times a second shows the cue whose start has
- * passed and clears the one whose end has passed. Every jump lands on a cue's start.
+ * passed and clears the one whose end has passed. The cue steps (rewind, fast-forward, slider) land
+ * on a cue's start; a sync shift, a frame-rate correction and go-to-time move the film time's match
+ * to the cues instead, and choose the cue for it once. The tick itself advances one cue at a time.
  *
  * It needs no window: all it shows goes through `PlayerClockEffects`.
  */
