@@ -257,6 +257,7 @@ private slots:
         // The remaining row of the name still plays.
         screen->didSelectRow(0);
         QCOMPARE(m_players.size(), size_t(1));
+        QCOMPARE(m_players.back()->playbackStateKey(), u"Film.srt"_s); // its shift and resume position
 
         // Its last entry gone, the cue file goes too; the other subtitle keeps its own.
         screen->commitDeleteRow(0);
