@@ -1,6 +1,8 @@
 // CPU cost of playing a film's subtitles on the real player screen (offscreen, software rendering).
-//   bench_player [seconds of playback, default 60]
-// Prints CPU seconds per minute of playback against the target of 0.6 s per minute.
+//   bench_player [seconds of playback per run, default 60]
+// Two runs in one process: the plain clock (the baseline), then the same film with a sync nudge
+// and a frame-rate correction active. Prints CPU seconds per minute of playback of each against the
+// target of 0.6 s per minute, and the second as a ratio of the first.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -9,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <optional>
 #include <sys/resource.h>
 
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -68,32 +72,48 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    auto *controller = new LUMSubtititlesViewController(desktop.platform());
-    controller->setLanguage(QStringLiteral("eng"));
-    controller->setSubtitles(film());
-    QQuickWindow *window = PlayerLauncher::openPlayerWindow(engine, controller);
-    if (!window)
+
+    // Plays the film for `seconds` from the start with the film; CPU seconds per minute of playback.
+    const auto play = [&](const char *name, bool synced) -> std::optional<double> {
+        auto *controller = new LUMSubtititlesViewController(desktop.platform());
+        controller->setLanguage(QStringLiteral("eng"));
+        controller->setSubtitles(film());
+        QQuickWindow *window = PlayerLauncher::openPlayerWindow(engine, controller);
+        if (!window)
+            return std::nullopt;
+        int frames = 0;
+        QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+        wait(1000);
+
+        const int framesBefore = frames;
+        const double cpuBefore = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        controller->hitBigPlayMovieBegins();
+        if (synced) {
+            // The subtitle timed for 23.976 frames per second, the film at 25, and nudged 0.3 s later.
+            controller->setCorrection(FrameRateCorrection::Ntsc_25);
+            for (int i = 0; i < 3; ++i)
+                controller->nudge(0.1);
+        }
+        wait(seconds * 1000);
+        const double cpu = processCpuSeconds() - cpuBefore;
+        const double minutes = double(wall.elapsed()) / 60000.0;
+        const double perMinute = cpu / minutes;
+        printf("player (%s): %d cues, %.1f s of playback, %d frames drawn, %.3f CPU s\n", name, filmCues,
+               minutes * 60, frames - framesBefore, cpu);
+        printf("player (%s): %.3f CPU s per minute of playback (target <= %.1f s per minute: %.0f %% of it) %s\n",
+               name, perMinute, targetSecondsPerMinute, 100.0 * perMinute / targetSecondsPerMinute,
+               perMinute <= targetSecondsPerMinute ? "OK" : "OVER");
+        window->close();
+        delete window;
+        return perMinute;
+    };
+
+    const std::optional<double> baseline = play("baseline", false);
+    const std::optional<double> synced = play("nudge +0.3 s, 23.976 -> 25", true);
+    if (!baseline || !synced)
         return 1;
-    int frames = 0;
-    QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    wait(1000);
-
-    const int framesBefore = frames;
-    const double cpuBefore = processCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    controller->hitBigPlayMovieBegins();
-    wait(seconds * 1000);
-    const double cpu = processCpuSeconds() - cpuBefore;
-    const double minutes = double(wall.elapsed()) / 60000.0;
-    const double perMinute = cpu / minutes;
-
-    printf("player: %d cues, %.1f s of playback, %d frames drawn, %.3f CPU s\n", filmCues, minutes * 60,
-           frames - framesBefore, cpu);
-    printf("player: %.3f CPU s per minute of playback (target <= %.1f s per minute: %.0f %% of it) %s\n",
-           perMinute, targetSecondsPerMinute, 100.0 * perMinute / targetSecondsPerMinute,
-           perMinute <= targetSecondsPerMinute ? "OK" : "OVER");
-    window->close();
-    delete window;
+    printf("player: with a nudge and a correction, %.2f x the baseline's CPU per minute\n", *synced / *baseline);
     return 0;
 }

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>FrameRateCorrection</name>
+    <message>
+        <source>No frame-rate correction</source>
+        <translation>Keine Bildraten-Korrektur</translation>
+    </message>
+</context>
+<context>
     <name>InfoScreen</name>
     <message>
         <source>The maker&apos;s home page</source>
@@ -84,6 +91,14 @@
     <message>
         <source>Love Cinecue? Please rate us.</source>
         <translation>Gefällt dir Cinecue? Bitte bewerte uns.</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Resume at %1</source>
+        <translation>Fortsetzen bei %1</translation>
     </message>
 </context>
 <context>
@@ -270,6 +285,44 @@
     </message>
 </context>
 <context>
+    <name>PlayerGoToTime</name>
+    <message>
+        <source>Go to time</source>
+        <translation>Zu einer Zeit springen</translation>
+    </message>
+    <message>
+        <source>Type the film&apos;s time as hours, minutes and seconds, such as 1:02:13.</source>
+        <translation>Gib die Zeit des Films in Stunden, Minuten und Sekunden ein, etwa 1:02:13.</translation>
+    </message>
+    <message>
+        <source>Type the film&apos;s time now (H:MM:SS).</source>
+        <translation>Gib die jetzige Zeit des Films ein (H:MM:SS).</translation>
+    </message>
+    <message>
+        <source>H:MM:SS</source>
+        <translation>H:MM:SS</translation>
+    </message>
+    <message>
+        <source>Film time</source>
+        <translation>Filmzeit</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Springen</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerNudgeButton</name>
+    <message>
+        <source>Press and hold for a whole second</source>
+        <translation>Gedrückt halten für eine ganze Sekunde</translation>
+    </message>
+</context>
+<context>
     <name>PlayerScreen</name>
     <message>
         <source>Position</source>
@@ -326,6 +379,34 @@
     <message>
         <source>Show the first subtitle now</source>
         <translation>Den ersten Untertitel jetzt zeigen</translation>
+    </message>
+    <message>
+        <source>Subtitles earlier</source>
+        <translation>Untertitel früher</translation>
+    </message>
+    <message>
+        <source>Subtitles later</source>
+        <translation>Untertitel später</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Go to time…</source>
+        <translation>Zu einer Zeit springen …</translation>
+    </message>
+    <message>
+        <source>No sync shift (now %1)</source>
+        <translation>Keine Verschiebung (jetzt %1)</translation>
+    </message>
+    <message>
+        <source>Frame-rate correction</source>
+        <translation>Bildraten-Korrektur</translation>
+    </message>
+    <message>
+        <source>Continue where you stopped last time</source>
+        <translation>Dort weitermachen, wo du zuletzt aufgehört hast</translation>
     </message>
 </context>
 <context>

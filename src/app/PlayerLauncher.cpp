@@ -53,7 +53,7 @@ QString playArgument(const QStringList &arguments)
     return {};
 }
 
-QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path)
+QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path, StateWriter writer)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -82,6 +82,8 @@ QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QStri
     controller->setLanguage(QStringLiteral("srt"));
     controller->setSubtitles(cues);
     controller->setFilmName(QFileInfo(path).fileName());
+    controller->setPlaybackStateKey(QFileInfo(path).absoluteFilePath());
+    controller->playbackStateStore().setWriteUnderLibraryLock(writer == StateWriter::AloneUnderLock);
     return openPlayerWindow(engine, controller);
 }
 

@@ -27,11 +27,19 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, con
 /** The FILE of "--play FILE" (or "--play=FILE") in the command line `arguments`; null without one. */
 QString playArgument(const QStringList &arguments);
 
+/** Who may write the playback state of a file played with "--play". */
+enum class StateWriter {
+    SingleInstance, ///< the app's running instance: it writes freely
+    AloneUnderLock, ///< "cinecue --play" with no app running: only while the library's lock is free
+};
+
 /**
  * Reads the subtitle file at `path` as an imported file (decoded in the chosen import encoding,
- * parsed as SubRip) and opens it in a player window, without adding it to the library. Logs an
- * "ERROR" line and returns nullptr when the file cannot be read or holds no subtitle.
+ * parsed as SubRip) and opens it in a player window, without adding it to the library. Its playback
+ * state is kept under its absolute path. Logs an "ERROR" line and returns nullptr when the file
+ * cannot be read or holds no subtitle.
  */
-QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path);
+QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path,
+                       StateWriter writer = StateWriter::SingleInstance);
 
 } // namespace PlayerLauncher

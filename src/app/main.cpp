@@ -81,7 +81,9 @@ int main(int argc, char *argv[])
 
     // cinecue --play FILE with no app running: the file straight in the player, outside the library.
     if (!playFile.isNull())
-        return PlayerLauncher::playFile(engine, desktop.platform(), playFile) ? app.exec() : 1;
+        return PlayerLauncher::playFile(engine, desktop.platform(), playFile, PlayerLauncher::StateWriter::AloneUnderLock)
+                   ? app.exec()
+                   : 1;
 
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
                      [&](const SingleInstance::Message &message) {

@@ -22,16 +22,7 @@ QString LUMDownloadedSubtitlesService::getDocumentDirectory()
 
 QString LUMDownloadedSubtitlesService::safeFileNamePart(const QString &subtitleID)
 {
-    QString part;
-    part.reserve(subtitleID.size());
-    for (qsizetype i = 0; i < subtitleID.size(); ++i) {
-        const QChar c = subtitleID.at(i);
-        if (c == u'%' || c == u'/' || c == u'\\' || c == QChar(0) || (i == 0 && c == u'.'))
-            part += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
-        else
-            part += c;
-    }
-    return part;
+    return JsonFile::safeFileNamePart(subtitleID);
 }
 
 QString LUMDownloadedSubtitlesService::getSubtitlePath(const QString &subtitleID)

@@ -7,6 +7,7 @@
 
 #include "platform/Logging.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 #include "service/LUMSubtitlesService.h"
 #include "ui/AlertState.h"
 #include "ui/SubtitleRowModel.h"
@@ -152,8 +153,11 @@ void LUMDownloadedTableViewController::commitDeleteRow(int row)
         const bool stillNamed = std::any_of(list.cbegin(), list.cend(), [&](const LUMSubtitleDescription &entry) {
             return entry.IDSubtitleFile == description.IDSubtitleFile;
         });
-        if (!stillNamed)
+        if (!stillNamed) {
             cueService.deleteSubtitles(description.IDSubtitleFile.value_or(QString()));
+            // The player's shift, correction and resume position go with the cue file.
+            PlaybackStateStore(listService.getDocumentDirectory()).remove(description.IDSubtitleFile.value_or(QString()));
+        }
     });
 }
 

@@ -36,6 +36,16 @@ public:
     Text IMDBid;
     Text downloadURL;
 
+    /**
+     * The frame rate the subtitle was timed for, as a search result names it ("MovieFPS"), for the
+     * player's frame-rate correction. Not part of the stored record, and not compared.
+     */
+    struct FrameRate
+    {
+        std::optional<double> value;
+        bool operator==(const FrameRate &) const { return true; }
+    } movieFPS;
+
     /** A description whose every field is the empty text. */
     LUMSubtitleDescription();
 

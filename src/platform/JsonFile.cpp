@@ -47,6 +47,20 @@ std::optional<QJsonArray> readArray(const QString &path, const QString &errorFor
     return document.array();
 }
 
+QString safeFileNamePart(const QString &identifier)
+{
+    QString part;
+    part.reserve(identifier.size());
+    for (qsizetype i = 0; i < identifier.size(); ++i) {
+        const QChar c = identifier.at(i);
+        if (c == u'%' || c == u'/' || c == u'\\' || c == QChar(0) || (i == 0 && c == u'.'))
+            part += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            part += c;
+    }
+    return part;
+}
+
 QString compactText(const QJsonValue &value)
 {
     if (value.isObject())

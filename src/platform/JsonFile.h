@@ -23,6 +23,13 @@ bool writeAtomically(const QString &path, const QByteArray &bytes);
  */
 std::optional<QJsonArray> readArray(const QString &path, const QString &errorFormat);
 
+/**
+ * The part of a file name (or a key) that stands for an identifier. Characters that could lead
+ * outside a directory ("/", "\", NUL, a leading ".") and "%" are written as "%" and two hex digits, so
+ * every identifier has its own name; ordinary identifiers ("1954", "Film.srt") are used as they are.
+ */
+QString safeFileNamePart(const QString &identifier);
+
 /** One-line JSON text of a value, for log lines. */
 QString compactText(const QJsonValue &value);
 } // namespace JsonFile

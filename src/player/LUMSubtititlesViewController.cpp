@@ -1,6 +1,11 @@
 #include "player/LUMSubtititlesViewController.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/AnalyticsReporter.h"
 #include "platform/IdleTimer.h"
@@ -16,6 +21,8 @@ namespace {
 const QString viewSubtitlesEvent = QStringLiteral("ViewSubtitles");
 /** More cues than this, and the end of playback invites a rating. */
 constexpr int ratingCueThreshold = 3;
+/** The sync nudge goes no further than an hour either way. */
+constexpr double maximumShift = 3600;
 
 enum ControlElement { Rewind, Play, Pause, FastForward, Plus, Minus, Eye, Stop };
 } // namespace
@@ -82,6 +89,8 @@ void LUMSubtititlesViewController::setCurrentSubtitleDescription(
     const std::optional<LUMSubtitleDescription> &description)
 {
     m_currentSubtitleDescription = description;
+    if (description && description->IDSubtitleFile)
+        setPlaybackStateKey(*description->IDSubtitleFile);
     if (description && description->movieName && !description->movieName->isEmpty())
         setFilmName(*description->movieName);
 }
@@ -99,9 +108,19 @@ bool LUMSubtititlesViewController::rated() const
     return m_platform.settings->rated();
 }
 
+void LUMSubtititlesViewController::setPlaybackStateKey(const QString &identifier)
+{
+    m_stateKey = identifier;
+}
+
 void LUMSubtititlesViewController::viewDidLoad()
 {
     m_clock->load(m_clock->subtitles());
+    m_state = m_stateKey.isNull() ? PlaybackState() : m_stateStore.read(m_stateKey);
+    m_clock->setMapping(m_state.shift, FrameRateCorrection::factor(m_state.correction));
+    emit syncChanged();
+    emit correctionChoicesChanged();
+    emit resumeChanged();
     m_controls->load(subtitleCount(), m_clock->totalTimeText());
     m_text->load();
 }
@@ -195,6 +214,147 @@ void LUMSubtititlesViewController::didPressEye()
 {
     m_controls->keepPlayerControlsActive();
     m_text->didPressEye();
+}
+
+// --- Sync nudge, frame-rate correction, go to time, resume ------------------------------------
+
+QString LUMSubtititlesViewController::shiftText() const
+{
+    const double shift = m_state.shift;
+    const QString sign = shift > 0 ? QStringLiteral("+") : shift < 0 ? QStringLiteral("\u2212") : QStringLiteral("\u00b1");
+    return tr("%1 s").arg(sign + QLocale().toString(std::abs(shift), 'f', 1));
+}
+
+QVariantList LUMSubtititlesViewController::correctionChoices() const
+{
+    QVariantList choices;
+    for (const FrameRateCorrection::Kind kind : FrameRateCorrection::menuOrder(m_state.frameRate))
+        choices.append(QVariantMap{{QStringLiteral("kind"), int(kind)},
+                                   {QStringLiteral("title"), FrameRateCorrection::title(kind)}});
+    return choices;
+}
+
+QString LUMSubtititlesViewController::resumeText() const
+{
+    return m_state.resumeAt ? tr("Resume at %1").arg(filmTimeText(*m_state.resumeAt)) : QString();
+}
+
+QString LUMSubtititlesViewController::filmTimeText(double seconds)
+{
+    const qint64 s = std::isfinite(seconds) ? qint64(std::max(0.0, seconds)) : 0;
+    return QString::asprintf("%lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+}
+
+std::optional<double> LUMSubtititlesViewController::parseFilmTime(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(?:(?:(\\d{1,3}):)?(\\d{1,2}):)?(\\d{1,2})$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int hours = match.captured(1).toInt();
+    const int minutes = match.captured(2).toInt();
+    const int seconds = match.captured(3).toInt();
+    // Minutes and seconds after a first part are below 60; a lone number of seconds too.
+    if (seconds >= 60 || (!match.captured(1).isEmpty() && minutes >= 60))
+        return std::nullopt;
+    return hours * 3600.0 + minutes * 60.0 + seconds;
+}
+
+void LUMSubtititlesViewController::nudge(double step)
+{
+    if (!started() || !std::isfinite(step))
+        return;
+    m_controls->keepPlayerControlsActive();
+    applyShift(m_state.shift + step);
+}
+
+void LUMSubtititlesViewController::resetShift()
+{
+    if (!started())
+        return;
+    m_controls->keepPlayerControlsActive();
+    applyShift(0);
+}
+
+void LUMSubtititlesViewController::applyShift(double shift)
+{
+    // Whole tenths, so that ten nudges of 0.1 s make exactly one second.
+    shift = std::clamp(std::round(shift * 10) / 10, -maximumShift, maximumShift);
+    if (shift == 0)
+        shift = 0; // no "-0.0"
+    m_state.shift = shift;
+    if (m_ended)
+        m_clock->setMapping(shift, FrameRateCorrection::factor(m_state.correction));
+    else
+        m_clock->setShift(shift);
+    saveState();
+    emit syncChanged();
+    emit syncMessage(shiftText());
+}
+
+void LUMSubtititlesViewController::setCorrection(int kind)
+{
+    if (!started() || kind < FrameRateCorrection::None || kind > FrameRateCorrection::_24_Ntsc)
+        return;
+    m_controls->keepPlayerControlsActive();
+    m_state.correction = FrameRateCorrection::Kind(kind);
+    const double factor = FrameRateCorrection::factor(m_state.correction);
+    if (m_ended) {
+        m_clock->setMapping(m_state.shift, factor);
+        m_controls->setTotalTimeText(m_clock->totalTimeText());
+    } else {
+        m_clock->setRateFactor(factor);
+    }
+    saveState();
+    emit syncChanged();
+}
+
+bool LUMSubtititlesViewController::goToTime(const QString &text)
+{
+    const std::optional<double> time = parseFilmTime(text);
+    if (!time || !started())
+        return false;
+    m_controls->keepPlayerControlsActive();
+    m_ended = false;
+    m_clock->goToFilmTime(*time);
+    return true;
+}
+
+QString LUMSubtititlesViewController::currentFilmTimeText() const
+{
+    return filmTimeText(m_clock->currentFilmTime());
+}
+
+QString LUMSubtititlesViewController::sliderFilmTimeText(double value) const
+{
+    const QList<LUMSubtitlePart> &cues = m_clock->subtitles();
+    if (cues.isEmpty() || std::isnan(value))
+        return filmTimeText(0);
+    const qint64 index = qint64(std::clamp(value, 0.0, double(cues.size())));
+    const double cueTime = index < cues.size() ? cues[index].startSeconds : cues.last().endSeconds;
+    return filmTimeText(m_clock->filmTimeOfCueTime(cueTime));
+}
+
+void LUMSubtititlesViewController::keepControlsUp()
+{
+    if (started())
+        m_controls->keepPlayerControlsActive();
+}
+
+void LUMSubtititlesViewController::hitResume()
+{
+    if (started() || !m_state.resumeAt)
+        return;
+    m_clock->startAtFilmTime(*m_state.resumeAt);
+    m_controls->hidePlayStackView();
+    keepScreenAwake(true);
+    m_controls->showPanel();
+}
+
+void LUMSubtititlesViewController::saveState()
+{
+    if (!m_stateKey.isNull())
+        m_stateStore.write(m_stateKey, m_state);
 }
 
 bool LUMSubtititlesViewController::started() const
@@ -321,8 +481,25 @@ bool LUMSubtititlesViewController::handleKey(int key, const QString &text)
     case Qt::Key_F:
         emit fullScreenToggleRequested();
         return true;
+    case Qt::Key_G:
+        if (started())
+            emit goToTimeRequested();
+        return true;
     default:
         break;
+    }
+    // The sync nudge: [ and ] a tenth of a second, { and } a second, 0 back to none.
+    static const QHash<QString, double> nudges{{QStringLiteral("["), -0.1},
+                                               {QStringLiteral("]"), 0.1},
+                                               {QStringLiteral("{"), -1.0},
+                                               {QStringLiteral("}"), 1.0}};
+    if (const auto step = nudges.constFind(text); step != nudges.cend()) {
+        nudge(*step);
+        return true;
+    }
+    if (text == QLatin1String("0")) {
+        resetShift();
+        return true;
     }
     if (text == QLatin1String("+") || key == Qt::Key_Plus) {
         if (started())
@@ -359,6 +536,14 @@ void LUMSubtititlesViewController::closeSubtitlesView()
     if (m_closed)
         return;
     m_closed = true;
+    // Where the clock stood is remembered for the next opening; finishing the film forgets it.
+    if (m_ended) {
+        m_state.resumeAt.reset();
+        saveState();
+    } else if (started() && m_clock->currentFilmTime() > 0) {
+        m_state.resumeAt = m_clock->currentFilmTime();
+        saveState();
+    }
     m_platform.analytics->endTimedEvent(viewSubtitlesEvent);
     m_controls->setStatusHidden(false);
     m_clock->stopTimer();
@@ -406,6 +591,11 @@ void LUMSubtititlesViewController::hideCueText()
 void LUMSubtititlesViewController::setElapsedTimeText(const QString &text)
 {
     m_controls->setTimeText(text);
+}
+
+void LUMSubtititlesViewController::setTotalTimeText(const QString &text)
+{
+    m_controls->setTotalTimeText(text);
 }
 
 void LUMSubtititlesViewController::setPositionIndicator(float value)

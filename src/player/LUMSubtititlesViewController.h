@@ -10,6 +10,7 @@
 
 #include "model/LUMSubtitleDescription.h"
 #include "model/LUMSubtitlePart.h"
+#include "player/PlaybackStateStore.h"
 #include "player/PlayerClockEffects.h"
 #include "player/PlayerControls.h"
 #include "platform/Platform.h"
@@ -39,6 +40,13 @@ class LUMSubtititlesViewController : public QObject, private PlayerClockEffects
     Q_PROPERTY(bool padIdiom READ padIdiom WRITE setPadIdiom NOTIFY padIdiomChanged)
     Q_PROPERTY(int subtitleCount READ subtitleCount NOTIFY subtitlesChanged)
     Q_PROPERTY(QString filmName READ filmName WRITE setFilmName NOTIFY filmNameChanged)
+    Q_PROPERTY(double shift READ shift NOTIFY syncChanged)
+    Q_PROPERTY(QString shiftText READ shiftText NOTIFY syncChanged)
+    Q_PROPERTY(int correction READ correction NOTIFY syncChanged)
+    /** The frame-rate corrections for the menu, in its order: [{kind, title}]. */
+    Q_PROPERTY(QVariantList correctionChoices READ correctionChoices NOTIFY correctionChoicesChanged)
+    Q_PROPERTY(bool resumeAvailable READ resumeAvailable NOTIFY resumeChanged)
+    Q_PROPERTY(QString resumeText READ resumeText NOTIFY resumeChanged)
 
 public:
     /**
@@ -71,6 +79,31 @@ public:
     QString filmName() const { return m_filmName; }
     void setFilmName(const QString &name);
 
+    /**
+     * Where the player remembers its shift, correction and resume position: under `identifier` (a
+     * library subtitle's identifier, or a file's absolute path). A null identifier remembers nothing.
+     * The description's identifier is taken by setCurrentSubtitleDescription.
+     */
+    void setPlaybackStateKey(const QString &identifier);
+    QString playbackStateKey() const { return m_stateKey; }
+    PlaybackStateStore &playbackStateStore() { return m_stateStore; }
+    const PlaybackState &playbackState() const { return m_state; }
+
+    /** Sync nudge, seconds (positive: the subtitles show later). */
+    double shift() const { return m_state.shift; }
+    /** "+0.3 s": the shift as the player shows it. */
+    QString shiftText() const;
+    int correction() const { return int(m_state.correction); }
+    QVariantList correctionChoices() const;
+    bool resumeAvailable() const { return m_state.resumeAt.has_value(); }
+    /** "Resume at 1:02:13". */
+    QString resumeText() const;
+
+    /** Film time as "H:MM:SS" (hours not padded). */
+    static QString filmTimeText(double seconds);
+    /** A typed film time: "H:MM:SS", "MM:SS" or "SS" (minutes and seconds below 60 after the first part). */
+    static std::optional<double> parseFilmTime(const QString &text);
+
     /** The user accepted the rating prompt once (setting "rated"). */
     bool rated() const;
 
@@ -91,6 +124,23 @@ public:
     Q_INVOKABLE void didPressPlus();
     Q_INVOKABLE void didPressMinus();
     Q_INVOKABLE void didPressEye();
+
+    /** Moves the subtitles `step` seconds later (earlier when negative), to a tenth of a second. */
+    Q_INVOKABLE void nudge(double step);
+    /** Back to no shift. */
+    Q_INVOKABLE void resetShift();
+    /** The frame-rate correction, a FrameRateCorrection::Kind. */
+    Q_INVOKABLE void setCorrection(int kind);
+    /** Jumps to a typed film time; false (and nothing changes) when the text is no time. */
+    Q_INVOKABLE bool goToTime(const QString &text);
+    /** The film time the clock stands at, as the go-to-time entry starts with it. */
+    Q_INVOKABLE QString currentFilmTimeText() const;
+    /** The film time of the cue at a position of the slider, shown while it is dragged. */
+    Q_INVOKABLE QString sliderFilmTimeText(double value) const;
+    /** A control of the panel's own (its menu, the go-to-time entry) is in use: the controls stay up. */
+    Q_INVOKABLE void keepControlsUp();
+    /** Starts at the remembered position: the third choice of the start overlay. */
+    Q_INVOKABLE void hitResume();
 
     /**
      * A tap at `locationInPanel` (the control panel's coordinates). `controlFrames` are the frames
@@ -121,6 +171,13 @@ signals:
     void padIdiomChanged();
     void subtitlesChanged();
     void filmNameChanged();
+    void syncChanged();
+    void correctionChoicesChanged();
+    void resumeChanged();
+    /** Shows `text` (the shift) briefly. */
+    void syncMessage(const QString &text);
+    /** The go-to-time entry is asked for (the G key). */
+    void goToTimeRequested();
     /** The player has closed: the opener takes the screen away. */
     void dismissRequested();
     void fullScreenToggleRequested();
@@ -131,6 +188,7 @@ private:
     void showCue(const LUMSubtitlePart &cue) override;
     void hideCueText() override;
     void setElapsedTimeText(const QString &text) override;
+    void setTotalTimeText(const QString &text) override;
     void setPositionIndicator(float value) override;
     void restartControlsCountdown() override;
     void stopControlsCountdown() override;
@@ -138,6 +196,8 @@ private:
 
     void keepScreenAwake(bool awake);
     bool started() const;
+    void applyShift(double shift);
+    void saveState();
 
     Platform m_platform;
     PlayerClock *m_clock;
@@ -145,6 +205,9 @@ private:
     PlayerTextDisplay *m_text;
     std::optional<LUMSubtitleDescription> m_currentSubtitleDescription;
     QString m_filmName;
+    PlaybackStateStore m_stateStore;
+    QString m_stateKey;
+    PlaybackState m_state;
     bool m_firstTime = true;
     bool m_closed = false;
     /** Playback has ended and nothing has started it again. */

@@ -7,6 +7,7 @@ AbstractButton {
     id: button
 
     property string iconName
+    property bool night: false
 
     implicitWidth: Theme.playerButtonWidth
     implicitHeight: Theme.playerButtonHeight
@@ -16,6 +17,7 @@ AbstractButton {
 
     contentItem: PlayerIcon {
         name: button.iconName
+        night: button.night
         opacity: button.pressed ? 0.5 : 1
     }
     background: null

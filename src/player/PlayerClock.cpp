@@ -26,6 +26,7 @@ void PlayerClock::load(const QList<LUMSubtitlePart> &subtitles)
     m_currentSubtitlePart = -1;
     m_secondsUntilTimer.reset();
     m_nextSubtitleStartSeconds = noNextCue;
+    m_heldPastEnd = false;
     m_timerBeginDate = m_time.now();
 }
 
@@ -55,7 +56,12 @@ QString PlayerClock::totalTimeText() const
 {
     if (m_subtitles.isEmpty())
         return timeCodeFromSeconds(0);
-    return timeCodeFromSeconds(qint32(m_subtitles.last().endSeconds));
+    return timeCodeFromSeconds(qint32(filmTimeOfCueTime(m_subtitles.last().endSeconds)));
+}
+
+double PlayerClock::currentFilmTime() const
+{
+    return isRunning() ? filmTime() : m_secondsUntilTimer.value_or(0);
 }
 
 void PlayerClock::goTimer()
@@ -86,8 +92,10 @@ double PlayerClock::secondsSinceTimer() const
 
 void PlayerClock::onTick()
 {
-    const double t = secondsSinceTimer() + m_secondsUntilTimer.value_or(0);
-    m_effects.setElapsedTimeText(timeCodeFromSeconds(qint32(t)));
+    const double filmSeconds = secondsSinceTimer() + m_secondsUntilTimer.value_or(0);
+    m_effects.setElapsedTimeText(timeCodeFromSeconds(qint32(filmSeconds)));
+    // The cues are compared in their own time; without a shift or correction it is the film time.
+    const double t = cueTimeOfFilmTime(filmSeconds);
 
     if (m_currentSubtitlePart >= 0) {
         LUMSubtitlePart &current = m_subtitles[m_currentSubtitlePart];
@@ -133,17 +141,23 @@ void PlayerClock::showSubtitle()
     if (!indexesCue(m_currentSubtitlePartNo))
         return;
     m_currentSubtitlePart = qsizetype(m_currentSubtitlePartNo);
+    m_heldPastEnd = false;
     LUMSubtitlePart &cue = m_subtitles[m_currentSubtitlePart];
     cue.active = true;
     m_effects.showCue(cue);
 
+    updateNextSubtitleStart();
+    m_effects.setPositionIndicator(float(m_currentSubtitlePartNo));
+}
+
+void PlayerClock::updateNextSubtitleStart()
+{
     if (m_currentSubtitlePartNo + 2 > m_subtitles.size()) {
         qInfo().noquote() << "Setting to -1";
         m_nextSubtitleStartSeconds = noNextCue;
     } else {
         m_nextSubtitleStartSeconds = m_subtitles[m_currentSubtitlePartNo + 1].startSeconds;
     }
-    m_effects.setPositionIndicator(float(m_currentSubtitlePartNo));
 }
 
 void PlayerClock::goPlayAndSetSecondsUntilTimerToPartStartSeconds(bool setOffset)
@@ -154,7 +168,7 @@ void PlayerClock::goPlayAndSetSecondsUntilTimerToPartStartSeconds(bool setOffset
     m_effects.restartControlsCountdown();
     if (setOffset) {
         if (const LUMSubtitlePart *cue = currentSubtitlePart())
-            m_secondsUntilTimer = cue->startSeconds;
+            m_secondsUntilTimer = filmTimeOfCueTime(cue->startSeconds);
         else
             m_secondsUntilTimer.reset();
     }
@@ -231,4 +245,109 @@ void PlayerClock::hitBigPlayMovieBegins()
     m_currentSubtitlePartNo = -1;
     m_nextSubtitleStartSeconds = m_subtitles.first().startSeconds;
     goPlayAndSetSecondsUntilTimerToPartStartSeconds(false);
+}
+
+void PlayerClock::setMapping(double shift, double rateFactor)
+{
+    if (!(rateFactor > 0) || !std::isfinite(rateFactor) || !std::isfinite(shift))
+        return;
+    m_shift = shift;
+    m_rateFactor = rateFactor;
+}
+
+void PlayerClock::setShift(double shift)
+{
+    changeMapping(shift, m_rateFactor);
+}
+
+void PlayerClock::setRateFactor(double rateFactor)
+{
+    changeMapping(m_shift, rateFactor);
+}
+
+void PlayerClock::changeMapping(double shift, double rateFactor)
+{
+    // The film goes on where it is; only which cue belongs to this moment changes.
+    const bool placed = isRunning() || m_secondsUntilTimer.has_value();
+    const double t = currentFilmTime();
+    setMapping(shift, rateFactor);
+    m_effects.setTotalTimeText(totalTimeText());
+    if (placed) {
+        setFilmTime(t);
+        chooseCueAt(t);
+    }
+}
+
+void PlayerClock::goToFilmTime(double filmSeconds)
+{
+    if (std::isnan(filmSeconds))
+        return;
+    const double t = std::max(0.0, filmSeconds);
+    setFilmTime(t);
+    chooseCueAt(t);
+}
+
+void PlayerClock::startAtFilmTime(double filmSeconds)
+{
+    if (std::isnan(filmSeconds) || m_subtitles.isEmpty())
+        return;
+    const double t = std::max(0.0, filmSeconds);
+    m_effects.showPlayingLook(true);
+    goTimer();
+    m_effects.restartControlsCountdown();
+    setFilmTime(t);
+    chooseCueAt(t);
+}
+
+void PlayerClock::setFilmTime(double t)
+{
+    m_secondsUntilTimer = t;
+    m_timerBeginDate = m_time.now();
+}
+
+void PlayerClock::chooseCueAt(double t)
+{
+    if (m_subtitles.isEmpty())
+        return;
+    m_effects.setElapsedTimeText(timeCodeFromSeconds(qint32(t)));
+    const double u = cueTimeOfFilmTime(t);
+    const bool wasActive = m_currentSubtitlePart >= 0 && m_subtitles[m_currentSubtitlePart].active;
+    if (m_currentSubtitlePart >= 0)
+        m_subtitles[m_currentSubtitlePart].active = false;
+
+    // The cues whose start has come; from the last of them on, the tick's index rules take over.
+    const auto begun = std::partition_point(m_subtitles.cbegin(), m_subtitles.cend(),
+                                            [u](const LUMSubtitlePart &cue) { return cue.startSeconds <= u; });
+    const qint64 count = begun - m_subtitles.cbegin();
+    if (count == 0) {
+        // Before the first cue: as when started with the film, nothing shows until it comes.
+        m_currentSubtitlePartNo = -1;
+        m_currentSubtitlePart = -1;
+        m_heldPastEnd = false;
+        m_nextSubtitleStartSeconds = m_subtitles.first().startSeconds;
+        m_effects.hideCueText();
+        m_effects.setPositionIndicator(float(m_currentSubtitlePartNo));
+        return;
+    }
+    const bool onScreen = u <= m_subtitles[count - 1].endSeconds;
+    if (onScreen && m_currentSubtitlePart == count - 1 && wasActive && !m_heldPastEnd) {
+        // The cue on screen stays: nothing to draw or announce again.
+        m_subtitles[m_currentSubtitlePart].active = true;
+        m_currentSubtitlePartNo = count - 1;
+        return;
+    }
+    m_heldPastEnd = false;
+    m_currentSubtitlePartNo = count - 1;
+    if (onScreen) {
+        showSubtitle();
+        return;
+    }
+    // Between two cues, or past the last one: nothing shows. The last cue stays the current one
+    // as if it had been shown, so that the next tick ends the playback, as its end passing does.
+    m_currentSubtitlePart = qsizetype(m_currentSubtitlePartNo);
+    m_heldPastEnd = m_currentSubtitlePartNo == m_subtitles.size() - 1;
+    m_subtitles[m_currentSubtitlePart].active = m_heldPastEnd;
+    m_effects.hideCueText();
+    updateNextSubtitleStart();
+    m_effects.setPositionIndicator(float(m_currentSubtitlePartNo));
 }

@@ -13,7 +13,9 @@ class Timer;
 /**
  * The player's clock: started together with the film, it counts wall-clock time from its last start
  * on top of the film time it stood at then, and twenty times a second shows the cue whose start has
- * passed and clears the one whose end has passed. Every jump lands on a cue's start.
+ * passed and clears the one whose end has passed. The cue steps (rewind, fast-forward, slider) land
+ * on a cue's start; a sync shift, a frame-rate correction and go-to-time move the film time's match
+ * to the cues instead, and choose the cue for it once. The tick itself advances one cue at a time.
  *
  * It needs no window: all it shows goes through `PlayerClockEffects`.
  */
@@ -45,8 +47,23 @@ public:
     Timer *tickTimer() const { return m_timer; }
     /** Film time now: the offset plus the time since the last start. */
     double filmTime() const;
-    /** The total-time text: the time code of the last cue's end. */
+    /** The total-time text: the time code of the last cue's end, in film time. */
     QString totalTimeText() const;
+
+    /**
+     * How cue times map to film time: a cue timed at s seconds shows at film time
+     * s × `rateFactor` + `shift`. The identity (factor 1, shift 0) is the clock as the cues are timed.
+     */
+    double shift() const { return m_shift; }
+    double rateFactor() const { return m_rateFactor; }
+    /** Film time of a cue time. */
+    double filmTimeOfCueTime(double cueSeconds) const { return cueSeconds * m_rateFactor + m_shift; }
+    /** Cue time of a film time. */
+    double cueTimeOfFilmTime(double filmSeconds) const { return (filmSeconds - m_shift) / m_rateFactor; }
+    /** Sets the mapping before the clock starts (a stored shift and correction); chooses no cue. */
+    void setMapping(double shift, double rateFactor);
+    /** The film time the clock stands at: running, the time now; paused, the paused time; else 0. */
+    double currentFilmTime() const;
 
     void goTimer();
     void stopTimer();
@@ -70,8 +87,29 @@ public:
     /** Start together with the film, at film time 0. */
     void hitBigPlayMovieBegins();
 
+    /**
+     * Sync nudge: the whole subtitle shows `shift` seconds later (earlier when negative) against the
+     * film. The film time stands; the cue for the new mapping is chosen at once.
+     */
+    void setShift(double shift);
+    /** Frame-rate correction: cue times are stretched by `rateFactor` (> 0); the film time stands. */
+    void setRateFactor(double rateFactor);
+    /**
+     * Puts the clock at film time `filmSeconds`: the cue at that moment shows (or none), and the
+     * clock keeps running or stays paused as it was.
+     */
+    void goToFilmTime(double filmSeconds);
+    /** Starts the clock at film time `filmSeconds` (resuming an earlier viewing). */
+    void startAtFilmTime(double filmSeconds);
+
 private:
     bool indexesCue(qint64 number) const;
+    /** Chooses the cue for film time `t` by a binary search over start times and shows it or clears it. */
+    void chooseCueAt(double t);
+    void setFilmTime(double t);
+    /** `nextSubtitleStartSeconds` after the current cue, by index. */
+    void updateNextSubtitleStart();
+    void changeMapping(double shift, double rateFactor);
 
     TimeSource &m_time;
     PlayerClockEffects &m_effects;
@@ -82,4 +120,8 @@ private:
     double m_timerBeginDate = 0;
     double m_nextSubtitleStartSeconds = noNextCue;
     Timer *m_timer = nullptr;
+    double m_shift = 0;
+    double m_rateFactor = 1;
+    /** A jump past the last cue's end: that cue is current and active, but not on screen. */
+    bool m_heldPastEnd = false;
 };

@@ -17,6 +17,8 @@ public:
     /** Hides the text area; its text stays in it. */
     virtual void hideCueText() = 0;
     virtual void setElapsedTimeText(const QString &text) = 0;
+    /** The total time: the last cue's end in film time, which moves with a shift or a correction. */
+    virtual void setTotalTimeText(const QString &text) = 0;
     virtual void setPositionIndicator(float value) = 0;
     /** Restarts the controls' auto-hide countdown. */
     virtual void restartControlsCountdown() = 0;

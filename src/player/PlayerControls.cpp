@@ -65,6 +65,14 @@ void PlayerControls::setTimeText(const QString &text)
     emit timeTextChanged();
 }
 
+void PlayerControls::setTotalTimeText(const QString &text)
+{
+    if (text == m_totalTimeText)
+        return;
+    m_totalTimeText = text;
+    emit changed();
+}
+
 void PlayerControls::setSliderValue(double value)
 {
     if (value == m_sliderValue)

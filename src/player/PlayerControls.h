@@ -71,6 +71,7 @@ public:
     void showPanel();
     void showPlayingLook(bool playing);
     void setTimeText(const QString &text);
+    void setTotalTimeText(const QString &text);
     void setSliderValue(double value);
     void setStatusHidden(bool hidden);
     /**

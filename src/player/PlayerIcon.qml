@@ -4,11 +4,13 @@ import Cinecue
 
 // A control symbol: "rewind", "play", "pause", "fastForward", "eye", "eyeRed", "stop", the running
 // marks "running" and "runningRed" (SVG files in icons/, drawn in their own colours, which match
-// the Theme's player colours), and "plus" and "minus" (text).
+// the Theme's player colours), and "plus" and "minus" (text). At night (red text on) the symbols
+// come from icons/night/, drawn in dim red.
 Item {
     id: icon
 
     property string name
+    property bool night: false
 
     implicitWidth: 28
     implicitHeight: 28
@@ -24,7 +26,8 @@ Item {
         // Rendered at the size (and pixel density) it is shown at, so it stays sharp.
         sourceSize.width: width * (Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1)
         sourceSize.height: height * (Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1)
-        source: visible ? "icons/" + icon.name + ".svg" : ""
+        readonly property bool hasNightSymbol: !icon.name.startsWith("running")
+        source: visible ? "icons/" + (icon.night && hasNightSymbol ? "night/" : "") + icon.name + ".svg" : ""
         fillMode: Image.PreserveAspectFit
         smooth: true
     }
@@ -33,7 +36,7 @@ Item {
         anchors.centerIn: parent
         visible: icon.isText
         text: icon.name === "plus" ? "A+" : "A\u2212"
-        color: Theme.playerIcon
+        color: icon.night ? Theme.playerNight : Theme.playerIcon
         font.pixelSize: icon.name === "plus" ? 20 : 16
         font.bold: true
     }

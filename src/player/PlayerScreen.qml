@@ -15,6 +15,9 @@ Item {
     readonly property PlayerTextDisplay display: controller.textDisplay
     /** The designed size of the cue text, before the user changes it. */
     property int designedFontSize: 24
+    /** Night mode: with the red text on, the whole player is dim red on black. */
+    readonly property bool night: screen.display.eyeRedVisible
+    readonly property color controlColor: night ? Theme.playerNight : Theme.playerControl
 
     /** The player has closed itself; whoever showed it takes it away. */
     signal dismissed()
@@ -41,6 +44,11 @@ Item {
         onYChanged: screen.reportTextArea()
         onWidthChanged: screen.reportTextArea()
         onHeightChanged: screen.reportTextArea()
+    }
+
+    function openGoToTime() {
+        goToTime.initialText = screen.controller.currentFilmTimeText()
+        goToTime.open()
     }
 
     function reportTextArea() {
@@ -167,8 +175,9 @@ Item {
             objectName: "timeLabel"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            text: screen.controls.timeText
-            color: Theme.playerControl
+            text: timeSlider.pressed ? screen.controller.sliderFilmTimeText(timeSlider.value)
+                                     : screen.controls.timeText
+            color: screen.controlColor
             font.pixelSize: Theme.fontSizeBody
         }
         Slider {
@@ -182,7 +191,8 @@ Item {
             from: 0
             to: screen.controls.sliderMaximum
             focusPolicy: Qt.NoFocus
-            Material.accent: Theme.playerControl
+            Material.accent: screen.controlColor
+            Material.foreground: screen.night ? Theme.playerNightDim : Theme.primaryText
             Accessible.name: qsTr("Position")
             onMoved: screen.controller.timeSliderChanged(value)
             // A drag writes the value itself; the clock's cue number takes over again when it ends.
@@ -192,13 +202,29 @@ Item {
                 restoreMode: Binding.RestoreNone
             }
         }
+        // While the slider is dragged, the film time of the cue under its handle.
+        Label {
+            objectName: "sliderFilmTime"
+            visible: timeSlider.pressed
+            x: timeSlider.x + timeSlider.leftPadding + timeSlider.visualPosition * timeSlider.availableWidth
+               - width / 2
+            anchors.bottom: timeSlider.top
+            text: screen.controller.sliderFilmTimeText(timeSlider.value)
+            color: screen.controlColor
+            font.pixelSize: Theme.fontSizeBody
+            padding: Theme.spacingSmall
+            background: Rectangle {
+                color: screen.night ? Theme.playerNightSurface : Theme.playerMessageBackground
+                radius: Theme.spacingSmall
+            }
+        }
         Label {
             id: totalTimeLabel
             objectName: "totalTimeLabel"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: screen.controls.totalTimeText
-            color: Theme.playerControl
+            color: screen.controlColor
             font.pixelSize: Theme.fontSizeBody
         }
     }
@@ -221,24 +247,36 @@ Item {
 
         Row {
             id: buttonRow
-            // Seven places; in a narrow window the buttons narrow so that all of them fit (never
-            // below the symbol's size, nor negative while the panel has no width yet).
+            // Eight places and the two small nudge buttons; in a narrow window the buttons narrow so
+            // that all of them fit (never below the symbol's size, nor negative while the panel has no
+            // width yet).
+            readonly property real nudgeWidth: Math.min(Theme.playerNudgeButtonWidth, buttonWidth)
             readonly property real buttonWidth: Math.max(Theme.playerButtonHeight / 2, Math.min(
-                Theme.playerButtonWidth, (panel.width - 8 * Theme.spacingSmall) / 7))
+                Theme.playerButtonWidth,
+                (panel.width - 11 * Theme.spacingSmall - 2 * Theme.playerNudgeButtonWidth) / 8))
             // The Row misses its children's new width while the panel is hidden; lay out again.
             onButtonWidthChanged: forceLayout()
             onVisibleChanged: forceLayout()
             anchors.centerIn: parent
             spacing: Math.max(Theme.spacingSmall, Math.min(Theme.playerButtonMaximumSpacing,
-                                       (panel.width - 7 * buttonWidth) / 8))
+                                       (panel.width - 8 * buttonWidth - 2 * nudgeWidth) / 11))
 
             PlayerButton {
                 id: rewindButton
                 width: buttonRow.buttonWidth
+                night: screen.night
                 objectName: "rwButton"
                 iconName: "rewind"
                 text: qsTr("Previous subtitle")
                 onClicked: screen.controller.didPressRewind()
+            }
+            PlayerNudgeButton {
+                objectName: "nudgeEarlierButton"
+                width: buttonRow.nudgeWidth
+                direction: -1
+                night: screen.night
+                text: qsTr("Subtitles earlier")
+                onNudged: (step) => screen.controller.nudge(step)
             }
             Item {
                 width: buttonRow.buttonWidth
@@ -246,6 +284,7 @@ Item {
                 PlayerButton {
                     id: playButton
                     width: buttonRow.buttonWidth
+                    night: screen.night
                     objectName: "playButton"
                     iconName: "play"
                     text: qsTr("Play")
@@ -255,6 +294,7 @@ Item {
                 PlayerButton {
                     id: pauseButton
                     width: buttonRow.buttonWidth
+                    night: screen.night
                     objectName: "pauseButton"
                     iconName: "pause"
                     text: qsTr("Pause")
@@ -262,9 +302,18 @@ Item {
                     onClicked: screen.controller.didPressPause()
                 }
             }
+            PlayerNudgeButton {
+                objectName: "nudgeLaterButton"
+                width: buttonRow.nudgeWidth
+                direction: 1
+                night: screen.night
+                text: qsTr("Subtitles later")
+                onNudged: (step) => screen.controller.nudge(step)
+            }
             PlayerButton {
                 id: fastForwardButton
                 width: buttonRow.buttonWidth
+                night: screen.night
                 objectName: "ffButton"
                 iconName: "fastForward"
                 text: qsTr("Next subtitle")
@@ -273,6 +322,7 @@ Item {
             PlayerButton {
                 id: plusButton
                 width: buttonRow.buttonWidth
+                night: screen.night
                 objectName: "plusButton"
                 iconName: "plus"
                 text: qsTr("Larger text")
@@ -282,6 +332,7 @@ Item {
             PlayerButton {
                 id: minusButton
                 width: buttonRow.buttonWidth
+                night: screen.night
                 objectName: "minusButton"
                 iconName: "minus"
                 text: qsTr("Smaller text")
@@ -294,6 +345,7 @@ Item {
                 PlayerButton {
                     id: eyeButton
                     width: buttonRow.buttonWidth
+                    night: screen.night
                     objectName: "eyeButton"
                     iconName: "eye"
                     text: qsTr("Red text")
@@ -303,6 +355,7 @@ Item {
                 PlayerButton {
                     id: eyeRedButton
                     width: buttonRow.buttonWidth
+                    night: screen.night
                     objectName: "eyeRedButton"
                     iconName: "eyeRed"
                     text: qsTr("White text")
@@ -311,8 +364,74 @@ Item {
                 }
             }
             PlayerButton {
+                id: menuButton
+                width: buttonRow.buttonWidth
+                night: screen.night
+                objectName: "playerMenuButton"
+                iconName: "more"
+                text: qsTr("More")
+                onClicked: {
+                    screen.controller.keepControlsUp()
+                    playerMenu.open()
+                }
+
+                Menu {
+                    id: playerMenu
+                    objectName: "playerMenu"
+                    x: menuButton.width - width
+                    y: -height
+                    width: Math.min(screen.width - 2 * Theme.spacingSmall, Theme.playerMenuWidth)
+                    margins: Theme.spacingSmall
+                    Material.background: screen.night ? Theme.playerNightSurface : Theme.surface
+                    Material.foreground: screen.night ? Theme.playerNight : Theme.primaryText
+                    Material.accent: screen.night ? Theme.playerNight : Theme.accent
+                    onClosed: screen.forceActiveFocus()
+
+                    MenuItem {
+                        objectName: "goToTimeItem"
+                        text: qsTr("Go to time…")
+                        onTriggered: screen.openGoToTime()
+                    }
+                    MenuItem {
+                        objectName: "resetShiftItem"
+                        text: qsTr("No sync shift (now %1)").arg(screen.controller.shiftText)
+                        enabled: screen.controller.shift !== 0
+                        onTriggered: screen.controller.resetShift()
+                    }
+                    Menu {
+                        id: correctionMenu
+                        objectName: "correctionMenu"
+                        width: Math.min(screen.width - 2 * Theme.spacingSmall, Theme.playerMenuWidth)
+                        title: qsTr("Frame-rate correction")
+                        Material.background: screen.night ? Theme.playerNightSurface : Theme.surface
+                        Material.foreground: screen.night ? Theme.playerNight : Theme.primaryText
+                        Material.accent: screen.night ? Theme.playerNight : Theme.accent
+
+                        Instantiator {
+                            model: screen.controller.correctionChoices
+                            delegate: MenuItem {
+                                id: choice
+                                required property var modelData
+                                readonly property bool chosen: screen.controller.correction === modelData.kind
+                                text: modelData.title
+                                checkable: true
+                                checked: chosen
+                                onTriggered: {
+                                    screen.controller.setCorrection(modelData.kind)
+                                    // The click toggled the mark; the controller's choice decides it.
+                                    choice.checked = Qt.binding(() => choice.chosen)
+                                }
+                            }
+                            onObjectAdded: (index, object) => correctionMenu.insertItem(index, object)
+                            onObjectRemoved: (index, object) => correctionMenu.removeItem(object)
+                        }
+                    }
+                }
+            }
+            PlayerButton {
                 id: stopButton
                 width: buttonRow.buttonWidth
+                night: screen.night
                 objectName: "stopButton"
                 iconName: "stop"
                 text: qsTr("Stop")
@@ -361,6 +480,7 @@ Item {
             PlayerStartButton {
                 width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
                 objectName: "startWithFilmButton"
+                night: screen.night
                 text: qsTr("Start with the film")
                 hint: qsTr("Press together with the film's first frame")
                 onClicked: screen.controller.hitBigPlayMovieBegins()
@@ -368,14 +488,67 @@ Item {
             PlayerStartButton {
                 width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
                 objectName: "startAtFirstCueButton"
+                night: screen.night
                 text: qsTr("Start at the first subtitle")
                 hint: qsTr("Show the first subtitle now")
                 onClicked: screen.controller.hitBigPlay()
             }
+            PlayerStartButton {
+                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
+                objectName: "resumeButton"
+                visible: screen.controller.resumeAvailable
+                night: screen.night
+                text: screen.controller.resumeText
+                hint: qsTr("Continue where you stopped last time")
+                onClicked: screen.controller.hitResume()
+            }
         }
     }
 
+    // The sync nudge, shown briefly: "+0.3 s".
+    Label {
+        id: syncMessage
+        objectName: "syncMessage"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: timeView.top
+        anchors.bottomMargin: Theme.spacingMedium
+        padding: Theme.spacingMedium
+        leftPadding: Theme.spacingLarge
+        rightPadding: Theme.spacingLarge
+        color: screen.night ? Theme.playerNight : Theme.playerMessage
+        font.pixelSize: Theme.fontSizeTitle
+        opacity: 0
+        visible: opacity > 0
+        background: Rectangle {
+            color: screen.night ? Theme.playerNightSurface : Theme.playerMessageBackground
+            border.color: screen.night ? Theme.playerNightBorder : Theme.transparent
+            radius: height / 2
+        }
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+
+        SequentialAnimation {
+            id: syncMessageFade
+            NumberAnimation { target: syncMessage; property: "opacity"; to: 1; duration: 120 }
+            PauseAnimation { duration: 1400 }
+            NumberAnimation { target: syncMessage; property: "opacity"; to: 0; duration: 600 }
+        }
+        function show(text) {
+            syncMessage.text = text
+            syncMessageFade.restart()
+        }
+    }
+
+    PlayerGoToTime {
+        id: goToTime
+        night: screen.night
+        controller: screen.controller
+        onAboutToShow: screen.controller.keepControlsUp()
+        onClosed: screen.forceActiveFocus()
+    }
+
     Alert {
+        night: screen.night
         // Escape answers with the cancel action ("Not now").
         closePolicy: Popup.CloseOnEscape
         onRejected: screen.controls.alert.choose(false)
@@ -386,6 +559,8 @@ Item {
     Connections {
         target: screen.controller
         function onDismissRequested() { screen.dismissed() }
+        function onSyncMessage(text: string) { syncMessage.show(text) }
+        function onGoToTimeRequested() { screen.openGoToTime() }
         function onFullScreenToggleRequested() {
             const window = screen.Window.window
             if (window && window.visibility === Window.FullScreen)

@@ -7,6 +7,7 @@ Button {
     id: startButton
 
     property string hint
+    property bool night: false
 
     implicitWidth: Theme.playerStartButtonWidth
     implicitHeight: Theme.playerStartButtonHeight
@@ -21,22 +22,23 @@ Button {
         Text {
             width: parent.width
             text: startButton.text
-            color: Theme.primaryText
+            color: startButton.night ? Theme.playerNight : Theme.primaryText
             font.pixelSize: Theme.fontSizeHeadline
             horizontalAlignment: Text.AlignHCenter
         }
         Text {
             width: parent.width
             text: startButton.hint
-            color: Theme.secondaryText
+            color: startButton.night ? Theme.playerNightDim : Theme.secondaryText
             font.pixelSize: Theme.fontSizeCaption
             horizontalAlignment: Text.AlignHCenter
         }
     }
     background: Rectangle {
         radius: Theme.playerStartButtonRadius
-        color: startButton.pressed ? Theme.playerStartButtonPressed : Theme.playerStartButton
-        border.color: Theme.playerStartButtonBorder
+        color: startButton.night ? Theme.playerNightSurface
+                                 : startButton.pressed ? Theme.playerStartButtonPressed : Theme.playerStartButton
+        border.color: startButton.night ? Theme.playerNightBorder : Theme.playerStartButtonBorder
         border.width: Theme.borderWidth
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/AnalyticsReporter.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 #include "service/LUMIMDBImageService.h"
 #include "service/SubtitleProvider.h"
 #include "ui/AlertState.h"
@@ -428,8 +429,16 @@ void LUMSearchMovieViewController::receivedDownloadData()
     {
         // The cue file and the list entry naming it go in together, between the library's own changes.
         const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
-        if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->cues(), subtitleID))
+        if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->cues(), subtitleID)) {
             m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
+            // The player lists the frame-rate corrections from the subtitle's own rate first.
+            if (const std::optional<double> rate = m_currentSubtitleDescription->movieFPS.value) {
+                const PlaybackStateStore states;
+                PlaybackState state = states.read(subtitleID);
+                state.frameRate = rate;
+                states.write(subtitleID, state);
+            }
+        }
     }
     showSubtitles();
 }

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/Logging.h"
@@ -106,6 +107,12 @@ QList<LUMSubtitleDescription> convert(const QVariantList &data)
         description.season = member(result, "SeriesSeason");
         description.episode = member(result, "SeriesEpisode");
         description.IMDBid = imdbIdentifier(member(result, "IDMovieImdb").value_or(QString()));
+        if (const Text fps = member(result, "MovieFPS")) {
+            bool isNumber = false;
+            const double rate = fps->toDouble(&isNumber);
+            if (isNumber && rate > 0 && std::isfinite(rate))
+                description.movieFPS.value = rate;
+        }
         const QString formats = QStringLiteral("-->%1, %2, %3")
                                     .arg(orNull(member(result, "InfoFormat")),
                                          orNull(member(result, "MovieFPS")),

@@ -14,6 +14,8 @@ Dialog {
 
     /** What the alert shows; the owner of the state opens and closes it. */
     required property AlertState state
+    /** Dim red on black, for a dark cinema (the player's night mode). */
+    property bool night: false
 
     objectName: "alert"
     anchors.centerIn: parent
@@ -29,14 +31,14 @@ Dialog {
         color: Theme.scrim
     }
     background: Rectangle {
-        color: Theme.alertBackground
+        color: alert.night ? Theme.playerNightSurface : Theme.alertBackground
         radius: Theme.alertRadius
-        border.color: Theme.alertBorder
+        border.color: alert.night ? Theme.playerNightBorder : Theme.alertBorder
     }
     header: Label {
         visible: alert.title !== ""
         text: alert.title
-        color: Theme.alertTitle
+        color: alert.night ? Theme.playerNight : Theme.alertTitle
         font.pixelSize: Theme.fontSizeTitle
         font.bold: true
         wrapMode: Text.Wrap
@@ -50,7 +52,7 @@ Dialog {
         objectName: "alertMessage"
         width: alert.availableWidth
         text: alert.state.message
-        color: Theme.alertMessage
+        color: alert.night ? Theme.playerNight : Theme.alertMessage
         font.pixelSize: Theme.fontSizeBody
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
@@ -67,12 +69,14 @@ Dialog {
             AlertButton {
                 objectName: "alertCancelButton"
                 text: alert.state.cancelText
+                textColor: alert.night ? Theme.playerNight : Theme.alertAction
                 visible: text !== ""
                 onClicked: alert.state.choose(false)
             }
             AlertButton {
                 objectName: "alertDefaultButton"
                 isDefault: true
+                textColor: alert.night ? Theme.playerNight : Theme.alertAction
                 text: alert.state.defaultText
                 onClicked: alert.state.choose(true)
             }

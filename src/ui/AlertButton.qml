@@ -7,6 +7,8 @@ Button {
     id: alertButton
 
     property bool isDefault: false
+    /** The action's colour (the player's night mode draws it in dim red). */
+    property color textColor: Theme.alertAction
 
     topInset: 0
     bottomInset: 0
@@ -17,7 +19,7 @@ Button {
 
     contentItem: Text {
         text: alertButton.text
-        color: Theme.alertAction
+        color: alertButton.textColor
         font.pixelSize: Theme.fontSizeAction
         font.bold: alertButton.isDefault
         horizontalAlignment: Text.AlignHCenter

@@ -63,6 +63,16 @@ QtObject {
     /** The night mode's red: the eye symbol that switches it off (the cue text's red is the player's own). */
     readonly property color playerNightRed: "#ff0000"
     /** The running mark while the controls are hidden, and its night-mode twin. */
+    /** Night mode (red text on): everything else of the player in dim red on black. */
+    readonly property color playerNight: "#a00000"
+    readonly property color playerNightDim: "#6a0000"
+    readonly property color playerNightSurface: "#0c0000"
+    readonly property color playerNightBorder: "#3a0000"
+    /** The brief message of the sync nudge ("+0.3 s"). */
+    readonly property color playerMessage: "#d0d0d0"
+    readonly property color playerMessageBackground: "#cc101010"
+    readonly property real playerNudgeButtonWidth: 44
+    readonly property real playerMenuWidth: 300
     readonly property color playerRunningMark: "#404040"
     readonly property color playerRunningMarkNight: "#6a0000"
     readonly property color playerStartButton: "#141414"

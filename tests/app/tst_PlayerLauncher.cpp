@@ -7,6 +7,7 @@
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -37,6 +38,7 @@ private slots:
     void playArgument_data();
     void playArgument();
     void playFileOpensThePlayer();
+    void playFileKeepsItsStateUnderItsAbsolutePath();
     void playFileReadsTheEncodingOfAByteOrderMark();
     void playFileRefusesWhatIsNoSubtitle_data();
     void playFileRefusesWhatIsNoSubtitle();
@@ -85,6 +87,38 @@ void TestPlayerLauncher::playFileOpensThePlayer()
     // The window is named after the file.
     QCOMPARE(player->filmName(), "Film.srt");
     QCOMPARE(window->title(), QString::fromUtf8("Film.srt – Cinecue"));
+}
+
+void TestPlayerLauncher::playFileKeepsItsStateUnderItsAbsolutePath()
+{
+    const QString path = write(QStringLiteral("Kept.srt"),
+                               "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo\n");
+    QVERIFY(!path.isEmpty());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    {
+        // Named relatively, kept absolutely.
+        std::unique_ptr<QQuickWindow> window(PlayerLauncher::playFile(engine, desktop->platform(), QStringLiteral("Kept.srt")));
+        QVERIFY(window);
+        auto *player = window->findChild<LUMSubtititlesViewController *>();
+        QCOMPARE(player->playbackStateKey(), QFileInfo(path).absoluteFilePath());
+        player->hitBigPlay();
+        player->nudge(0.1);
+        player->closeSubtitlesView();
+    }
+    QVERIFY(QDir::setCurrent(before));
+    const PlaybackState kept = PlaybackStateStore().read(QFileInfo(path).absoluteFilePath());
+    QCOMPARE(kept.shift, 0.1);
+    QVERIFY(kept.resumeAt && *kept.resumeAt >= 1.0 && *kept.resumeAt < 2.0); // where the first cue began
+
+    std::unique_ptr<QQuickWindow> again(PlayerLauncher::playFile(engine, desktop->platform(), path));
+    auto *player = again->findChild<LUMSubtititlesViewController *>();
+    QVERIFY(player->resumeAvailable());
+    QCOMPARE(player->shift(), 0.1);
+    player->closeSubtitlesView(); // not started: the resume position stays
+    QCOMPARE(PlaybackStateStore().read(path), kept);
 }
 
 void TestPlayerLauncher::playFileReadsTheEncodingOfAByteOrderMark()

@@ -23,6 +23,7 @@
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeIdleTimer.h"
 #include "support/FakeNetworkAccessManager.h"
@@ -258,6 +259,7 @@ private slots:
         // The remaining row of the name still plays.
         screen->didSelectRow(0);
         QCOMPARE(m_players.size(), size_t(1));
+        QCOMPARE(m_players.back()->playbackStateKey(), u"Film.srt"_s); // its shift and resume position
 
         // Its last entry gone, the cue file goes too; the other subtitle keeps its own.
         screen->commitDeleteRow(0);
@@ -285,15 +287,24 @@ private slots:
         auto screen = library();
         screen->viewDidAppear();
 
+        // The player's state goes with the cue file, and only then; another subtitle's stays.
+        const PlaybackStateStore states;
+        const PlaybackState remembered{.shift = 1.5, .resumeAt = 600.0};
+        QVERIFY(states.write(u"1954"_s, remembered));
+        QVERIFY(states.write(u"1955"_s, remembered));
+
         screen->commitDeleteRow(1);
 
         screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>({twice}));
         QVERIFY(QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
+        QCOMPARE(states.read(u"1954"_s), remembered);
         screen->commitDeleteRow(0);
         screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>());
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
+        QVERIFY(states.read(u"1954"_s).isEmpty());
+        QCOMPARE(states.read(u"1955"_s), remembered);
     }
 
     void deletingAfterTheListGrewBehindTheScreen()

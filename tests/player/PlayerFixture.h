@@ -25,7 +25,8 @@ struct PlayerFixture
     static void initSettings() { UserSettings::applyApplicationNames(); }
 
     explicit PlayerFixture(const QList<LUMSubtitlePart> &cues = PlayerTestCues::evenCues(10),
-                           const QString &language = QStringLiteral("eng"), bool clearSettings = true)
+                           const QString &language = QStringLiteral("eng"), bool clearSettings = true,
+                           const QString &playbackStateKey = QString())
     {
         if (clearSettings) {
             QSettings settings;
@@ -37,6 +38,7 @@ struct PlayerFixture
                      .settings = &settings});
         player->setLanguage(language);
         player->setSubtitles(cues);
+        player->setPlaybackStateKey(playbackStateKey);
         player->setDesignedTextArea(QRectF(20, 40, 600, 200), 17);
         player->viewDidLoad();
         player->viewDidAppear();

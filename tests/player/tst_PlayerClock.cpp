@@ -2,41 +2,13 @@
 
 #include "support/ManualTimeSource.h"
 #include "PlayerTestCues.h"
+#include "RecordingClockEffects.h"
 #include "player/PlayerClock.h"
-#include "player/PlayerClockEffects.h"
 
 using PlayerTestCues::cue;
 using PlayerTestCues::evenCues;
 
-namespace {
-/** Keeps what the clock shows, as a screen would. */
-class RecordingEffects : public PlayerClockEffects
-{
-public:
-    void showPlayingLook(bool isPlaying) override { playing = isPlaying; }
-    void showCue(const LUMSubtitlePart &cue) override
-    {
-        text = cue.text;
-        textVisible = true;
-        shown.append(cue.text);
-    }
-    void hideCueText() override { textVisible = false; }
-    void setElapsedTimeText(const QString &elapsed) override { timeText = elapsed; }
-    void setPositionIndicator(float value) override { position = value; }
-    void restartControlsCountdown() override { countdown = true; }
-    void stopControlsCountdown() override { countdown = false; }
-    void endPresentation() override { ++ended; }
-
-    std::optional<bool> playing;
-    QString text;
-    bool textVisible = true;
-    QStringList shown;
-    QString timeText;
-    float position = -100;
-    bool countdown = false;
-    int ended = 0;
-};
-} // namespace
+using RecordingEffects = RecordingClockEffects;
 
 class TestPlayerClock : public QObject
 {

@@ -308,7 +308,8 @@ TestCase {
     // Run in a real window on OpenGL too (qmltests_player_opengl), where the renderer differs.
     function test_everyControlSymbolIsDrawn() {
         const screen = startedScreen()
-        const names = ["rwButton", "pauseButton", "ffButton", "plusButton", "minusButton", "eyeButton", "stopButton"]
+        const names = ["rwButton", "pauseButton", "ffButton", "plusButton", "minusButton", "eyeButton", "stopButton",
+                       "nudgeEarlierButton", "nudgeLaterButton", "playerMenuButton"]
         for (const name of names) // qmllint disable type
             verify(drawnPixels(screen, child(screen, name)) > 20, name)
         mouseClick(child(screen, "pauseButton"))
@@ -322,5 +323,67 @@ TestCase {
         tryVerify(() => mark.visible)
         tryCompare(child(screen, "subtitlePlayerControls"), "opacity", 0, 2000)
         verify(drawnPixels(screen, mark) > 5, "playerActive")
+    }
+
+    function test_syncNudgeButtonsAndKeys() {
+        const screen = startedScreen()
+        const message = child(screen, "syncMessage")
+        mouseClick(child(screen, "nudgeLaterButton"))
+        compare(screen.controller.shift, 0.1)
+        tryVerify(() => message.visible)
+        compare(message.text, "+0.1 s")
+        keyClick(Qt.Key_BraceLeft) // a second earlier
+        compare(screen.controller.shift, -0.9)
+        compare(message.text, "\u22120.9 s")
+        // A long press: a whole second, and no tenth besides.
+        const earlier = child(screen, "nudgeEarlierButton")
+        mousePress(earlier)
+        tryCompare(screen.controller, "shift", -1.9, 3000)
+        mouseRelease(earlier)
+        compare(screen.controller.shift, -1.9)
+        keyClick(Qt.Key_0)
+        compare(screen.controller.shift, 0)
+    }
+
+    function test_goToTimeEntry() {
+        const screen = startedScreen()
+        const label = child(screen, "subtitleLabel")
+        keyClick(Qt.Key_G)
+        const entry = child(screen, "goToTimeEntry")
+        tryVerify(() => entry.opened)
+        const field = child(entry.contentItem, "goToTimeField")
+        compare(field.text, "0:00:01") // cue 0 starts at 1 s
+        field.selectAll()
+        keyClick(Qt.Key_A) // no letters go in
+        compare(field.text, "0:00:01")
+        field.text = "7"
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !entry.visible)
+        compare(label.text, "cue 3")
+        verify(child(screen, "pauseButton").visible) // still running
+    }
+
+    function test_correctionMenu() {
+        const screen = startedScreen()
+        mouseClick(child(screen, "playerMenuButton"))
+        const menu = child(screen, "playerMenu")
+        tryVerify(() => menu.opened)
+        const choices = screen.controller.correctionChoices
+        compare(choices.length, 7)
+        screen.controller.setCorrection(choices[1].kind)
+        compare(screen.controller.correction, choices[1].kind)
+        menu.close()
+    }
+
+    function test_nightModeDrawsThePlayerInRed() {
+        const screen = startedScreen()
+        const time = child(screen, "timeLabel")
+        compare(time.color, Theme.playerControl)
+        mouseClick(child(screen, "eyeButton"))
+        verify(screen.night)
+        compare(time.color, Theme.playerNight)
+        compare(child(screen, "totalTimeLabel").color, Theme.playerNight)
+        mouseClick(child(screen, "eyeRedButton"))
+        compare(time.color, Theme.playerControl)
     }
 }

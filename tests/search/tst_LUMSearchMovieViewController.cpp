@@ -11,6 +11,7 @@
 #include "platform/UserSettings.h"
 #include "platform/XmlRpcCodec.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "player/PlaybackStateStore.h"
 #include "search/LUMSearchMovieViewController.h"
 #include "service/LUMIMDBImageService.h"
 #include "service/LUMSubtitlesService.h"
@@ -41,6 +42,7 @@ QVariantMap result(const QString &id, const QString &downloads, const QString &i
             {"SubEncoding", "UTF-8"},
             {"SubHearingImpaired", "0"},
             {"IDMovieImdb", imdb},
+            {"MovieFPS", "25.000"},
             {"SubDownloadLink", "http://dl.test/download/filead/" + id + ".gz"}};
 }
 
@@ -547,6 +549,8 @@ private slots:
         QCOMPARE(stored.IDSubtitleFile, QStringLiteral("3"));
         QCOMPARE(stored.thumbURL, QStringLiteral("http://img.test/tt0000042.jpg"));
         QCOMPARE(LUMDownloadedSubtitlesService().readSubtitles(QStringLiteral("3")).size(), 3);
+        // The result's frame rate is kept for the player's frame-rate correction.
+        QCOMPARE(PlaybackStateStore().read(QStringLiteral("3")).frameRate, 25.0);
 
         // While the player is up a failure presents nothing; once it closes, alerts come again.
         h.screen->displayAlert(QStringLiteral("late"), QStringLiteral("Search problem"));
@@ -571,6 +575,7 @@ private slots:
         QCOMPARE(h.players[0]->subtitleCount(), 3);
         QVERIFY(h.list.readSubtitleList().isEmpty());
         QVERIFY(log.lines.filter(QStringLiteral("ERROR")).size() >= 1);
+        QVERIFY(PlaybackStateStore().read(QStringLiteral("2")).isEmpty()); // nothing stored, nothing kept
     }
 
     void aFailedDownloadShowsTheDownloadProblemAndNoPlayer_data()

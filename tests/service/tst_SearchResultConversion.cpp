@@ -114,8 +114,9 @@ private slots:
                          {"IDSubtitleFile", "1000023"}, {"SubDownloadLink", "http://h/en/download/filead/1000023.gz"},
                          {"SubDownloadsCnt", "580"}, {"SubRating", "0.0"}, {"SubHearingImpaired", "1"},
                          {"SubEncoding", "UTF-8"}, {"MovieYear", "2020"}, {"SubLastTS", "00:41:02"},
-                         {"SeriesSeason", "1"}, {"SeriesEpisode", "2"}, {"IDMovieImdb", "9100012"}};
-        QTest::ignoreMessage(QtInfoMsg, "-->(null), (null), UTF-8");
+                         {"SeriesSeason", "1"}, {"SeriesEpisode", "2"}, {"IDMovieImdb", "9100012"},
+                         {"MovieFPS", "23.976"}};
+        QTest::ignoreMessage(QtInfoMsg, "-->(null), 23.976, UTF-8");
         const auto kept = convert({full, QVariantMap{{"SubFormat", "srt"}}});
         QCOMPARE(kept.size(), 2);
         const LUMSubtitleDescription &d = kept[0];
@@ -134,11 +135,14 @@ private slots:
         QCOMPARE(d.episode, QStringLiteral("2"));
         QCOMPARE(d.IMDBid, QStringLiteral("tt9100012"));
         QCOMPARE(d.thumbURL, QString()); // not filled here: stays the empty text of a new description
+        QCOMPARE(d.movieFPS.value, 23.976); // kept for the player, not stored in the library's list
+        QVERIFY(!d.getDictionaryFromSubtitleDescription().contains(QStringLiteral("MovieFPS")));
 
         const LUMSubtitleDescription &bare = kept[1]; // missing members leave their fields absent
         QVERIFY(!bare.movieName && !bare.language && !bare.IDSubtitleFile && !bare.downloadURL && !bare.downloadsCount);
         QVERIFY(!bare.season && !bare.episode && !bare.duration && !bare.subEncoding && !bare.movieYear);
         QCOMPARE(bare.IMDBid, QStringLiteral("tt0000000"));
+        QVERIFY(!bare.movieFPS.value);
     }
 };
 

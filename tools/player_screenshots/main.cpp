@@ -16,6 +16,7 @@
 #include "platform/Logging.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "player/PlayerControls.h"
+#include "player/PlaybackStateStore.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     // Settings of this run only: the night mode toggled here must not reach the user's.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     const bool realWindow = !qEnvironmentVariableIsEmpty("DISPLAY");
     qputenv("QT_QPA_PLATFORM", realWindow ? "xcb" : "offscreen");
     Logging::install();
@@ -120,6 +122,58 @@ int main(int argc, char *argv[])
         controller->didPressStop();
         shoot(QStringLiteral("8-stop-alert"));
         controller->alertActionChosen(false);
+        window->close();
+        delete window;
+
+        // The sync commands, on a subtitle seen before: its resume position is remembered.
+        PlaybackStateStore().write(QStringLiteral("sample"),
+                                   PlaybackState{.correction = FrameRateCorrection::Ntsc_25, .resumeAt = 3733.0,
+                                                 .frameRate = 23.976});
+        controller = new LUMSubtititlesViewController(desktop.platform());
+        controller->setLanguage(QStringLiteral("eng"));
+        controller->setSubtitles(sampleCues());
+        controller->setPlaybackStateKey(QStringLiteral("sample"));
+        window = PlayerLauncher::openPlayerWindow(engine, controller);
+        if (!window)
+            return 1;
+        window->resize(size);
+        wait(300);
+        shoot(QStringLiteral("9-resume-choice"));
+        controller->hitResume();
+        controller->didPressPause();
+        controller->didPressRewind();
+        controller->didPressPause();
+        for (int i = 0; i < 3; ++i)
+            controller->nudge(0.1);
+        controller->didPressRewind(); // the cue at its start, 0.3 s later than timed
+        controller->didPressPause();
+        wait(200);
+        shoot(QStringLiteral("10-nudge-message"));
+        wait(2500);
+        controller->handleKey(Qt::Key_G, QStringLiteral("g"));
+        shoot(QStringLiteral("11-go-to-time"));
+        if (auto *entry = window->findChild<QObject *>(QStringLiteral("goToTimeEntry")))
+            QMetaObject::invokeMethod(entry, "close");
+        wait(500);
+        if (auto *menu = window->findChild<QObject *>(QStringLiteral("playerMenu")))
+            QMetaObject::invokeMethod(menu, "open");
+        shoot(QStringLiteral("12-menu"));
+        if (auto *menu = window->findChild<QObject *>(QStringLiteral("playerMenu")))
+            QMetaObject::invokeMethod(menu, "close");
+        controller->didPressEye();
+        controller->nudge(-1.0);
+        wait(200);
+        shoot(QStringLiteral("13-night-panel-nudge"));
+        wait(2500);
+        if (auto *menu = window->findChild<QObject *>(QStringLiteral("playerMenu")))
+            QMetaObject::invokeMethod(menu, "open");
+        shoot(QStringLiteral("14-night-menu"));
+        if (auto *menu = window->findChild<QObject *>(QStringLiteral("playerMenu")))
+            QMetaObject::invokeMethod(menu, "close");
+        controller->didPressStop();
+        shoot(QStringLiteral("15-night-stop-alert"));
+        controller->alertActionChosen(false);
+        controller->didPressEye();
         window->close();
         delete window;
     }

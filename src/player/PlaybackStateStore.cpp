@@ -1,0 +1,223 @@
+#include "player/PlaybackStateStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLockFile>
+#include <QMutex>
+#include <QtDebug>
+#include <cmath>
+
+#include "platform/JsonFile.h"
+#include "platform/SingleInstance.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct CorrectionInfo
+{
+    FrameRateCorrection::Kind kind;
+    double from;
+    double to;
+    const char *storedName;
+};
+
+constexpr double ntsc = FrameRateCorrection::ntscRate;
+constexpr CorrectionInfo corrections[] = {
+    {FrameRateCorrection::None, 0, 0, ""},
+    {FrameRateCorrection::Ntsc_25, ntsc, 25, "23.976-25"},
+    {FrameRateCorrection::_25_Ntsc, 25, ntsc, "25-23.976"},
+    {FrameRateCorrection::_24_25, 24, 25, "24-25"},
+    {FrameRateCorrection::_25_24, 25, 24, "25-24"},
+    {FrameRateCorrection::Ntsc_24, ntsc, 24, "23.976-24"},
+    {FrameRateCorrection::_24_Ntsc, 24, ntsc, "24-23.976"},
+};
+
+const CorrectionInfo &info(FrameRateCorrection::Kind kind)
+{
+    for (const CorrectionInfo &entry : corrections)
+        if (entry.kind == kind)
+            return entry;
+    return corrections[0];
+}
+
+QString rateText(double rate)
+{
+    return std::abs(rate - ntsc) < 1e-9 ? u"23.976"_s : QString::number(rate);
+}
+
+const auto shiftKey = "shift"_L1;
+const auto correctionKey = "correction"_L1;
+const auto resumeKey = "resumeAt"_L1;
+const auto frameRateKey = "frameRate"_L1;
+
+std::optional<double> finiteNumber(const QJsonValue &value)
+{
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        return std::nullopt;
+    return value.toDouble();
+}
+} // namespace
+
+double FrameRateCorrection::factor(Kind kind)
+{
+    const CorrectionInfo &entry = info(kind);
+    return entry.kind == None ? 1.0 : entry.from / entry.to;
+}
+
+double FrameRateCorrection::fromRate(Kind kind)
+{
+    return info(kind).from;
+}
+
+QString FrameRateCorrection::title(Kind kind)
+{
+    const CorrectionInfo &entry = info(kind);
+    if (entry.kind == None)
+        return QCoreApplication::translate("FrameRateCorrection", "No frame-rate correction");
+    return u"%1 → %2"_s.arg(rateText(entry.from), rateText(entry.to));
+}
+
+QString FrameRateCorrection::storedName(Kind kind)
+{
+    return QString::fromLatin1(info(kind).storedName);
+}
+
+FrameRateCorrection::Kind FrameRateCorrection::fromStoredName(const QString &name)
+{
+    for (const CorrectionInfo &entry : corrections)
+        if (entry.kind != None && name == QLatin1String(entry.storedName))
+            return entry.kind;
+    return None;
+}
+
+QList<FrameRateCorrection::Kind> FrameRateCorrection::menuOrder(std::optional<double> subtitleRate)
+{
+    QList<Kind> first{None};
+    QList<Kind> rest;
+    for (const CorrectionInfo &entry : corrections) {
+        if (entry.kind == None)
+            continue;
+        const bool fromSubtitleRate = subtitleRate && std::abs(*subtitleRate - entry.from) < 0.01;
+        (fromSubtitleRate ? first : rest).append(entry.kind);
+    }
+    return first + rest;
+}
+
+QJsonObject PlaybackState::toJson() const
+{
+    QJsonObject object;
+    if (shift != 0)
+        object.insert(shiftKey, shift);
+    if (correction != FrameRateCorrection::None)
+        object.insert(correctionKey, FrameRateCorrection::storedName(correction));
+    if (resumeAt)
+        object.insert(resumeKey, *resumeAt);
+    if (frameRate)
+        object.insert(frameRateKey, *frameRate);
+    return object;
+}
+
+PlaybackState PlaybackState::fromJson(const QJsonObject &object)
+{
+    PlaybackState state;
+    state.shift = finiteNumber(object.value(shiftKey)).value_or(0);
+    state.correction = FrameRateCorrection::fromStoredName(object.value(correctionKey).toString());
+    state.resumeAt = finiteNumber(object.value(resumeKey));
+    if (state.resumeAt && *state.resumeAt < 0)
+        state.resumeAt.reset();
+    state.frameRate = finiteNumber(object.value(frameRateKey));
+    if (state.frameRate && *state.frameRate <= 0)
+        state.frameRate.reset();
+    return state;
+}
+
+namespace {
+/** Held around each read-change-write of the file: the library removes states on its worker thread. */
+QMutex stateFileLock;
+} // namespace
+
+PlaybackStateStore::PlaybackStateStore(const QString &documentDirectory)
+    : m_directory(documentDirectory)
+{
+}
+
+QString PlaybackStateStore::filePath() const
+{
+    const QString directory = m_directory.isEmpty() ? JsonFile::documentsDirectory() : m_directory;
+    return QDir(directory).filePath(QLatin1String(fileName));
+}
+
+QString PlaybackStateStore::keyFor(const QString &identifier)
+{
+    return JsonFile::safeFileNamePart(identifier);
+}
+
+QJsonObject PlaybackStateStore::readAll() const
+{
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        const QString reason = error.error != QJsonParseError::NoError
+            ? u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset)
+            : u"the file holds no object"_s;
+        qWarning().noquote() << u"ERROR: ignoring the damaged playback state: %1"_s.arg(reason);
+        return {};
+    }
+    return document.object();
+}
+
+bool PlaybackStateStore::writeAll(const QJsonObject &all) const
+{
+    std::optional<QLockFile> lock;
+    if (m_underLock) {
+        lock.emplace(SingleInstance::lockFileName(QFileInfo(filePath()).path()));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            qWarning().noquote() << "ERROR: playback state not saved: the running app keeps it";
+            return false;
+        }
+    }
+    if (!JsonFile::writeAtomically(filePath(), QJsonDocument(all).toJson(QJsonDocument::Indented))) {
+        qWarning().noquote() << "ERROR: couldn't save the playback state - Write failed.";
+        return false;
+    }
+    return true;
+}
+
+PlaybackState PlaybackStateStore::read(const QString &identifier) const
+{
+    const QMutexLocker lock(&stateFileLock);
+    return PlaybackState::fromJson(readAll().value(keyFor(identifier)).toObject());
+}
+
+bool PlaybackStateStore::write(const QString &identifier, const PlaybackState &state) const
+{
+    const QMutexLocker lock(&stateFileLock);
+    QJsonObject all = readAll();
+    const QString key = keyFor(identifier);
+    if (state.isEmpty()) {
+        if (!all.contains(key) && QFile::exists(filePath()))
+            return true;
+        all.remove(key);
+    } else {
+        all.insert(key, state.toJson());
+    }
+    return writeAll(all);
+}
+
+void PlaybackStateStore::remove(const QString &identifier) const
+{
+    const QMutexLocker lock(&stateFileLock);
+    QJsonObject all = readAll();
+    const QString key = keyFor(identifier);
+    if (!all.contains(key))
+        return;
+    all.remove(key);
+    writeAll(all);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+/**
+ * A frame-rate correction: the subtitle was timed for a release at `from` frames per second and the
+ * film plays at `to`. A cue timed at s seconds then shows at film time s × from ÷ to.
+ */
+struct FrameRateCorrection
+{
+    enum Kind { None, Ntsc_25, _25_Ntsc, _24_25, _25_24, Ntsc_24, _24_Ntsc };
+
+    /** 23.976 frames per second, exactly. */
+    static constexpr double ntscRate = 24000.0 / 1001.0;
+
+    /** Film seconds per cue second: 1 for None. */
+    static double factor(Kind kind);
+    /** The rate a correction starts from (0 for None). */
+    static double fromRate(Kind kind);
+    /** "23.976 → 25", or the translated "None". */
+    static QString title(Kind kind);
+    /** The stored name ("23.976-25"; "" for None) and back (None for anything else). */
+    static QString storedName(Kind kind);
+    static Kind fromStoredName(const QString &name);
+    /**
+     * The menu's order: with a known rate of 23.976, 24 or 25 (within 0.01), the corrections that start
+     * from it first, after None; otherwise the fixed order.
+     */
+    static QList<Kind> menuOrder(std::optional<double> subtitleRate);
+};
+
+/** What the player remembers of one subtitle. */
+struct PlaybackState
+{
+    /** Sync nudge, seconds: positive shows the subtitle later. */
+    double shift = 0;
+    FrameRateCorrection::Kind correction = FrameRateCorrection::None;
+    /** Film time at which the player closed before the end. */
+    std::optional<double> resumeAt = std::nullopt;
+    /** The frame rate the subtitle was timed for, as the search result gave it. */
+    std::optional<double> frameRate = std::nullopt;
+
+    bool isEmpty() const { return shift == 0 && correction == FrameRateCorrection::None && !resumeAt && !frameRate; }
+    QJsonObject toJson() const;
+    static PlaybackState fromJson(const QJsonObject &object);
+    bool operator==(const PlaybackState &) const = default;
+};
+
+/**
+ * The player's per-subtitle state: "playbackState.json" in the documents directory, one JSON object
+ * keyed by subtitle identifier (encoded as the cue files' names are), written whole and atomically.
+ * A file opened outside the library is keyed by its absolute path. No cache: every operation reads
+ * the file afresh. A damaged file reads as empty (with a log line) and is replaced by the next write.
+ */
+class PlaybackStateStore
+{
+public:
+    static constexpr auto fileName = "playbackState.json";
+
+    /** The file in the app's documents directory, or in `documentDirectory` when one is given. */
+    explicit PlaybackStateStore(const QString &documentDirectory = {});
+
+    QString filePath() const;
+    /** The key of an identifier in the file. */
+    static QString keyFor(const QString &identifier);
+
+    PlaybackState read(const QString &identifier) const;
+    /** Replaces the identifier's state; an empty state removes its entry. False when not written. */
+    bool write(const QString &identifier, const PlaybackState &state) const;
+    /** Removes the identifier's entry, if there is one. */
+    void remove(const QString &identifier) const;
+
+    /**
+     * For a player that does not run in the app's single instance (`cinecue --play` with no app
+     * running): write only while the library's lock can be taken, so that a running app remains the
+     * file's only writer.
+     */
+    void setWriteUnderLibraryLock(bool underLock) { m_underLock = underLock; }
+
+private:
+    QJsonObject readAll() const;
+    bool writeAll(const QJsonObject &all) const;
+
+    QString m_directory;
+    bool m_underLock = false;
+};
