@@ -190,6 +190,9 @@ QList<LUMSubtitleDescription> RestSubtitlesService::convert(const QJsonArray &da
         const QJsonValue hearingImpaired = attributes.value("hearing_impaired"_L1);
         description.subHearingImpaired =
             hearingImpaired.isBool() ? Text(hearingImpaired.toBool() ? u"1"_s : u"0"_s) : std::nullopt;
+        // The frame rate the subtitle was timed for, for the player's frame-rate correction.
+        if (const QJsonValue fps = attributes.value("fps"_L1); fps.isDouble() && fps.toDouble() > 0)
+            description.movieFPS.value = fps.toDouble();
         description.subEncoding = u"UTF-8"_s; // the service converts every file it hands out
         description.movieYear = textOf(feature, "year"_L1);
         description.duration = std::nullopt;

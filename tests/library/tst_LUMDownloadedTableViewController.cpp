@@ -294,7 +294,6 @@ private slots:
         QVERIFY(states.write(u"1955"_s, remembered));
 
         screen->commitDeleteRow(1);
-
         screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<LUMSubtitleDescription>({twice}));
         QVERIFY(QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
@@ -318,7 +317,6 @@ private slots:
         m_list.writeSubtitleList({stored(u"0"_s, u"Inserted"_s), a, b});
 
         screen->commitDeleteRow(1);
-
         screen->waitForFiles();
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"0", "1"}));
     }

@@ -239,6 +239,7 @@ void tst_RestSubtitlesService::mapsAFullResult()
     QCOMPARE(d.subRating, std::optional(u"8.5"_s));
     QCOMPARE(d.subHearingImpaired, std::optional(u"0"_s));
     QCOMPARE(d.subEncoding, std::optional(u"UTF-8"_s));
+    QCOMPARE(d.movieFPS.value, std::optional(23.976));
     QCOMPARE(d.duration, std::nullopt);
     QCOMPARE(d.season, std::optional(u"1"_s));
     QCOMPARE(d.episode, std::optional(u"2"_s));
@@ -272,6 +273,7 @@ void tst_RestSubtitlesService::mapsAResultWithMissingMembers()
     QCOMPARE(d.movieYear, std::nullopt);
     QCOMPARE(d.IMDBid, std::nullopt);
     QCOMPARE(d.season, std::nullopt);
+    QCOMPARE(d.movieFPS.value, std::nullopt);
     QCOMPARE(d.subEncoding, std::optional(u"UTF-8"_s));
 }
 
