@@ -70,6 +70,14 @@
         <source>Download problem</source>
         <translation>Problem beim Herunterladen</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
 </context>
 <context>
     <name>LUMSubtititlesViewController</name>
