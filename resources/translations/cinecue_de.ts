@@ -77,6 +77,14 @@
         <source>Download problem</source>
         <translation>Problem beim Herunterladen</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
 </context>
 <context>
     <name>LUMSubtititlesViewController</name>
@@ -249,10 +257,6 @@
         <translation>Wie viele Downloads heute noch übrig sind, ist noch nicht bekannt.</translation>
     </message>
     <message>
-        <source>Searching needs no account. Signed in, you get the larger daily download allowance of your opensubtitles.com account. Your password is not kept: you sign in again after Cinecue restarts.</source>
-        <translation>Zum Suchen brauchst du kein Konto. Angemeldet bekommst du das größere tägliche Download-Kontingent deines Kontos bei opensubtitles.com. Dein Passwort wird nicht gespeichert: Nach einem Neustart von Cinecue meldest du dich wieder an.</translation>
-    </message>
-    <message>
         <source>User name</source>
         <translation>Benutzername</translation>
     </message>
@@ -267,6 +271,14 @@
     <message>
         <source>Sign out</source>
         <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Searching needs no account. Signed in, you get the larger daily download allowance of your opensubtitles.com account.</source>
+        <translation>Zum Suchen brauchst du kein Konto. Angemeldet bekommst du das größere tägliche Download-Kontingent deines Kontos bei opensubtitles.com.</translation>
+    </message>
+    <message>
+        <source>This system has no secret store, so your password is not kept: you sign in again after Cinecue restarts.</source>
+        <translation>Dieses System hat keinen Schlüsselbund, darum wird dein Passwort nicht gespeichert: Nach einem Neustart von Cinecue meldest du dich wieder an.</translation>
     </message>
 </context>
 <context>

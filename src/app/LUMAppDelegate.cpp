@@ -18,6 +18,7 @@
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "service/LUMIMDBImageService.h"
+#include "service/RestAccountSecrets.h"
 #include "service/RestSubtitlesService.h"
 #include "service/SubtitleProviderChoice.h"
 
@@ -130,8 +131,13 @@ LUMInfoViewController *LUMAppDelegate::createInfoViewController() const
 LUMSettingsTableViewController *LUMAppDelegate::createSettingsController() const
 {
     const QPointer<const LUMAppDelegate> self(this);
-    return new LUMSettingsTableViewController(m_platform.settings, [self]() -> RestSubtitlesService * {
-        return self && self->m_providers ? &self->m_providers->rest() : nullptr;
+    return new LUMSettingsTableViewController(m_platform.settings, [self] {
+        LUMSettingsTableViewController::RestAccount account;
+        if (self && self->m_providers) {
+            account.rest = &self->m_providers->rest();
+            account.secrets = self->m_accountSecrets;
+        }
+        return account;
     });
 }
 
@@ -166,6 +172,12 @@ LUMSearchMovieViewController *LUMAppDelegate::createSearchController()
     auto *subtitlesService =
         new SubtitleProviderChoice(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
     m_providers = subtitlesService;
+    if (m_platform.secrets) {
+        // The REST account of the last session signs in again.
+        m_accountSecrets = new RestAccountSecrets(*m_platform.secrets, subtitlesService->rest(), *m_platform.settings,
+                                                  subtitlesService);
+        m_accountSecrets->restore();
+    }
     auto *imageService =
         new LUMIMDBImageService(m_platform.network, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
     LUMSearchMovieViewController::Environment environment;

@@ -25,6 +25,7 @@
 #include "service/SubtitleProviderChoice.h"
 
 class LUMSubtititlesViewController;
+class RestAccountSecrets;
 class QQuickWindow;
 
 /**
@@ -144,6 +145,8 @@ private:
     ServiceAddresses m_addresses;
     /** The search screen's subtitle provider, whose REST client the sign-in screen signs in. */
     QPointer<SubtitleProviderChoice> m_providers;
+    /** Keeps the REST account's password and token in the secret store; made with the providers. */
+    QPointer<RestAccountSecrets> m_accountSecrets;
     QPointer<QQmlEngine> m_engine;
     bool m_rootScreenShown = false;
     LUMMainTabBarController *m_tabBarController = nullptr;

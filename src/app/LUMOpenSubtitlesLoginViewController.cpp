@@ -1,12 +1,17 @@
 #include "app/LUMOpenSubtitlesLoginViewController.h"
 
 #include "platform/UserSettings.h"
+#include "service/RestAccountSecrets.h"
 #include "service/RestSubtitlesService.h"
 
 LUMOpenSubtitlesLoginViewController::LUMOpenSubtitlesLoginViewController(UserSettings *settings,
-                                                                         RestSubtitlesService *rest, QObject *parent)
-    : QObject(parent), m_settings(settings), m_rest(rest)
+                                                                         RestSubtitlesService *rest,
+                                                                         RestAccountSecrets *secrets, QObject *parent)
+    : QObject(parent), m_settings(settings), m_rest(rest), m_secrets(secrets)
 {
+    if (m_secrets)
+        connect(m_secrets, &RestAccountSecrets::storeAvailableChanged, this,
+                &LUMOpenSubtitlesLoginViewController::secretsKeptChanged);
     if (m_settings) {
         connect(m_settings, &UserSettings::subtitleProviderChanged, this,
                 &LUMOpenSubtitlesLoginViewController::accountAvailableChanged);
@@ -35,6 +40,11 @@ QString LUMOpenSubtitlesLoginViewController::userName() const
     return m_settings ? m_settings->restUserName() : QString();
 }
 
+bool LUMOpenSubtitlesLoginViewController::secretsKept() const
+{
+    return m_secrets && m_secrets->storeAvailable();
+}
+
 int LUMOpenSubtitlesLoginViewController::remainingDownloads() const
 {
     return m_rest ? m_rest->remainingDownloads() : -1;
@@ -55,9 +65,12 @@ void LUMOpenSubtitlesLoginViewController::signIn(const QString &userName, const 
     const QPointer<LUMOpenSubtitlesLoginViewController> self(this);
     m_rest->signIn(
         userName.trimmed(), password,
-        [self] {
-            if (self)
-                self->setBusy(false);
+        [self, password] {
+            if (!self)
+                return;
+            if (self->m_secrets && self->m_rest && self->m_rest->signedIn())
+                self->m_secrets->keepPassword(password);
+            self->setBusy(false);
         },
         [self] {
             if (!self)
@@ -72,6 +85,8 @@ void LUMOpenSubtitlesLoginViewController::signOut()
     if (!m_rest || m_busy)
         return;
     setBusy(true);
+    if (m_secrets)
+        m_secrets->forget();
     const QPointer<LUMOpenSubtitlesLoginViewController> self(this);
     m_rest->signOut([self] {
         if (self)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class RestAccountSecrets;
 class RestSubtitlesService;
 class UserSettings;
 
@@ -12,8 +13,9 @@ class UserSettings;
  * The subtitle service's sign-in screen. With the classic XML-RPC interface it only tells that no
  * account is needed: that client logs in anonymously. With the REST API it signs in to an optional
  * account (for the larger daily download allowance), shows the day's remaining downloads and signs
- * out. The user name is kept in the settings; the password is not kept (there is no secret store
- * yet), and the session lasts until the app ends.
+ * out. The user name is kept in the settings, the password and the session in the system's secret
+ * store (through `RestAccountSecrets`); where there is none, they are not kept and the session lasts
+ * until the app ends.
  */
 class LUMOpenSubtitlesLoginViewController : public QObject
 {
@@ -28,12 +30,18 @@ class LUMOpenSubtitlesLoginViewController : public QObject
     Q_PROPERTY(int remainingDownloads READ remainingDownloads NOTIFY allowanceChanged)
     Q_PROPERTY(int allowedDownloads READ allowedDownloads NOTIFY allowanceChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    /** False where the system has no secret store: the person signs in again at the next start. */
+    Q_PROPERTY(bool secretsKept READ secretsKept NOTIFY secretsKeptChanged)
 
 public:
     /** A screen without an account (the XML-RPC interface, or no REST client). */
     explicit LUMOpenSubtitlesLoginViewController(QObject *parent = nullptr) : QObject(parent) {}
-    /** A screen for the REST client `rest` (may be null) when `settings` choose the REST API. */
-    LUMOpenSubtitlesLoginViewController(UserSettings *settings, RestSubtitlesService *rest, QObject *parent = nullptr);
+    /**
+     * A screen for the REST client `rest` (may be null) when `settings` choose the REST API; `secrets`
+     * (may be null: nothing is kept) keeps the password and the session.
+     */
+    LUMOpenSubtitlesLoginViewController(UserSettings *settings, RestSubtitlesService *rest,
+                                        RestAccountSecrets *secrets = nullptr, QObject *parent = nullptr);
 
     bool accountAvailable() const;
     bool signedIn() const;
@@ -43,6 +51,7 @@ public:
     int remainingDownloads() const;
     int allowedDownloads() const;
     QString errorMessage() const { return m_errorMessage; }
+    bool secretsKept() const;
 
     Q_INVOKABLE void signIn(const QString &userName, const QString &password);
     Q_INVOKABLE void signOut();
@@ -54,6 +63,7 @@ signals:
     void userNameChanged();
     void allowanceChanged();
     void errorMessageChanged();
+    void secretsKeptChanged();
 
 private:
     void setBusy(bool busy);
@@ -61,6 +71,7 @@ private:
 
     QPointer<UserSettings> m_settings;
     QPointer<RestSubtitlesService> m_rest;
+    QPointer<RestAccountSecrets> m_secrets;
     bool m_busy = false;
     QString m_errorMessage;
 };

@@ -6,7 +6,7 @@ LUMSettingsTableViewController::LUMSettingsTableViewController(QObject *parent)
 }
 
 LUMSettingsTableViewController::LUMSettingsTableViewController(UserSettings *settings,
-                                                               std::function<RestSubtitlesService *()> rest,
+                                                               std::function<RestAccount()> rest,
                                                                QObject *parent)
     : QObject(parent), m_settings(settings), m_rest(std::move(rest))
 {
@@ -16,5 +16,6 @@ LUMOpenSubtitlesLoginViewController *LUMSettingsTableViewController::createLogin
 {
     if (!m_settings)
         return new LUMOpenSubtitlesLoginViewController;
-    return new LUMOpenSubtitlesLoginViewController(m_settings, m_rest ? m_rest() : nullptr);
+    const RestAccount account = m_rest ? m_rest() : RestAccount();
+    return new LUMOpenSubtitlesLoginViewController(m_settings, account.rest, account.secrets);
 }

@@ -8,6 +8,7 @@
 #include "app/LUMOpenSubtitlesLoginViewController.h"
 #include "platform/UserSettings.h"
 
+class RestAccountSecrets;
 class RestSubtitlesService;
 
 /**
@@ -25,8 +26,14 @@ class LUMSettingsTableViewController : public QObject
 
 public:
     explicit LUMSettingsTableViewController(QObject *parent = nullptr);
-    /** A list whose sign-in screen uses the app's settings and the REST client `rest` gives (may give null). */
-    LUMSettingsTableViewController(UserSettings *settings, std::function<RestSubtitlesService *()> rest,
+    /** The REST client and the keeper of its secrets, once made (either may be null). */
+    struct RestAccount
+    {
+        RestSubtitlesService *rest = nullptr;
+        RestAccountSecrets *secrets = nullptr;
+    };
+    /** A list whose sign-in screen uses the app's settings and the REST account `rest` gives. */
+    LUMSettingsTableViewController(UserSettings *settings, std::function<RestAccount()> rest,
                                    QObject *parent = nullptr);
 
     qreal rowHeight() const { return 44; }
@@ -38,5 +45,5 @@ public:
 
 private:
     QPointer<UserSettings> m_settings;
-    std::function<RestSubtitlesService *()> m_rest;
+    std::function<RestAccount()> m_rest;
 };

@@ -30,10 +30,12 @@ Page {
         currentIndex: screen.controller.selectedIndex
 
         NavigationStack {
+            id: searchTab
             objectName: "searchTab"
             rootScreen: Component {
                 SearchScreen {
                     controller: LUMAppDelegate.createSearchController()
+                    onSubtitleServiceSettingsRequested: searchTab.openSubtitleServiceSettings()
                 }
             }
         }

@@ -19,6 +19,15 @@ Page {
         stackView.push(settingsComponent, { controller: LUMAppDelegate.createSettingsController() })
     }
 
+    /** Shows Settings → "Subtitle service" on this tab, over the settings list. */
+    function openSubtitleServiceSettings() {
+        stackView.pop(null, StackView.Immediate)
+        stackView.push(settingsComponent, { controller: LUMAppDelegate.createSettingsController() },
+                       StackView.Immediate)
+        const settings = stackView.currentItem as SettingsScreen
+        settings.openSubtitleService()
+    }
+
     background: Rectangle {
         color: Theme.background
     }

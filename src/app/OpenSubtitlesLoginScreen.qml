@@ -6,7 +6,8 @@ import Cinecue
 
 // The subtitle service's sign-in screen. With the classic interface it tells the user that no account
 // is needed. With the REST API it signs in to an optional account for the larger daily download
-// allowance, shows the day's remaining downloads and signs out; the password is not kept.
+// allowance, shows the day's remaining downloads and signs out. The password and the session are kept
+// in the system's secret store; where there is none, a quiet line says that they are not.
 Page {
     id: screen
 
@@ -54,9 +55,19 @@ Page {
                            ? qsTr("Downloads left today: %1 of %2.").arg(screen.controller.remainingDownloads)
                                  .arg(screen.controller.allowedDownloads >= 0 ? screen.controller.allowedDownloads : "?")
                            : qsTr("The day's downloads left are not known yet."))
-                        : qsTr("Searching needs no account. Signed in, you get the larger daily download allowance of your opensubtitles.com account. Your password is not kept: you sign in again after Cinecue restarts.")
+                        : qsTr("Searching needs no account. Signed in, you get the larger daily download allowance of your opensubtitles.com account.")
                 color: Theme.secondaryText
                 font.pixelSize: Theme.fontSizeAction
+            }
+
+            Label {
+                objectName: "loginStoreNote"
+                width: parent.width
+                wrapMode: Text.WordWrap
+                visible: screen.controller.accountAvailable && !screen.controller.secretsKept
+                text: qsTr("This system has no secret store, so your password is not kept: you sign in again after Cinecue restarts.")
+                color: Theme.secondaryText
+                font.pixelSize: Theme.fontSizeBody
             }
 
             TextField {

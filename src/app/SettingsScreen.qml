@@ -13,6 +13,11 @@ Page {
 
     title: qsTr("Settings")
 
+    /** Shows the "Subtitle service" screen over this list. */
+    function openSubtitleService() {
+        screen.push(subtitleServiceComponent, { controller: LUMAppDelegate.createSubtitleServiceController() })
+    }
+
     function push(component: Component, properties: var) {
         screen.StackView.view.push(component, properties)
     }
@@ -91,9 +96,7 @@ Page {
                 objectName: "subtitleServiceRow"
                 width: rows.width
                 text: qsTr("Subtitle service")
-                onClicked: screen.push(subtitleServiceComponent, {
-                    controller: LUMAppDelegate.createSubtitleServiceController()
-                })
+                onClicked: screen.openSubtitleService()
             }
             SettingsRow {
                 objectName: "signInRow"

@@ -2,8 +2,10 @@
 
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "BuildSettings.h"
+#include "platform/KeychainSecretStore.h"
 #include "platform/ScreenSaverIdleTimer.h"
 #include "platform/SensorDeviceTilt.h"
 #include "platform/StoreRatingRequester.h"
@@ -22,6 +24,19 @@ public:
     bool available() const override { return false; }
 };
 
+/** A machine without a secret store: nothing is kept. */
+class NoSecretStore : public SecretStore
+{
+public:
+    void read(const QString &, ReadDone done) override { later([done] { done(Outcome::Unavailable, {}); }); }
+    void write(const QString &, const QString &, Done done) override { later([done] { done(Outcome::Unavailable); }); }
+    void remove(const QString &, Done done) override { later([done] { done(Outcome::Unavailable); }); }
+
+private:
+    template <typename F> void later(F f) { QTimer::singleShot(0, &m_context, f); }
+    QObject m_context;
+};
+
 /** Posters and other pictures of QML images may take this much disk space. */
 constexpr qint64 imageCacheSize = 50 * 1024 * 1024;
 } // namespace
@@ -32,13 +47,16 @@ DesktopPlatform::DesktopPlatform(DesktopCalls calls)
         m_idleTimer = std::make_unique<ScreenSaverIdleTimer>();
         m_rating = std::make_unique<StoreRatingRequester>(QString::fromUtf8(BuildSettings::storePage));
         m_tilt = std::make_unique<SensorDeviceTilt>();
+        m_secrets = std::make_unique<KeychainSecretStore>();
     } else {
         m_idleTimer = std::make_unique<NoIdleTimer>();
         m_rating = std::make_unique<NoRatingRequester>();
         m_tilt = std::make_unique<NoDeviceTilt>();
+        m_secrets = std::make_unique<NoSecretStore>();
     }
     m_platform = {&m_time,          m_idleTimer.get(), m_rating.get(), &m_analytics, &m_settings,
-                  &m_socialNetwork, &m_network,        m_tilt.get()};
+                  &m_socialNetwork, &m_network,        m_tilt.get(),
+                  m_secrets.get()};
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -7,6 +7,7 @@
 #include "platform/AnalyticsReporter.h"
 #include "platform/DeviceTilt.h"
 #include "platform/IdleTimer.h"
+#include "platform/SecretStore.h"
 #include "platform/Platform.h"
 #include "platform/RatingRequester.h"
 #include "platform/SocialNetwork.h"
@@ -16,15 +17,15 @@
 /**
  * The platform services of a desktop program, made once in `main()` and owned here: the system
  * clock, the screen-saver inhibition, the store page for ratings, the local analytics log, the
- * user settings and the one network access manager.
+ * user settings, the one network access manager and the session's secret store.
  */
 class DesktopPlatform
 {
 public:
     enum class DesktopCalls {
-        /** Keeps the screen awake over D-Bus and opens the store page: the app. */
+        /** Keeps the screen awake over D-Bus, opens the store page, keeps secrets: the app. */
         Real,
-        /** Neither: tools, benchmarks and screenshots must not change the user's desktop. */
+        /** None of these, nor the secret store: tools, benchmarks and screenshots must not change the user's desktop. */
         None,
     };
 
@@ -47,6 +48,7 @@ private:
     NoSocialNetwork m_socialNetwork;
     QNetworkAccessManager m_network;
     std::unique_ptr<DeviceTilt> m_tilt;
+    std::unique_ptr<SecretStore> m_secrets;
     Platform m_platform;
 };
 

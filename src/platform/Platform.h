@@ -5,6 +5,7 @@ class DeviceTilt;
 class IdleTimer;
 class QNetworkAccessManager;
 class RatingRequester;
+class SecretStore;
 class SocialNetwork;
 class TimeSource;
 class UserSettings;
@@ -26,4 +27,6 @@ struct Platform
     QNetworkAccessManager *network = nullptr;
     /** The device's tilt, for screens that sway with it. */
     DeviceTilt *tilt = nullptr;
+    /** The system's store of passwords and tokens (may answer that there is none). */
+    SecretStore *secrets = nullptr;
 };

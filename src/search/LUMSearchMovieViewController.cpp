@@ -45,6 +45,10 @@ LUMSearchMovieViewController::LUMSearchMovieViewController(const Platform &platf
     m_subtitlesService->setParent(this);
     m_imageService->setParent(this);
     m_subtitlesService->setPosterLookup(m_imageService);
+    connect(m_alert, &AlertState::actionChosen, this, [this](bool defaultAction) {
+        if (defaultAction && m_alert->style() == NoApiKeyAlert)
+            emit subtitleServiceSettingsRequested();
+    });
 
     // The five callbacks hold the screen weakly and do nothing once it is gone.
     const QPointer<LUMSearchMovieViewController> self(this);
@@ -312,7 +316,7 @@ void LUMSearchMovieViewController::receivedSearchData()
 
 void LUMSearchMovieViewController::searchErrorReceived()
 {
-    displayAlert(m_subtitlesService->failureMessage(), tr("Search problem"));
+    displayServiceFailure(m_subtitlesService->failureMessage(), tr("Search problem"));
     showResults();
     searchBarAction(false);
 }
@@ -473,7 +477,7 @@ void LUMSearchMovieViewController::downloadErrorReceived()
     QString message = m_subtitlesService->failureMessage();
     if (message.isEmpty()) // a file of one cue may be the service's notice for non-members
         message = SubtitleProvider::placeholderMessage(m_subtitlesService->cues());
-    displayAlert(message, tr("Download problem"));
+    displayServiceFailure(message, tr("Download problem"));
     setThinking(false);
     setOverlayVisible(false);
     searchBarAction(false);
@@ -488,6 +492,15 @@ void LUMSearchMovieViewController::displayAlert(const QString &message, const QS
     // Failures never stack alerts: the alert that is up shows the newest message.
     if (m_alert->visible())
         m_alert->show(message, m_alert->title(), m_alert->style(), m_alert->cancelText(), m_alert->defaultText());
+}
+
+void LUMSearchMovieViewController::displayServiceFailure(const QString &message, const QString &title)
+{
+    if (m_subtitlesService->failureKind() != SubtitleProvider::FailureKind::NoApiKey || isPresenting()) {
+        displayAlert(message, title);
+        return;
+    }
+    m_alert->show(message, title, NoApiKeyAlert, tr("OK"), tr("Settings"));
 }
 
 // --- Setters ---------------------------------------------------------------------------------

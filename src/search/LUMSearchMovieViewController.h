@@ -189,6 +189,8 @@ public:
     /** The preview's sheet has gone; the preview is forgotten. */
     Q_INVOKABLE void posterViewDismissed();
     void displayAlert(const QString &message, const QString &title);
+    /** The styles of the screen's alert. */
+    enum AlertStyle { PlainAlert = 0, NoApiKeyAlert = 1 };
 
 signals:
     void searchTextChanged();
@@ -215,12 +217,16 @@ signals:
     void postersChanged();
     /** The search bar should give up the keyboard. */
     void searchBarResignRequested();
+    /** The person chose to set up the subtitle service (its API key) in the settings. */
+    void subtitleServiceSettingsRequested();
 
 private:
     void playPosterView(LUMPosterViewController *preview) override;
     void cancelPosterView(LUMPosterViewController *preview) override;
 
     void searchBarAction(bool activate);
+    /** The alert for a failed search or download; offers the settings when the service has no API key. */
+    void displayServiceFailure(const QString &message, const QString &title);
     void showResults();
     void showPosterScreen();
     void displayPosterInPosterPopup();

@@ -427,6 +427,14 @@ Page {
         state: screen.controller.alert
     }
 
+    /** The person chose to set up the subtitle service from an alert: the tab shows its settings. */
+    signal subtitleServiceSettingsRequested()
+
+    Connections {
+        target: screen.controller
+        function onSubtitleServiceSettingsRequested() { screen.subtitleServiceSettingsRequested() }
+    }
+
     SearchNotice {
         id: notice
         objectName: "notice"

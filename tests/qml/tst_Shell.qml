@@ -172,6 +172,33 @@ TestCase {
         }
     }
 
+    function test_theNoApiKeyAlertLeadsToTheSubtitleServiceSettings() {
+        // No API key in this build nor in the settings: the search fails with the alert that offers
+        // the way to the key's screen.
+        const screen = createTabs(shellFactory.createTabController())
+        const tab = child(screen, "searchTab")
+        const search = tab.stack.get(0)
+        search.controller.searchText = "Lanterns"
+        search.controller.searchBarSearchButtonClicked()
+        const alert = child(search, "alert")
+        tryVerify(() => alert.opened)
+        verify(child(alert, "alertMessage").text.indexOf("No API key") >= 0)
+        compare(child(alert.footer, "alertCancelButton").text, "OK")
+        const settings = child(alert.footer, "alertDefaultButton")
+        compare(settings.text, "Settings")
+        mouseClick(settings)
+        tryVerify(() => !alert.visible)
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 3)
+        compare(tab.stack.currentItem.title, "Subtitle service")
+        compare(child(tab, "barTitle").text, "Subtitle service")
+        verify(child(tab.stack.currentItem, "apiKeyField"))
+        // Back goes to the settings list, then to the search.
+        mouseClick(child(tab, "backButton"))
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.currentItem.title, "Settings")
+    }
+
     function test_encodingChooserFiltersAndChoosesByTouch() {
         const screen = createTabs(shellFactory.createTabController())
         const tab = openSettings(screen)

@@ -13,10 +13,13 @@
 #include <memory>
 
 #include "BuildSettings.h"
+#include "platform/KeychainSecretStore.h"
 #include "platform/UserSettings.h"
 #include "service/LUMIMDBImageService.h"
+#include "service/RestAccountSecrets.h"
 #include "service/RestSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
+#include "support/FakeSecretStore.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAnalytics.h"
 
@@ -525,7 +528,24 @@ void tst_RestSubtitlesService::noSecretReachesALogLineOrAMessage()
                 return json({{"message", "You cannot consume this service"}}, 401);
             return json({}, 500);
         };
+        // The secrets go to the store, come back from it, and leave it.
+        FakeSecretStore store;
+        RestAccountSecrets secrets(store, *h.client, h.settings);
+        h.settings.setRestUserName(u"someone"_s);
         QVERIFY(h.signIn());
+        secrets.keepPassword(password);
+        QTRY_VERIFY(store.secrets.size() == 2);
+        h.client->restoreSession({}, {});
+        secrets.restore();
+        QTRY_VERIFY(h.client->signedIn());
+        // The system's own store, which may have no service on this machine: whatever it answers,
+        // its log lines name no secret.
+        KeychainSecretStore keychain;
+        int answers = 0;
+        keychain.write(RestAccountSecrets::passwordName + u"-test"_s, password, [&](SecretStore::Outcome) { ++answers; });
+        keychain.read(RestAccountSecrets::passwordName + u"-test"_s, [&](SecretStore::Outcome, const QString &) { ++answers; });
+        keychain.remove(RestAccountSecrets::passwordName + u"-test"_s, [&](SecretStore::Outcome) { ++answers; });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 3, 30000);
         h.search(u"Lanterns"_s);
         messages << h.client->failureMessage();
         h.download(u"https://api.test/api/v1/download?file_id=1"_s);
