@@ -2,12 +2,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/SingleInstance.h"
 #include "platform/UserSettings.h"
+#include "support/CinecueSearchRun.h"
 #include "support/StandInProcess.h"
 
 using namespace Qt::StringLiterals;
@@ -17,13 +17,7 @@ class TestCinecueSearch : public QObject
 {
     Q_OBJECT
 
-    struct Run
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QString err;
-        QJsonArray results() const { return QJsonDocument::fromJson(out).array(); }
-    };
+    using Run = CinecueSearchRun;
 
     StandInProcess m_standIn;
     std::unique_ptr<QTemporaryDir> m_home;
@@ -34,36 +28,17 @@ class TestCinecueSearch : public QObject
 
     Run cinecueSearch(const QStringList &arguments, const StandInProcess &standIn)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QHash<QString, QString> environment;
         environment.insert(u"XDG_CONFIG_HOME"_s, configHome());
         environment.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
         environment.insert(u"CINECUE_SUBTITLE_SERVICE_URL"_s, standIn.endpoint().toString());
         environment.insert(u"CINECUE_POSTER_SERVICE_BASE"_s, standIn.baseAddress() + u"/"_s);
         environment.insert(u"CINECUE_SUBTITLE_PROVIDER"_s, u"xmlrpc"_s); // the classic interface's behaviour
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue-search"), arguments);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                QString::fromUtf8(process.readAllStandardError())};
+        return Run::run(arguments, environment);
     }
     Run cinecueSearch(const QStringList &arguments) { return cinecueSearch(arguments, m_standIn); }
 
-    static QStringList identifiers(const QJsonArray &descriptions)
-    {
-        QStringList ids;
-        for (const QJsonValue &description : descriptions)
-            ids << description[u"IDSubtitleFile"_s].toString();
-        return ids;
-    }
 
-    static QJsonArray readArray(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).array();
-    }
 
 private slots:
     void initTestCase() { QVERIFY(m_standIn.start()); }
@@ -105,7 +80,7 @@ void TestCinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder()
     QFETCH(QStringList, expectedIds);
     const Run run = cinecueSearch(arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(identifiers(run.results()), expectedIds);
+    QCOMPARE(Run::identifiers(run.results()), expectedIds);
     QVERIFY(run.err.isEmpty());
 
     // As the library stores a description: its sixteen keys, the rewritten download address.
@@ -125,7 +100,7 @@ void TestCinecueSearch::languagesDefaultToTheAppsStoredChoice()
     UserSettings(configHome() + u"/Cinecue/Cinecue.conf"_s).setUserLanguages({u"rus"_s, u"ger"_s});
     const Run run = cinecueSearch({u"lighthouse"_s});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(identifiers(run.results()), (QStringList{u"1000005"_s, u"1000003"_s}));
+    QCOMPARE(Run::identifiers(run.results()), (QStringList{u"1000005"_s, u"1000003"_s}));
 }
 
 void TestCinecueSearch::failedSearchesSayTheAppsMessage_data()
@@ -192,12 +167,12 @@ void TestCinecueSearch::downloadStoresTheCuesAndTheListEntryInDir()
     const Run run = cinecueSearch({u"--languages"_s, u"eng,fre"_s, u"--download"_s, u"2"_s, u"--out"_s, dir,
                                    u"lighthouse"_s});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(identifiers(run.results()), (QStringList{u"1000001"_s, u"1000002"_s}));
+    QCOMPARE(Run::identifiers(run.results()), (QStringList{u"1000001"_s, u"1000002"_s}));
 
-    const QJsonArray cues = readArray(dir + u"/sub1000002.json"_s);
+    const QJsonArray cues = Run::readArray(dir + u"/sub1000002.json"_s);
     QCOMPARE(cues.size(), 6);
     QCOMPARE(cues.first()[u"text"_s].toString(), u"L'horloge s'est encore arrêtée."_s);
-    const QJsonArray list = readArray(dir + u"/subtitleList.json"_s);
+    const QJsonArray list = Run::readArray(dir + u"/subtitleList.json"_s);
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.first()[u"IDSubtitleFile"_s].toString(), u"1000002"_s);
     QCOMPARE(list.first()[u"language"_s].toString(), u"fre"_s);
@@ -210,7 +185,7 @@ void TestCinecueSearch::downloadStoresTheCuesAndTheListEntryInDir()
     QCOMPARE(cinecueSearch({u"--languages"_s, u"eng"_s, u"--download"_s, u"1"_s, u"--out"_s, dir, u"harbour"_s})
                  .exitCode,
              0);
-    QCOMPARE(identifiers(readArray(dir + u"/subtitleList.json"_s)), (QStringList{u"1000002"_s, u"1000021"_s}));
+    QCOMPARE(Run::identifiers(Run::readArray(dir + u"/subtitleList.json"_s)), (QStringList{u"1000002"_s, u"1000021"_s}));
 }
 
 void TestCinecueSearch::downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt()
@@ -229,8 +204,8 @@ void TestCinecueSearch::downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt()
 
     const Run stored = cinecueSearch(arguments);
     QVERIFY2(stored.exitCode == 0, qPrintable(stored.err));
-    QCOMPARE(identifiers(readArray(library() + u"/subtitleList.json"_s)), QStringList{u"1000001"_s});
-    QCOMPARE(readArray(library() + u"/sub1000001.json"_s).size(), 6);
+    QCOMPARE(Run::identifiers(Run::readArray(library() + u"/subtitleList.json"_s)), QStringList{u"1000001"_s});
+    QCOMPARE(Run::readArray(library() + u"/sub1000001.json"_s).size(), 6);
     QVERIFY(QFileInfo::exists(SingleInstance::lockFileName(library())) == false); // given back at exit
 }
 
@@ -241,7 +216,7 @@ void TestCinecueSearch::downloadThatParsesIntoOneCueStoresNothing()
                                    u"A Single Line"_s});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, u"cinecue-search: fewer than 2 cues (found 1): not a usable SubRip file\n"_s);
-    QCOMPARE(identifiers(run.results()), QStringList{u"1000041"_s}); // the results were printed
+    QCOMPARE(Run::identifiers(run.results()), QStringList{u"1000041"_s}); // the results were printed
     QVERIFY(!QFileInfo::exists(dir + u"/subtitleList.json"_s));
     QVERIFY(!QFileInfo::exists(dir + u"/sub1000041.json"_s));
 }

@@ -4,10 +4,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/CinecueSearchRun.h"
 #include "support/StandInProcess.h"
 
 using namespace Qt::StringLiterals;
@@ -16,50 +16,25 @@ class TestCinecueSearchRest : public QObject
 {
     Q_OBJECT
 
-    struct Run
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QString err;
-        QJsonArray results() const { return QJsonDocument::fromJson(out).array(); }
-    };
+    using Run = CinecueSearchRun;
 
     StandInProcess m_standIn;
     std::unique_ptr<QTemporaryDir> m_home;
 
     Run cinecueSearch(const QStringList &arguments, StandInProcess &standIn, const QString &key = u"standin-key"_s)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QHash<QString, QString> environment;
         environment.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
         environment.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
         environment.insert(u"CINECUE_SUBTITLE_SERVICE_URL"_s, standIn.endpoint().toString());
         environment.insert(u"CINECUE_POSTER_SERVICE_BASE"_s, standIn.baseAddress() + u"/nowhere/"_s);
         environment.insert(u"CINECUE_REST_SERVICE_URL"_s, standIn.baseAddress() + u"/api/v1"_s);
         environment.insert(u"CINECUE_REST_API_KEY"_s, key);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue-search"), arguments);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                QString::fromUtf8(process.readAllStandardError())};
+        return Run::run(arguments, environment);
     }
     Run cinecueSearch(const QStringList &arguments) { return cinecueSearch(arguments, m_standIn); }
 
-    static QStringList identifiers(const QJsonArray &descriptions)
-    {
-        QStringList ids;
-        for (const QJsonValue &description : descriptions)
-            ids << description[u"IDSubtitleFile"_s].toString();
-        return ids;
-    }
 
-    static QJsonArray readArray(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).array();
-    }
 
 private slots:
     // Two results a page, so that every search of more than two results is paged.
@@ -86,7 +61,7 @@ private slots:
         QFETCH(QStringList, expectedIds);
         const Run run = cinecueSearch(QStringList{u"--provider"_s, u"rest"_s} + arguments);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(identifiers(run.results()), expectedIds);
+        QCOMPARE(Run::identifiers(run.results()), expectedIds);
         const QJsonObject first = run.results().first().toObject();
         QCOMPARE(first.size(), 16);
         QCOMPARE(first[u"downloadURL"_s].toString(),
@@ -108,11 +83,11 @@ private slots:
         const Run run = cinecueSearch({u"--provider"_s, u"rest"_s, u"--languages"_s, u"eng,fre"_s, u"--download"_s,
                                        u"2"_s, u"--out"_s, dir, u"lighthouse"_s});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QJsonArray cues = readArray(dir + u"/subrest-1000002.json"_s);
+        const QJsonArray cues = Run::readArray(dir + u"/subrest-1000002.json"_s);
         QCOMPARE(cues.size(), 6);
         QCOMPARE(cues.first()[u"text"_s].toString(), u"L'horloge s'est encore arrêtée."_s);
-        const QJsonArray list = readArray(dir + u"/subtitleList.json"_s);
-        QCOMPARE(identifiers(list), QStringList{u"rest-1000002"_s});
+        const QJsonArray list = Run::readArray(dir + u"/subtitleList.json"_s);
+        QCOMPARE(Run::identifiers(list), QStringList{u"rest-1000002"_s});
         QCOMPARE(list.first()[u"language"_s].toString(), u"fre"_s);
         // The poster the search answer named (the poster service here answers nothing).
         QCOMPARE(list.first()[u"thumbURL"_s].toString(), m_standIn.baseAddress() + u"/posters/tt9100001.png"_s);
@@ -164,7 +139,7 @@ private slots:
         QVERIFY(standIn.start({u"--too-many"_s, u"1"_s, u"--retry-after"_s, u"1"_s}));
         const Run run = cinecueSearch({u"--provider"_s, u"rest"_s, u"--languages"_s, u"eng"_s, u"lighthouse"_s}, standIn);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(identifiers(run.results()), QStringList{u"rest-1000001"_s});
+        QCOMPARE(Run::identifiers(run.results()), QStringList{u"rest-1000001"_s});
         QTRY_COMPARE(standIn.requestLog().filter(u"GET /api/v1/subtitles"_s).size(), 2);
     }
 
@@ -176,12 +151,12 @@ private slots:
         app.sync();
         const Run classic = cinecueSearch({u"--languages"_s, u"eng"_s, u"lighthouse"_s});
         QVERIFY2(classic.exitCode == 0, qPrintable(classic.err));
-        QCOMPARE(identifiers(classic.results()), QStringList{u"1000001"_s});
+        QCOMPARE(Run::identifiers(classic.results()), QStringList{u"1000001"_s});
         const Run run = cinecueSearch({u"--provider"_s, u"rest"_s, u"--languages"_s, u"eng"_s, u"lighthouse"_s});
-        QCOMPARE(identifiers(run.results()), QStringList{u"rest-1000001"_s});
+        QCOMPARE(Run::identifiers(run.results()), QStringList{u"rest-1000001"_s});
         app.remove(u"subtitleProvider"_s); // never chosen: the REST API
         app.sync();
-        QCOMPARE(identifiers(cinecueSearch({u"--languages"_s, u"eng"_s, u"lighthouse"_s}).results()),
+        QCOMPARE(Run::identifiers(cinecueSearch({u"--languages"_s, u"eng"_s, u"lighthouse"_s}).results()),
                  QStringList{u"rest-1000001"_s});
         QCOMPARE(cinecueSearch({u"--provider"_s, u"soap"_s, u"lighthouse"_s}).exitCode, 2);
     }
