@@ -41,7 +41,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CINECUE_MAKER_HOME_PAGE}")
 # Bengali, Devanagari, Gurmukhi, Thai, Chinese, Japanese, Korean). libqt6keychain1, the secret store
 # of the subtitle service account, is linked (dpkg-shlibdeps finds it too) and named for clarity.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_CINECUE_RUNTIME_DEPENDS libqt6svg6 libqt6sensors6 libqt6keychain1 fonts-dejavu-core fonts-urw-base35 fonts-noto-core
+set(CPACK_CINECUE_RUNTIME_DEPENDS libqt6svg6 libqt6sensors6 libqt6keychain1 libqt6multimedia6 fonts-dejavu-core fonts-urw-base35 fonts-noto-core
     fonts-noto-cjk)
 get_target_property(CPACK_CINECUE_QMLIMPORTSCANNER Qt6::qmlimportscanner LOCATION)
 set(CPACK_CINECUE_QML_SOURCE_DIR ${PROJECT_SOURCE_DIR}/src)
