@@ -1,0 +1,137 @@
+// cinecue-sync: listens to a recording of a film as the app's player does, as fast as it can, and
+// prints where the recording lies in the subtitle's timing.
+//
+//   cinecue-sync [--json] [--trace] FILM.srt AUDIO.wav
+//
+// offset: the subtitle time (seconds of the subtitle's own timing) heard at the recording's first
+// sample; ratio: subtitle seconds per film second; lockedAfter: the seconds of audio it needed.
+// Exit status: 0 locked, 1 could not lock, 2 usage or read error.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+#include "common/CommandLineTool.h"
+#include "model/SrtParser.h"
+#include "model/SubtitleDecoding.h"
+#include "model/SubtitleIngest.h"
+#include "platform/Logging.h"
+#include "platform/UserSettings.h"
+#include "sync/SpeechMatcher.h"
+#include "sync/WavReader.h"
+
+namespace {
+
+using CommandLineTool::fail;
+
+enum ExitCode { Locked = 0, NotLocked = 1, UsageError = 2 };
+
+/** Seconds of audio handed to the matcher at a time, as the microphone would. */
+constexpr int chunkSamples = SyncMatcher::sampleRate / 10;
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Logging::install();
+    CommandLineTool::install("cinecue-sync");
+    QCoreApplication app(argc, argv);
+    UserSettings::applyApplicationNames();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Listens to a recording of a film as Cinecue's player does, and prints where it lies in the subtitle:\n"
+        "offset, the subtitle time heard at the recording's first sample (seconds); ratio, subtitle seconds\n"
+        "per film second (1 without a frame-rate correction); lockedAfter, the seconds of audio it needed.\n"
+        "Exit status: 0 locked, 1 could not lock, 2 usage or read error."));
+    parser.addHelpOption();
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the result as one JSON object."));
+    const QCommandLineOption trace(QStringLiteral("trace"),
+                                   QStringLiteral("Print every search's best placement on standard error."));
+    const QCommandLineOption detector(QStringLiteral("detector"),
+                                      QStringLiteral("The voice-activity detector: band (default) or webrtc."),
+                                      QStringLiteral("NAME"), QStringLiteral("band"));
+    const QCommandLineOption activity(QStringLiteral("activity"),
+                                      QStringLiteral("Write the detector's speech activity, one line per 10 ms, to FILE."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print the app's log lines."));
+    parser.addOptions({json, trace, detector, activity, verboseOption});
+    parser.addPositionalArgument(QStringLiteral("FILM.srt"), QStringLiteral("The film's subtitle."));
+    parser.addPositionalArgument(QStringLiteral("AUDIO.wav"), QStringLiteral("A recording of the film."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(UsageError, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
+        return Locked;
+    }
+    CommandLineTool::verbose = parser.isSet(verboseOption);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2)
+        return fail(UsageError, QStringLiteral("expected FILM.srt and AUDIO.wav (see --help)"));
+    const QString detectorName = parser.value(detector);
+    if (detectorName != QLatin1String("band") && detectorName != QLatin1String("webrtc"))
+        return fail(UsageError, QStringLiteral("--detector is band or webrtc"));
+
+    QFile file(files[0]);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], file.errorString()));
+    const QString text = SubtitleDecoding::convertUploadResult(
+        file.readAll(), SubtitleDecoding::storedEncodingPosition(UserSettings()));
+    const QList<LUMSubtitlePart> cues = SubtitleIngest::parseInTwoPasses(text);
+    if (!SrtParser::succeeded(cues))
+        return fail(UsageError, QStringLiteral("%1 holds no subtitle (found %2 cues)").arg(files[0]).arg(cues.size()));
+
+    const WavReader::Result audio = WavReader::read(files[1], SyncMatcher::sampleRate);
+    if (!audio.error.isEmpty())
+        return fail(UsageError, audio.error);
+
+    if (parser.isSet(activity)) {
+        QFile out(parser.value(activity));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(UsageError, QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
+        const auto detectorOfFrames = SpeechActivity::create(
+            detectorName == QLatin1String("webrtc") ? SpeechActivity::Kind::WebRtc : SpeechActivity::Kind::BandEnergy);
+        for (qsizetype at = 0; at + SpeechActivity::frameSamples <= audio.samples.size(); at += SpeechActivity::frameSamples)
+            out.write(QByteArray::number(detectorOfFrames->frame(audio.samples.constData() + at), 'f', 3) + '\n');
+    }
+
+    SpeechMatcher matcher(cues, detectorName == QLatin1String("webrtc") ? SpeechActivity::Kind::WebRtc
+                                                                         : SpeechActivity::Kind::BandEnergy);
+    const bool tracing = parser.isSet(trace);
+    double traced = -1;
+    for (qsizetype at = 0; at < audio.samples.size(); at += chunkSamples) {
+        matcher.addSamples(audio.samples.constData() + at, std::min<qsizetype>(chunkSamples, audio.samples.size() - at));
+        const auto &placement = matcher.lastPlacement();
+        if (tracing && placement && matcher.heardSeconds() != traced) {
+            traced = matcher.heardSeconds();
+            std::fprintf(stderr, "%.1f s: offset %.2f ratio %.5f score %.3f margin %.3f ratio margin %.3f speech %.2f%s\n", traced,
+                         placement->offset, placement->ratio, placement->score, placement->margin, placement->ratioMargin,
+                         placement->speechShare, matcher.lock() ? " locked" : "");
+        }
+        if (matcher.heardSeconds() > CueAligner::maxSeconds + SpeechMatcher::searchInterval)
+            break;
+    }
+
+    const std::optional<SyncLock> lock = matcher.lock();
+    if (!lock) {
+        if (parser.isSet(json))
+            std::fprintf(stdout, "{\"locked\": false, \"heard\": %.1f}\n", matcher.heardSeconds());
+        else
+            std::fprintf(stdout, "no lock after %.1f s of audio\n", matcher.heardSeconds());
+        return NotLocked;
+    }
+    if (parser.isSet(json)) {
+        const QJsonObject object{{QStringLiteral("offset"), std::round(lock->offset * 100) / 100},
+                                 {QStringLiteral("ratio"), std::round(lock->ratio * 1e5) / 1e5},
+                                 {QStringLiteral("lockedAfter"), std::round(lock->lockedAfter * 10) / 10}};
+        std::fprintf(stdout, "%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+    } else {
+        std::fprintf(stdout, "offset %.2f s, ratio %.5f (%s), locked after %.1f s of audio\n", lock->offset, lock->ratio,
+                     qPrintable(FrameRateCorrection::title(lock->correction)), lock->lockedAfter);
+    }
+    return Locked;
+}
