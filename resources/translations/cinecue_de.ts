@@ -701,6 +701,21 @@
     </message>
 </context>
 <context>
+    <name>WavReader</name>
+    <message>
+        <source>“%1” cannot be opened: %2</source>
+        <translation>„%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>“%1” is not a WAV recording.</source>
+        <translation>„%1“ ist keine WAV-Aufnahme.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a WAV recording this app reads (PCM or 32-bit float).</source>
+        <translation>„%1“ ist keine WAV-Aufnahme, die diese App lesen kann (PCM oder 32-Bit-Gleitkomma).</translation>
+    </message>
+</context>
+<context>
     <name>XmlRpcConnectionManager</name>
     <message>
         <source>The answer is larger than %1 bytes</source>

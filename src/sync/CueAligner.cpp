@@ -18,6 +18,11 @@ constexpr double refineSeconds = 0.15;
 constexpr double onsetSeconds = 0.4;
 /** The heard activity is compared after removing its average over this many bins either side. */
 constexpr int trendBins = 40;
+/**
+ * Cues after this subtitle time are left out: a stray cue at 99:59:59 would otherwise make every
+ * search slide the heard speech along a hundred hours.
+ */
+constexpr double maxFilmSeconds = 6 * 3600;
 /** How many distinct places are refined and compared. */
 constexpr int candidatePlaces = 12;
 
@@ -69,7 +74,7 @@ double CueAligner::speechSeconds(const LUMSubtitlePart &cue)
 CueAligner::CueAligner(const QList<LUMSubtitlePart> &cues) : m_spectrum(std::make_unique<Spectrum>())
 {
     for (const LUMSubtitlePart &cue : cues) {
-        if (cue.endSeconds > cue.startSeconds && isSpoken(cue.text))
+        if (cue.endSeconds > cue.startSeconds && cue.startSeconds < maxFilmSeconds && isSpoken(cue.text))
             m_speech.emplace_back(cue.startSeconds, cue.startSeconds + speechSeconds(cue));
     }
     std::sort(m_speech.begin(), m_speech.end());

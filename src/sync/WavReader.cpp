@@ -13,11 +13,6 @@ constexpr quint16 formatPcm = 1;
 constexpr quint16 formatFloat = 3;
 constexpr quint16 formatExtensible = 0xFFFE;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("WavReader", text);
-}
-
 struct Format
 {
     quint16 tag = 0;
@@ -99,12 +94,12 @@ WavReader::Result WavReader::read(const QString &path, int rate)
     Result result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = tr("“%1” cannot be opened: %2").arg(path, file.errorString());
+        result.error = QCoreApplication::translate("WavReader", "“%1” cannot be opened: %2").arg(path, file.errorString());
         return result;
     }
     const QByteArray header = file.read(12);
     if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE") {
-        result.error = tr("“%1” is not a WAV recording.").arg(path);
+        result.error = QCoreApplication::translate("WavReader", "“%1” is not a WAV recording.").arg(path);
         return result;
     }
 
@@ -142,7 +137,7 @@ WavReader::Result WavReader::read(const QString &path, int rate)
     const bool floating = format.tag == formatFloat && format.bits == 32;
     if (dataSize < 0 || format.channels < 1 || format.rate < 1000 || format.rate > 384000
         || format.frameBytes != format.channels * format.bits / 8 || !(pcm || floating)) {
-        result.error = tr("“%1” is not a WAV recording this app reads (PCM or 32-bit float).").arg(path);
+        result.error = QCoreApplication::translate("WavReader", "“%1” is not a WAV recording this app reads (PCM or 32-bit float).").arg(path);
         return result;
     }
 

@@ -1,0 +1,107 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cinecueSync(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue-sync"), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QString data(const char *name)
+{
+    return QStringLiteral(CINECUE_TEST_DATA "/listening/") + QLatin1String(name);
+}
+
+/**
+ * 40 s of a made-up film at 8 kHz, spoken by espeak-ng over noise and music 5 dB under the speech,
+ * as a 25 frames-per-second release of a subtitle timed for 24: its first sample is subtitle time
+ * 3857.64 s.
+ */
+const char *recording = "heard-24-25.wav";
+constexpr double recordingOffset = 3857.64;
+constexpr double recordingRatio = 25.0 / 24.0;
+
+} // namespace
+
+class TestCinecueSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void locksOnItsFilm();
+    void printsTheCorrectionInWords();
+    void anotherFilmDoesNotLock();
+    void usageAndReadErrors_data();
+    void usageAndReadErrors();
+};
+
+void TestCinecueSync::locksOnItsFilm()
+{
+    const Run run = cinecueSync({QStringLiteral("--json"), data("film.srt"), data(recording)});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(result.keys(), (QStringList{"lockedAfter", "offset", "ratio"}));
+    QVERIFY2(std::abs(result[QStringLiteral("offset")].toDouble() - recordingOffset) <= 0.3, run.out.constData());
+    QVERIFY2(std::abs(result[QStringLiteral("ratio")].toDouble() / recordingRatio - 1) <= 0.002, run.out.constData());
+    const double lockedAfter = result[QStringLiteral("lockedAfter")].toDouble();
+    QVERIFY2(lockedAfter >= 12 && lockedAfter <= 40, run.out.constData());
+}
+
+void TestCinecueSync::printsTheCorrectionInWords()
+{
+    const Run run = cinecueSync({data("film.srt"), data(recording)});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("ratio 1.04167 (24 \xe2\x86\x92 25)"), run.out.constData());
+}
+
+void TestCinecueSync::anotherFilmDoesNotLock()
+{
+    const Run run = cinecueSync({QStringLiteral("--json"), data("other-film.srt"), data(recording)});
+    QCOMPARE(run.exitCode, 1);
+    const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(result[QStringLiteral("locked")].toBool(true), false);
+    QCOMPARE(result[QStringLiteral("heard")].toDouble(), 40.0);
+}
+
+void TestCinecueSync::usageAndReadErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("nothing") << QStringList{} << QByteArray("expected FILM.srt and AUDIO.wav");
+    QTest::newRow("one file") << QStringList{data("film.srt")} << QByteArray("expected FILM.srt and AUDIO.wav");
+    QTest::newRow("no such recording") << QStringList{data("film.srt"), data("none.wav")} << QByteArray("none.wav");
+    QTest::newRow("no such subtitle") << QStringList{data("none.srt"), data(recording)} << QByteArray("none.srt");
+    QTest::newRow("a subtitle as the recording") << QStringList{data("film.srt"), data("other-film.srt")}
+                                                 << QByteArray("is not a WAV recording");
+    QTest::newRow("a recording as the subtitle") << QStringList{data(recording), data(recording)}
+                                                 << QByteArray("holds no subtitle");
+    QTest::newRow("unknown detector") << QStringList{"--detector", "ears", data("film.srt"), data(recording)}
+                                      << QByteArray("--detector is band or webrtc");
+}
+
+void TestCinecueSync::usageAndReadErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const Run run = cinecueSync(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("cinecue-sync: ") && run.err.contains(message), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestCinecueSync)
+#include "tst_CinecueSync.moc"
