@@ -11,6 +11,8 @@ Item {
 
     required property ListenController listener
     property bool night: false
+    /** Over the start overlay, nothing shows behind the panel; over a running player, the cues dimly. */
+    property bool opaque: false
 
     readonly property bool listening: view.listener !== null
                                       && view.listener.state === ListenController.Listening
@@ -24,7 +26,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.scrim
+        color: view.opaque ? Theme.playerBackground : Theme.playerListenScrim
     }
     MouseArea {
         // Nothing below takes taps or swipes while this is up.
@@ -87,7 +89,7 @@ Item {
                     height: parent.height
                     radius: parent.radius
                     width: parent.width * (view.listener?.level ?? 0)
-                    color: view.night ? Theme.playerNightDim : Theme.playerControl
+                    color: view.night ? Theme.playerNightDim : Theme.secondaryText
                     Behavior on width { NumberAnimation { duration: 120 } }
                 }
             }

@@ -540,6 +540,7 @@ Item {
         anchors.fill: parent
         listener: screen.listener
         night: screen.night
+        opaque: screen.controls.playStackViewVisible
     }
 
     // The sync nudge, shown briefly: "+0.3 s"; and where listening locked.
