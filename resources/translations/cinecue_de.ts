@@ -201,6 +201,45 @@
     </message>
 </context>
 <context>
+    <name>ListenController</name>
+    <message>
+        <source>Listening… %1</source>
+        <translation>Hört zu … %1</translation>
+    </message>
+    <message>
+        <source>Could not find where the film is</source>
+        <translation>Die Stelle im Film wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>No microphone found</source>
+        <translation>Kein Mikrofon gefunden</translation>
+    </message>
+    <message>
+        <source>Cinecue may not use the microphone</source>
+        <translation>Cinecue darf das Mikrofon nicht verwenden</translation>
+    </message>
+    <message>
+        <source>No dialogue of these subtitles was heard clearly. The film may be too quiet or the room too noisy, or the subtitles may belong to another film. Nothing was changed.</source>
+        <translation>Kein Dialog dieser Untertitel war deutlich zu hören. Vielleicht ist der Film zu leise oder der Raum zu laut, oder die Untertitel gehören zu einem anderen Film. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Connect a microphone and try again, or start with one of the start buttons.</source>
+        <translation>Schließ ein Mikrofon an und versuch es noch einmal, oder starte mit einer der Starttasten.</translation>
+    </message>
+    <message>
+        <source>Allow Cinecue to use the microphone in the system&apos;s settings, or start with one of the start buttons.</source>
+        <translation>Erlaube Cinecue in den Systemeinstellungen, das Mikrofon zu verwenden, oder starte mit einer der Starttasten.</translation>
+    </message>
+    <message>
+        <source>Locked at %1</source>
+        <translation>Synchron bei %1</translation>
+    </message>
+    <message>
+        <source>Locked at %1 · %2</source>
+        <translation>Synchron bei %1 · %2</translation>
+    </message>
+</context>
+<context>
     <name>MainTabsScreen</name>
     <message>
         <source>Search</source>
@@ -328,6 +367,29 @@
     </message>
 </context>
 <context>
+    <name>PlayerListenView</name>
+    <message>
+        <source>Let the film play where the device can hear its dialogue. This takes up to a minute and a half.</source>
+        <translation>Lass den Film dort laufen, wo das Gerät seine Dialoge hören kann. Das dauert bis zu anderthalb Minuten.</translation>
+    </message>
+    <message>
+        <source>Nothing is recorded: the sound is used on this device as it comes, then dropped.</source>
+        <translation>Es wird nichts aufgenommen: Der Ton wird auf diesem Gerät verarbeitet, sobald er ankommt, und dann verworfen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Noch einmal versuchen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>PlayerNudgeButton</name>
     <message>
         <source>Press and hold for a whole second</source>
@@ -419,6 +481,18 @@
     <message>
         <source>Continue where you stopped last time</source>
         <translation>Dort weitermachen, wo du zuletzt aufgehört hast</translation>
+    </message>
+    <message>
+        <source>Listen again</source>
+        <translation>Noch einmal zuhören</translation>
+    </message>
+    <message>
+        <source>Listen to the film</source>
+        <translation>Dem Film zuhören</translation>
+    </message>
+    <message>
+        <source>Cinecue hears the film and starts at the right moment</source>
+        <translation>Cinecue hört den Film und startet im richtigen Moment</translation>
     </message>
 </context>
 <context>
@@ -704,7 +778,7 @@
     <name>WavReader</name>
     <message>
         <source>“%1” cannot be opened: %2</source>
-        <translation>„%1“ kann nicht geöffnet werden: %2</translation>
+        <translation>„%1“ lässt sich nicht öffnen: %2</translation>
     </message>
     <message>
         <source>“%1” is not a WAV recording.</source>

@@ -146,8 +146,8 @@ QList<IncomingLink> classifyArguments(const QStringList &arguments, const QStrin
             options = false;
             continue;
         }
-        if (options && argument == QLatin1String("--play")) {
-            ++i; // its FILE is played, not imported
+        if (options && (argument == QLatin1String("--play") || argument == QLatin1String("--listen-file"))) {
+            ++i; // its FILE is played (or heard), not imported
             continue;
         }
         if (options && argument.startsWith(QLatin1Char('-')))

@@ -42,8 +42,9 @@ QString defaultWebDomain();
  *   Relative paths (and relative file: links) are resolved against `workingDirectory` and made
  *   absolute file:// links; "." and ".." are resolved by name; "~" is the shell's business and
  *   stays as it is.
- * - "--play FILE" and "--play=FILE" are read elsewhere and skipped, as is every other argument that
- *   starts with "-" (options); after "--" every argument is a file or link, even one starting with "-".
+ * - "--play FILE", "--listen-file AUDIO" and their "=" forms are read elsewhere and skipped, as is
+ *   every other argument that starts with "-" (options); after "--" every argument is a file or link,
+ *   even one starting with "-".
  * - Links are classified as classifyLink() does; what it refuses is left out silently.
  */
 QList<IncomingLink> classifyArguments(const QStringList &arguments, const QString &workingDirectory,

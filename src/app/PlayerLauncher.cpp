@@ -13,14 +13,21 @@
 #include "platform/Platform.h"
 #include "platform/Logging.h"
 #include "service/LUMSubtitlesService.h"
+#include "sync/ListenController.h"
+#include "sync/RecordingAudioInput.h"
 
 namespace PlayerLauncher {
 
 QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller)
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Cinecue/player/PlayerWindow.qml")));
+    // Listening belongs to the player: it goes with it.
+    ListenController *listener = controller->platform().audio
+        ? new ListenController(*controller, *controller->platform().audio, makeSpeechMatcher, controller)
+        : nullptr;
     QObject *object = component.createWithInitialProperties(
-        {{QStringLiteral("controller"), QVariant::fromValue(controller)}});
+        {{QStringLiteral("controller"), QVariant::fromValue(controller)},
+         {QStringLiteral("listener"), QVariant::fromValue(listener)}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qWarning().noquote() << component.errorString();
@@ -41,9 +48,9 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, con
     return openPlayerWindow(engine, controller);
 }
 
-QString playArgument(const QStringList &arguments)
+namespace {
+QString optionValue(const QStringList &arguments, const QString &option)
 {
-    static const QString option = QStringLiteral("--play");
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == option)
             return i + 1 < arguments.size() ? arguments[i + 1] : QStringLiteral("");
@@ -51,6 +58,27 @@ QString playArgument(const QStringList &arguments)
             return arguments[i].mid(option.size() + 1);
     }
     return {};
+}
+} // namespace
+
+QString playArgument(const QStringList &arguments)
+{
+    return optionValue(arguments, QStringLiteral("--play"));
+}
+
+QString listenFileArgument(const QStringList &arguments)
+{
+    return optionValue(arguments, QStringLiteral("--listen-file"));
+}
+
+std::unique_ptr<RecordingAudioInputFactory> openListenFile(const QString &path, TimeSource &time)
+{
+    QString error;
+    std::unique_ptr<RecordingAudioInputFactory> recording = RecordingAudioInputFactory::open(path, time, &error);
+    if (!recording)
+        qWarning().noquote() << QStringLiteral("ERROR: cannot listen to %1: %2")
+                                    .arg(Logging::escaped(path), Logging::escaped(error));
+    return recording;
 }
 
 QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path, StateWriter writer)

@@ -3,11 +3,15 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 #include "model/LUMSubtitlePart.h"
 
 class LUMSubtititlesViewController;
 class QQmlEngine;
 class QQuickWindow;
+class RecordingAudioInputFactory;
+class TimeSource;
 struct Platform;
 
 /** Opens the subtitle player in a window of its own. */
@@ -15,8 +19,8 @@ namespace PlayerLauncher {
 
 /**
  * Shows `controller` (cues and language already set) in a new player window of `engine`. The
- * window owns the controller and closes when the player closes. nullptr if the window cannot be
- * made.
+ * window owns the controller and closes when the player closes. Where the player's platform has
+ * audio, the window offers listening to the film. nullptr if the window cannot be made.
  */
 QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller);
 
@@ -26,6 +30,18 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, con
 
 /** The FILE of "--play FILE" (or "--play=FILE") in the command line `arguments`; null without one. */
 QString playArgument(const QStringList &arguments);
+
+/**
+ * The AUDIO of "--listen-file AUDIO" (or "--listen-file=AUDIO"): a recording that listening to the
+ * film hears instead of the microphone. Null without one.
+ */
+QString listenFileArgument(const QStringList &arguments);
+
+/**
+ * The recording of "--listen-file" at `path`, heard on `time`'s clock. Logs an "ERROR" line and
+ * returns nullptr when it cannot be read.
+ */
+std::unique_ptr<RecordingAudioInputFactory> openListenFile(const QString &path, TimeSource &time);
 
 /** Who may write the playback state of a file played with "--play". */
 enum class StateWriter {

@@ -16,6 +16,7 @@
 #include "platform/Translations.h"
 #include "platform/UserSettings.h"
 #include "service/ServiceAddresses.h"
+#include "sync/RecordingAudioInput.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -68,6 +69,15 @@ int main(int argc, char *argv[])
 
     // The one composition root: every service of the app is made here, once, and handed down.
     DesktopPlatform desktop;
+    // "--listen-file AUDIO": listening to the film hears this recording instead of the microphone.
+    std::unique_ptr<RecordingAudioInputFactory> recording;
+    if (const QString listenFile = PlayerLauncher::listenFileArgument(app.arguments()); !listenFile.isNull()) {
+        recording = PlayerLauncher::openListenFile(IncomingLinks::absolutePath(listenFile, workingDirectory),
+                                                   *desktop.platform().time);
+        if (!recording)
+            return 1;
+        desktop.setAudio(recording.get());
+    }
     CachedNetworkAccessManagerFactory imageNetwork;
     LUMAppDelegate delegate(desktop.platform(), ServiceAddresses::fromEnvironment());
     LUMAppDelegateForeign::s_delegate = &delegate;

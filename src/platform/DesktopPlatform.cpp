@@ -6,6 +6,7 @@
 
 #include "BuildSettings.h"
 #include "platform/KeychainSecretStore.h"
+#include "platform/MicrophoneAudioInput.h"
 #include "platform/ScreenSaverIdleTimer.h"
 #include "platform/SensorDeviceTilt.h"
 #include "platform/StoreRatingRequester.h"
@@ -48,6 +49,7 @@ DesktopPlatform::DesktopPlatform(DesktopCalls calls)
         m_rating = std::make_unique<StoreRatingRequester>(QString::fromUtf8(BuildSettings::storePage));
         m_tilt = std::make_unique<SensorDeviceTilt>();
         m_secrets = std::make_unique<KeychainSecretStore>();
+        m_audio = std::make_unique<MicrophoneAudioInputFactory>();
     } else {
         m_idleTimer = std::make_unique<NoIdleTimer>();
         m_rating = std::make_unique<NoRatingRequester>();
@@ -56,7 +58,12 @@ DesktopPlatform::DesktopPlatform(DesktopCalls calls)
     }
     m_platform = {&m_time,          m_idleTimer.get(), m_rating.get(), &m_analytics, &m_settings,
                   &m_socialNetwork, &m_network,        m_tilt.get(),
-                  m_secrets.get()};
+                  m_secrets.get(), m_audio.get()};
+}
+
+void DesktopPlatform::setAudio(AudioInputFactory *audio)
+{
+    m_platform.audio = audio;
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

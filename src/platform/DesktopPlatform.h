@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/AnalyticsReporter.h"
+#include "platform/AudioInput.h"
 #include "platform/DeviceTilt.h"
 #include "platform/IdleTimer.h"
 #include "platform/SecretStore.h"
@@ -17,7 +18,7 @@
 /**
  * The platform services of a desktop program, made once in `main()` and owned here: the system
  * clock, the screen-saver inhibition, the store page for ratings, the local analytics log, the
- * user settings, the one network access manager and the session's secret store.
+ * user settings, the one network access manager, the session's secret store and the microphone.
  */
 class DesktopPlatform
 {
@@ -25,7 +26,10 @@ public:
     enum class DesktopCalls {
         /** Keeps the screen awake over D-Bus, opens the store page, keeps secrets: the app. */
         Real,
-        /** None of these, nor the secret store: tools, benchmarks and screenshots must not change the user's desktop. */
+        /**
+         * None of these, nor the secret store or the microphone: tools, benchmarks and screenshots
+         * must not change the user's desktop.
+         */
         None,
     };
 
@@ -38,6 +42,11 @@ public:
     const Platform &platform() const { return m_platform; }
     UserSettings &settings() { return m_settings; }
     QNetworkAccessManager &network() { return m_network; }
+    /**
+     * Listening takes its sound from `audio` (which must outlive this) instead of the microphone;
+     * nullptr offers no listening.
+     */
+    void setAudio(AudioInputFactory *audio);
 
 private:
     SystemTimeSource m_time;
@@ -49,6 +58,7 @@ private:
     QNetworkAccessManager m_network;
     std::unique_ptr<DeviceTilt> m_tilt;
     std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<AudioInputFactory> m_audio;
     Platform m_platform;
 };
 

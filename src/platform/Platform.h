@@ -1,6 +1,7 @@
 #pragma once
 
 class AnalyticsReporter;
+class AudioInputFactory;
 class DeviceTilt;
 class IdleTimer;
 class QNetworkAccessManager;
@@ -29,4 +30,6 @@ struct Platform
     DeviceTilt *tilt = nullptr;
     /** The system's store of passwords and tokens (may answer that there is none). */
     SecretStore *secrets = nullptr;
+    /** Where listening to the film gets its sound (the microphone, or a recording); none: no listening. */
+    AudioInputFactory *audio = nullptr;
 };

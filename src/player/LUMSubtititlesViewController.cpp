@@ -149,14 +149,17 @@ void LUMSubtititlesViewController::setDesignedTextArea(const QRectF &frame, int 
 void LUMSubtititlesViewController::hitBigPlay()
 {
     m_clock->hitBigPlay();
-    m_controls->hidePlayStackView();
-    keepScreenAwake(true);
-    m_controls->showPanel();
+    leaveStartOverlay();
 }
 
 void LUMSubtititlesViewController::hitBigPlayMovieBegins()
 {
     m_clock->hitBigPlayMovieBegins();
+    leaveStartOverlay();
+}
+
+void LUMSubtititlesViewController::leaveStartOverlay()
+{
     m_controls->hidePlayStackView();
     keepScreenAwake(true);
     m_controls->showPanel();
@@ -346,9 +349,35 @@ void LUMSubtititlesViewController::hitResume()
     if (started() || !m_state.resumeAt)
         return;
     m_clock->startAtFilmTime(*m_state.resumeAt);
-    m_controls->hidePlayStackView();
-    keepScreenAwake(true);
-    m_controls->showPanel();
+    leaveStartOverlay();
+}
+
+void LUMSubtititlesViewController::syncToFilmTime(double filmSeconds, FrameRateCorrection::Kind correction)
+{
+    if (!std::isfinite(filmSeconds) || m_closed)
+        return;
+    filmSeconds = std::max(0.0, filmSeconds);
+    if (!started()) {
+        m_clock->startAtFilmTime(filmSeconds);
+        leaveStartOverlay();
+    }
+    // The correction as the menu sets it, then the shift back to none; the film time stands.
+    setCorrection(int(correction));
+    if (m_state.shift != 0) {
+        m_state.shift = 0;
+        m_clock->setShift(0);
+        saveState();
+        emit syncChanged();
+    }
+    m_ended = false;
+    if (m_clock->isRunning()) {
+        m_clock->goToFilmTime(filmSeconds);
+    } else {
+        m_clock->startAtFilmTime(filmSeconds);
+        keepScreenAwake(true);
+    }
+    m_controls->setTotalTimeText(m_clock->totalTimeText());
+    m_controls->keepPlayerControlsActive();
 }
 
 void LUMSubtititlesViewController::saveState()

@@ -141,6 +141,16 @@ public:
     Q_INVOKABLE void keepControlsUp();
     /** Starts at the remembered position: the third choice of the start overlay. */
     Q_INVOKABLE void hitResume();
+    /**
+     * Puts the player where listening to the film found it: film time `filmSeconds` now, the
+     * frame-rate `correction` (stored like a choice of the menu) and no shift. A player that has
+     * not started starts there, as a start button does; a running one jumps; a paused or ended one
+     * runs again from there.
+     */
+    void syncToFilmTime(double filmSeconds, FrameRateCorrection::Kind correction);
+
+    /** The platform services the player was made with. */
+    const Platform &platform() const { return m_platform; }
 
     /**
      * A tap at `locationInPanel` (the control panel's coordinates). `controlFrames` are the frames
@@ -195,6 +205,8 @@ private:
     void endPresentation() override;
 
     void keepScreenAwake(bool awake);
+    /** What every start does besides the clock's: the overlay goes, the screen stays awake, the panel shows. */
+    void leaveStartOverlay();
     bool started() const;
     void applyShift(double shift);
     void saveState();

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Cinecue
 
-// A control symbol: "rewind", "play", "pause", "fastForward", "eye", "eyeRed", "stop", the running
+// A control symbol: "rewind", "play", "pause", "fastForward", "eye", "eyeRed", "stop", "microphone", the running
 // marks "running" and "runningRed" (SVG files in icons/, drawn in their own colours, which match
 // the Theme's player colours), and "plus" and "minus" (text). At night (red text on) the symbols
 // come from icons/night/, drawn in dim red.

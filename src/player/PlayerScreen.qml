@@ -11,6 +11,8 @@ Item {
     id: screen
 
     required property LUMSubtititlesViewController controller
+    /** Listening to the film, where the opener offers it. */
+    property ListenController listener: null
     readonly property PlayerControls controls: controller.controls
     readonly property PlayerTextDisplay display: controller.textDisplay
     /** The designed size of the cue text, before the user changes it. */
@@ -24,6 +26,17 @@ Item {
 
     focus: true
     Keys.onPressed: (event) => {
+        if (listenView.visible) {
+            // Escape cancels listening or puts its message away; the player waits meanwhile.
+            if (event.key === Qt.Key_Escape) {
+                if (listenView.listening)
+                    screen.listener.cancel()
+                else
+                    screen.listener.dismiss()
+            }
+            event.accepted = true
+            return
+        }
         if (screen.controller.handleKey(event.key, event.text))
             event.accepted = true
     }
@@ -388,6 +401,13 @@ Item {
                     onClosed: screen.forceActiveFocus()
 
                     MenuItem {
+                        objectName: "listenAgainItem"
+                        text: qsTr("Listen again")
+                        visible: screen.listener !== null
+                        height: visible ? implicitHeight : 0
+                        onTriggered: screen.listener.listen()
+                    }
+                    MenuItem {
                         objectName: "goToTimeItem"
                         text: qsTr("Go to time…")
                         onTriggered: screen.openGoToTime()
@@ -495,6 +515,16 @@ Item {
             }
             PlayerStartButton {
                 width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
+                objectName: "listenButton"
+                visible: screen.listener !== null
+                night: screen.night
+                iconName: "microphone"
+                text: qsTr("Listen to the film")
+                hint: qsTr("Cinecue hears the film and starts at the right moment")
+                onClicked: screen.listener.listen()
+            }
+            PlayerStartButton {
+                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
                 objectName: "resumeButton"
                 visible: screen.controller.resumeAvailable
                 night: screen.night
@@ -505,7 +535,15 @@ Item {
         }
     }
 
-    // The sync nudge, shown briefly: "+0.3 s".
+    PlayerListenView {
+        id: listenView
+        anchors.fill: parent
+        listener: screen.listener
+        night: screen.night
+        opaque: screen.controls.playStackViewVisible
+    }
+
+    // The sync nudge, shown briefly: "+0.3 s"; and where listening locked.
     Label {
         id: syncMessage
         objectName: "syncMessage"
@@ -530,11 +568,12 @@ Item {
         SequentialAnimation {
             id: syncMessageFade
             NumberAnimation { target: syncMessage; property: "opacity"; to: 1; duration: 120 }
-            PauseAnimation { duration: 1400 }
+            PauseAnimation { id: syncMessageHold; duration: 1400 }
             NumberAnimation { target: syncMessage; property: "opacity"; to: 0; duration: 600 }
         }
-        function show(text) {
+        function show(text: string, holdMs: int) {
             syncMessage.text = text
+            syncMessageHold.duration = holdMs
             syncMessageFade.restart()
         }
     }
@@ -559,7 +598,7 @@ Item {
     Connections {
         target: screen.controller
         function onDismissRequested() { screen.dismissed() }
-        function onSyncMessage(text: string) { syncMessage.show(text) }
+        function onSyncMessage(text: string) { syncMessage.show(text, 1400) }
         function onGoToTimeRequested() { screen.openGoToTime() }
         function onFullScreenToggleRequested() {
             const window = screen.Window.window
@@ -567,6 +606,14 @@ Item {
                 window.showNormal()
             else if (window)
                 window.showFullScreen()
+        }
+    }
+
+    Connections {
+        target: screen.listener
+        function onStateChanged() {
+            if (screen.listener.state === ListenController.Locked)
+                syncMessage.show(screen.listener.message, 4000)
         }
     }
 

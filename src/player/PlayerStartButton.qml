@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Cinecue
 
-// One of the two large start buttons of the player's start overlay: a title and a hint below it.
+// One of the large start buttons of the player's start overlay: a title and a hint below it, and a
+// symbol before the title when `iconName` names one (see PlayerIcon).
 Button {
     id: startButton
 
     property string hint
+    property string iconName
     property bool night: false
 
     implicitWidth: Theme.playerStartButtonWidth
@@ -19,12 +21,24 @@ Button {
 
     contentItem: Column {
         spacing: Theme.spacingTiny
-        Text {
-            width: parent.width
-            text: startButton.text
-            color: startButton.night ? Theme.playerNight : Theme.primaryText
-            font.pixelSize: Theme.fontSizeHeadline
-            horizontalAlignment: Text.AlignHCenter
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: Theme.spacingMedium
+            PlayerIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: startButton.iconName !== ""
+                name: startButton.iconName
+                night: startButton.night
+                implicitWidth: 22
+                implicitHeight: 22
+            }
+            Text {
+                width: Math.min(implicitWidth, startButton.availableWidth)
+                text: startButton.text
+                color: startButton.night ? Theme.playerNight : Theme.primaryText
+                font.pixelSize: Theme.fontSizeHeadline
+                elide: Text.ElideRight
+            }
         }
         Text {
             width: parent.width

@@ -7,6 +7,8 @@ ApplicationWindow {
     id: window
 
     required property LUMSubtititlesViewController controller
+    /** Listening to the film; none where the app cannot hear. */
+    property ListenController listener: null
 
     width: 844
     height: 390
@@ -17,6 +19,7 @@ ApplicationWindow {
     PlayerScreen {
         anchors.fill: parent
         controller: window.controller
+        listener: window.listener
         onDismissed: if (!window.closingDown) window.close()
     }
 

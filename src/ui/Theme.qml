@@ -71,6 +71,8 @@ QtObject {
     /** The brief message of the sync nudge ("+0.3 s"). */
     readonly property color playerMessage: "#d0d0d0"
     readonly property color playerMessageBackground: "#cc101010"
+    /** Behind the listening panel over a running player: the cues dimmed. */
+    readonly property color playerListenScrim: "#b3000000"
     readonly property real playerNudgeButtonWidth: 44
     readonly property real playerMenuWidth: 300
     readonly property color playerRunningMark: "#404040"

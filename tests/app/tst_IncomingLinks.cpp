@@ -179,6 +179,9 @@ void TestIncomingLinks::commandLine_data()
         << QStringList{"File file:///home/ana/Films/b.srt"};
     QTest::newRow("play= skipped") << QStringList{"cinecue", "--play=a.srt", "b.srt"}
                                    << QStringList{"File file:///home/ana/Films/b.srt"};
+    QTest::newRow("listen-file and its recording skipped")
+        << QStringList{"cinecue", "--play", "a.srt", "--listen-file", "a.wav", "b.srt"}
+        << QStringList{"File file:///home/ana/Films/b.srt"};
     QTest::newRow("play at the end") << QStringList{"cinecue", "b.srt", "--play"}
                                      << QStringList{"File file:///home/ana/Films/b.srt"};
     QTest::newRow("other options ignored") << QStringList{"cinecue", "-v", "--reverse", "-", "b.srt"}

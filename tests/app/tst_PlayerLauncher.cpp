@@ -1,4 +1,6 @@
+#include <QProcess>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -8,6 +10,10 @@
 #include "platform/DesktopPlatform.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "player/PlaybackStateStore.h"
+#include "support/FakeAudioInput.h"
+#include "support/ManualTimeSource.h"
+#include "sync/ListenController.h"
+#include "sync/RecordingAudioInput.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -42,6 +48,10 @@ private slots:
     void playFileReadsTheEncodingOfAByteOrderMark();
     void playFileRefusesWhatIsNoSubtitle_data();
     void playFileRefusesWhatIsNoSubtitle();
+    void listenFileArgument_data();
+    void listenFileArgument();
+    void theWindowOffersListeningWhereThereIsSound();
+    void aListenFileThatCannotBeReadEndsTheLaunch();
 };
 
 void TestPlayerLauncher::playArgument_data()
@@ -157,6 +167,97 @@ void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle()
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + error));
     QCOMPARE(PlayerLauncher::playFile(engine, desktop->platform(), path), nullptr);
+}
+
+void TestPlayerLauncher::listenFileArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("none") << QStringList{"cinecue", "--play", "film.srt"} << QString();
+    QTest::newRow("separate") << QStringList{"cinecue", "--play", "film.srt", "--listen-file", "film.wav"}
+                              << "film.wav";
+    QTest::newRow("joined") << QStringList{"cinecue", "--listen-file=/a b/film.wav", "--play", "f.srt"}
+                            << "/a b/film.wav";
+    QTest::newRow("missing file") << QStringList{"cinecue", "--listen-file"} << "";
+}
+
+void TestPlayerLauncher::listenFileArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    const QString found = PlayerLauncher::listenFileArgument(arguments);
+    QCOMPARE(found, file);
+    QCOMPARE(found.isNull(), file.isNull());
+}
+
+namespace {
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+void TestPlayerLauncher::theWindowOffersListeningWhereThereIsSound()
+{
+    const QString path = write(QStringLiteral("Heard.srt"),
+                               "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo\n");
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    FakeAudioInputFactory audio;
+    Platform withSound = desktop->platform();
+    withSound.audio = &audio;
+    for (const bool sound : {true, false}) {
+        std::unique_ptr<QQuickWindow> window(
+            PlayerLauncher::playFile(engine, sound ? withSound : desktop->platform(), path));
+        QVERIFY(window);
+        auto *listener = window->findChild<ListenController *>();
+        QCOMPARE(listener != nullptr, sound);
+        auto *button = findItem(window->contentItem(), QStringLiteral("listenButton"));
+        QVERIFY(button);
+        QCOMPARE(button->isVisible(), sound);
+        if (!sound)
+            continue;
+        // The button listens; what is heard goes nowhere but the matcher.
+        QMetaObject::invokeMethod(button, "clicked");
+        QCOMPARE(listener->state(), ListenController::Listening);
+        QVERIFY(audio.last() && audio.last()->running);
+        auto *view = findItem(window->contentItem(), QStringLiteral("listenView"));
+        QVERIFY(view && view->isVisible());
+        listener->cancel();
+        QVERIFY(!view->isVisible());
+    }
+}
+
+void TestPlayerLauncher::aListenFileThatCannotBeReadEndsTheLaunch()
+{
+    const QString missing = dir.filePath(QStringLiteral("no such recording.wav"));
+    ManualTimeSource time;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ERROR: cannot listen to .*no such recording.wav")));
+    QVERIFY(!PlayerLauncher::openListenFile(missing, time));
+
+    // The app says so and ends, before any window.
+    const QString film = write(QStringLiteral("Launch.srt"),
+                               "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo\n");
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), dir.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QDir().mkpath(dir.filePath(QStringLiteral("runtime")));
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue"), {QStringLiteral("--play"), film,
+                                                           QStringLiteral("--listen-file"), missing});
+    QVERIFY(app.waitForFinished(20000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 1);
+    QVERIFY2(app.readAllStandardError().contains("ERROR: cannot listen to"), "no error line");
 }
 
 QTEST_MAIN(TestPlayerLauncher)

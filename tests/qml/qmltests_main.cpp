@@ -15,11 +15,14 @@
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "support/FakeAudioInput.h"
 #include "support/FakeIdleTimer.h"
+#include "support/FakeSyncMatcher.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
+#include "sync/ListenController.h"
 #include "ui/AlertState.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
@@ -60,6 +63,26 @@ public:
                 timer->fire();
     }
     Q_INVOKABLE void advance(double seconds) { time.advance(seconds); }
+
+    /**
+     * A listener for `player` (owned by it) on a fake microphone, whose matcher locks at subtitle time
+     * `offset` after `lockAfter` seconds of sound (never when negative). `microphone` false: there is none.
+     */
+    Q_INVOKABLE ListenController *createListener(LUMSubtititlesViewController *player, double lockAfter,
+                                                 double offset, bool microphone)
+    {
+        audio.failOnStart = microphone ? std::nullopt : std::optional(AudioInput::Failure::NoDevice);
+        return new ListenController(*player, audio, [lockAfter, offset](const QList<LUMSubtitlePart> &) {
+            return std::make_unique<FakeSyncMatcher>(lockAfter < 0 ? std::nullopt : std::optional(lockAfter),
+                                                     SyncLock{offset, 1, FrameRateCorrection::None, lockAfter});
+        }, player);
+    }
+    /** The microphone of the latest listening hears `seconds` of sound. */
+    Q_INVOKABLE void hear(double seconds)
+    {
+        if (audio.last())
+            audio.last()->deliver(seconds);
+    }
     Q_INVOKABLE bool screenKeptAwake() const { return idleTimer.disabled; }
 
 private:
@@ -68,6 +91,7 @@ private:
     RecordingRating rating;
     RecordingAnalytics analytics;
     UserSettings settings;
+    FakeAudioInputFactory audio;
 };
 
 /** Makes the shared UI's state objects, which only C++ creates, for the QML tests. */

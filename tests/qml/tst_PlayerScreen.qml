@@ -37,6 +37,62 @@ TestCase {
         return item
     }
 
+    function listeningScreen(lockAfter, offset, microphone) {
+        const controller = playerFactory.createPlayer(5)
+        const listener = playerFactory.createListener(controller, lockAfter, offset, microphone)
+        const screen = createTemporaryObject(screenComponent, testCase,
+                                             { controller: controller, listener: listener })
+        verify(screen)
+        screen.forceActiveFocus()
+        return screen
+    }
+
+    function test_listeningIsOfferedOnlyWithAListener() {
+        verify(!child(createScreen(), "listenButton").visible)
+        verify(child(listeningScreen(-1, 0, true), "listenButton").visible)
+    }
+
+    function test_listeningShowsItsTimeAndCancels() {
+        const screen = listeningScreen(-1, 0, true)
+        mouseClick(child(screen, "listenButton"))
+        const view = child(screen, "listenView")
+        verify(view.visible)
+        compare(child(screen, "listenTitle").text, "Listening… 0:00")
+        verify(child(screen, "listenPrivacy").text.indexOf("Nothing is recorded") === 0)
+        playerFactory.hear(2)
+        compare(child(screen, "listenTitle").text, "Listening… 0:02")
+        // The player below waits: a key does nothing but Escape, which cancels.
+        keyClick(Qt.Key_Space)
+        verify(child(screen, "playStackView").visible)
+        keyClick(Qt.Key_Escape)
+        verify(!view.visible)
+        verify(child(screen, "playStackView").visible)
+        compare(child(screen, "subtitleLabel").text, "")
+    }
+
+    function test_aLockStartsThePlayer() {
+        const screen = listeningScreen(1, 4.5, true)
+        mouseClick(child(screen, "listenButton"))
+        playerFactory.hear(1)
+        tryVerify(() => !child(screen, "playStackView").visible)
+        verify(!child(screen, "listenView").visible)
+        verify(child(screen, "subtitlePlayerControls").visible)
+        compare(child(screen, "syncMessage").text, "Locked at 0:00:05")
+        compare(child(screen, "subtitleLabel").text, "cue 2")
+    }
+
+    function test_withoutAMicrophoneTheStartButtonsStillWork() {
+        const screen = listeningScreen(-1, 0, false)
+        mouseClick(child(screen, "listenButton"))
+        verify(child(screen, "listenView").visible)
+        compare(child(screen, "listenTitle").text, "No microphone found")
+        mouseClick(child(screen, "listenDismiss"))
+        verify(!child(screen, "listenView").visible)
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        verify(!child(screen, "playStackView").visible)
+        compare(child(screen, "subtitleLabel").text, "cue 0")
+    }
+
     function startedScreen() {
         const screen = createScreen()
         mouseClick(child(screen, "startAtFirstCueButton"))

@@ -1,0 +1,147 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Cinecue
+
+// Listening to the film: while it listens, the elapsed time, a quiet level meter and a way to
+// cancel; when it could not lock or hear, what went wrong in plain words. A lock needs no panel
+// (the player shows a brief message). Over everything, taking every tap while it is up.
+Item {
+    id: view
+
+    required property ListenController listener
+    property bool night: false
+    /** Over the start overlay, nothing shows behind the panel; over a running player, the cues dimly. */
+    property bool opaque: false
+
+    readonly property bool listening: view.listener !== null
+                                      && view.listener.state === ListenController.Listening
+    readonly property bool failed: view.listener !== null
+                                   && (view.listener.state === ListenController.CannotLock
+                                       || view.listener.state === ListenController.NoMicrophone
+                                       || view.listener.state === ListenController.AccessRefused)
+
+    objectName: "listenView"
+    visible: listening || failed
+
+    Rectangle {
+        anchors.fill: parent
+        color: view.opaque ? Theme.playerBackground : Theme.playerListenScrim
+    }
+    MouseArea {
+        // Nothing below takes taps or swipes while this is up.
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        id: card
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * Theme.screenMargin, Theme.alertMaximumWidth)
+        height: content.implicitHeight + 2 * Theme.alertPadding
+        radius: Theme.alertRadius
+        color: view.night ? Theme.playerNightSurface : Theme.alertBackground
+        border.color: view.night ? Theme.playerNightBorder : Theme.alertBorder
+        border.width: Theme.borderWidth
+
+        Column {
+            id: content
+            x: Theme.alertPadding
+            y: Theme.alertPadding
+            width: card.width - 2 * Theme.alertPadding
+            spacing: Theme.spacing
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Theme.spacingMedium
+                PlayerIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "microphone"
+                    night: view.night
+                    implicitWidth: 22
+                    implicitHeight: 22
+                    // Breathes gently with the sound while listening.
+                    opacity: view.listening ? 0.55 + 0.45 * (view.listener?.level ?? 0) : 0.55
+                    Behavior on opacity { NumberAnimation { duration: 150 } }
+                }
+                Label {
+                    objectName: "listenTitle"
+                    width: Math.min(implicitWidth, content.width - 30)
+                    text: view.listening ? view.listener.listeningText : (view.listener?.message ?? "")
+                    color: view.night ? Theme.playerNight : Theme.alertTitle
+                    font.pixelSize: Theme.fontSizeTitle
+                    font.bold: !view.listening
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            // The level meter: a thin line that fills with the loudness heard.
+            Rectangle {
+                objectName: "levelMeter"
+                visible: view.listening
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, 220)
+                height: 4
+                radius: 2
+                color: view.night ? Theme.playerNightBorder : Theme.separator
+                Rectangle {
+                    height: parent.height
+                    radius: parent.radius
+                    width: parent.width * (view.listener?.level ?? 0)
+                    color: view.night ? Theme.playerNightDim : Theme.secondaryText
+                    Behavior on width { NumberAnimation { duration: 120 } }
+                }
+            }
+
+            Label {
+                objectName: "listenDetail"
+                width: parent.width
+                text: view.listening ? qsTr("Let the film play where the device can hear its dialogue. "
+                                            + "This takes up to a minute and a half.")
+                                     : (view.listener?.detail ?? "")
+                color: view.night ? Theme.playerNightDim : Theme.alertMessage
+                font.pixelSize: Theme.fontSizeCaption
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Label {
+                objectName: "listenPrivacy"
+                visible: view.listening
+                width: parent.width
+                text: qsTr("Nothing is recorded: the sound is used on this device as it comes, then dropped.")
+                color: view.night ? Theme.playerNightDim : Theme.secondaryText
+                font.pixelSize: Theme.fontSizeCaption
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Theme.spacingLarge
+                AlertButton {
+                    objectName: "listenCancel"
+                    visible: view.listening
+                    text: qsTr("Cancel")
+                    textColor: view.night ? Theme.playerNight : Theme.alertAction
+                    onClicked: view.listener.cancel()
+                }
+                AlertButton {
+                    objectName: "listenRetry"
+                    visible: view.listener !== null && view.listener.state === ListenController.CannotLock
+                    text: qsTr("Try again")
+                    textColor: view.night ? Theme.playerNight : Theme.alertAction
+                    onClicked: view.listener.listen()
+                }
+                AlertButton {
+                    objectName: "listenDismiss"
+                    visible: view.failed
+                    isDefault: true
+                    text: qsTr("OK")
+                    textColor: view.night ? Theme.playerNight : Theme.alertAction
+                    onClicked: view.listener.dismiss()
+                }
+            }
+        }
+    }
+}
