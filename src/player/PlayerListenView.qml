@@ -61,7 +61,6 @@ Item {
                     implicitHeight: 22
                     // Breathes gently with the sound while listening.
                     opacity: view.listening ? 0.55 + 0.45 * (view.listener?.level ?? 0) : 0.55
-                    Behavior on opacity { NumberAnimation { duration: 150 } }
                 }
                 Label {
                     objectName: "listenTitle"
@@ -90,7 +89,6 @@ Item {
                     radius: parent.radius
                     width: parent.width * (view.listener?.level ?? 0)
                     color: view.night ? Theme.playerNightDim : Theme.secondaryText
-                    Behavior on width { NumberAnimation { duration: 120 } }
                 }
             }
 

@@ -11,6 +11,8 @@
 namespace {
 /** The level meter shows this many decibels below full scale as silence. */
 constexpr double levelFloorDecibels = 60;
+/** The level meter's step: a quarter second of sound. */
+constexpr qint64 levelStepSamples = AudioInput::sampleRate / 4;
 } // namespace
 
 ListenController::ListenController(LUMSubtititlesViewController &player, AudioInputFactory &audio,
@@ -84,6 +86,8 @@ void ListenController::listen()
     endSession();
     m_received = 0;
     m_fed = 0;
+    m_levelSum = 0;
+    m_levelSamples = 0;
     emit elapsedSecondsChanged();
     setLevel(0);
 
@@ -132,15 +136,23 @@ void ListenController::receive(const QList<qint16> &samples)
     // Only what fits in the listening time is heard.
     const qint64 room = qint64(maximumListenSeconds * AudioInput::sampleRate) - m_received;
     const QList<qint16> heard = samples.size() > room ? samples.first(std::max<qint64>(0, room)) : samples;
+    const qint64 secondsBefore = m_received / AudioInput::sampleRate;
     m_received += heard.size();
 
-    double sum = 0;
+    // The meter moves once a quarter second: the screen stays still between its steps, which keeps
+    // listening cheap where the window is drawn without a graphics processor.
     for (const qint16 sample : heard)
-        sum += double(sample) * double(sample);
-    const double rms = heard.isEmpty() ? 0 : std::sqrt(sum / double(heard.size())) / 32768.0;
-    const double decibels = rms > 0 ? 20 * std::log10(rms) : -levelFloorDecibels;
-    setLevel(std::clamp(1 + decibels / levelFloorDecibels, 0.0, 1.0));
-    emit elapsedSecondsChanged();
+        m_levelSum += double(sample) * double(sample);
+    m_levelSamples += heard.size();
+    if (m_levelSamples >= levelStepSamples) {
+        const double rms = std::sqrt(m_levelSum / double(m_levelSamples)) / 32768.0;
+        const double decibels = rms > 0 ? 20 * std::log10(rms) : -levelFloorDecibels;
+        setLevel(std::clamp(1 + decibels / levelFloorDecibels, 0.0, 1.0));
+        m_levelSum = 0;
+        m_levelSamples = 0;
+    }
+    if (m_received / AudioInput::sampleRate != secondsBefore)
+        emit elapsedSecondsChanged();
 
     if (!heard.isEmpty()) {
         MatcherWorker *worker = m_worker;

@@ -116,5 +116,7 @@ private:
     qint64 m_fed = 0;
     bool m_hearing = false;
     double m_level = 0;
+    double m_levelSum = 0;
+    qint64 m_levelSamples = 0;
     QString m_lockedMessage;
 };

@@ -52,7 +52,8 @@ private slots:
         QCOMPARE(f.listener->elapsedSeconds(), 23.0);
         QCOMPARE(f.listener->listeningText(), QStringLiteral("Listening… 0:23"));
         QVERIFY2(f.listener->level() > 0.85 && f.listener->level() < 1, qPrintable(QString::number(f.listener->level())));
-        f.input().deliver(0.1, 0.001);
+        // The meter steps once a quarter second: half a second of quiet brings it down.
+        f.input().deliver(0.5, 0.001);
         QVERIFY(f.listener->level() < 0.1);
 
         // The matcher is fed, and fed on a thread of its own.
