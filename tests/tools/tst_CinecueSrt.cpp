@@ -1,25 +1,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+#include "support/ToolRun.h"
 
-Run cinecueSrt(const QStringList &arguments)
+namespace {
+ToolRun cinecueSrt(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue-srt"), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return ToolRun::run(QStringLiteral("cinecue-srt"), arguments);
 }
 
 QString data(const char *name)
@@ -59,14 +49,14 @@ void TestCinecueSrt::summary()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, expected);
-    const Run run = cinecueSrt(arguments);
+    const ToolRun run = cinecueSrt(arguments);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(run.out).toJson(QJsonDocument::Compact), expected);
 }
 
 void TestCinecueSrt::cuesAsStoredDictionaries()
 {
-    const Run utf8 = cinecueSrt({data("film-utf8-crlf.srt")});
+    const ToolRun utf8 = cinecueSrt({data("film-utf8-crlf.srt")});
     QCOMPARE(utf8.exitCode, 0);
     const QJsonArray cues = QJsonDocument::fromJson(utf8.out).array();
     QCOMPARE(cues.size(), 3);
@@ -79,11 +69,11 @@ void TestCinecueSrt::cuesAsStoredDictionaries()
     QVERIFY(utf8.out.contains("\n    {")); // indented, like the library's files
 
     // The same windows-1251 bytes: the chosen catalogue entry reads them, the default does not.
-    const Run cyrillic = cinecueSrt({"--import-encoding", "8", data("film-cp1251-lf.srt")});
+    const ToolRun cyrillic = cinecueSrt({"--import-encoding", "8", data("film-cp1251-lf.srt")});
     QCOMPARE(cyrillic.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(cyrillic.out).array()[0].toObject()["text"].toString(),
              QString::fromUtf8("Куда мы идём?"));
-    const Run latin1 = cinecueSrt({data("film-cp1251-lf.srt")});
+    const ToolRun latin1 = cinecueSrt({data("film-cp1251-lf.srt")});
     QCOMPARE(latin1.exitCode, 0);
     QVERIFY(QJsonDocument::fromJson(latin1.out).array()[0].toObject()["text"].toString()
             != QString::fromUtf8("Куда мы идём?"));
@@ -115,7 +105,7 @@ void TestCinecueSrt::textOfACue()
     QFETCH(QStringList, arguments);
     QFETCH(int, cue);
     QFETCH(QString, text);
-    const Run run = cinecueSrt(arguments);
+    const ToolRun run = cinecueSrt(arguments);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(run.out).array()[cue].toObject()["text"].toString(), text);
 }
@@ -146,7 +136,7 @@ void TestCinecueSrt::failures()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, reason);
-    const Run run = cinecueSrt(arguments);
+    const ToolRun run = cinecueSrt(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(reason), run.err.constData());
@@ -164,7 +154,7 @@ void TestCinecueSrt::logLinesShowNoControlCharacters()
     file.write("1\r\n00:00:01,000 --> 00:00:02,000\r\n" + hostile + "\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n");
     file.close();
 
-    const Run run = cinecueSrt({"--verbose", "--summary", path});
+    const ToolRun run = cinecueSrt({"--verbose", "--summary", path});
     QCOMPARE(run.exitCode, 0);
     const QString log = QString::fromUtf8(run.err);
     QVERIFY2(log.contains(QStringLiteral("Text=\\x1B]0;owned\\x07\\x1B[2J\\x9B31m\\u{202E}evil")),
@@ -174,7 +164,7 @@ void TestCinecueSrt::logLinesShowNoControlCharacters()
                  qPrintable(QString::number(c.unicode(), 16)));
 
     // The file name is outside text too.
-    const Run missing = cinecueSrt({dir.filePath(QString::fromUtf8("gone\x1b[2J.srt"))});
+    const ToolRun missing = cinecueSrt({dir.filePath(QString::fromUtf8("gone\x1b[2J.srt"))});
     QCOMPARE(missing.exitCode, 2);
     QVERIFY2(missing.err.contains("gone\\x1B[2J.srt"), missing.err.toPercentEncoding(" =:/\n").constData());
     QVERIFY(!missing.err.contains('\x1b'));

@@ -1,24 +1,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
+
+#include "support/ToolRun.h"
 
 namespace {
 
-struct Run
+ToolRun cinecueSync(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cinecueSync(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue-sync"), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return ToolRun::run(QStringLiteral("cinecue-sync"), arguments, 120000);
 }
 
 QString data(const char *name)
@@ -51,7 +41,7 @@ private slots:
 
 void TestCinecueSync::locksOnItsFilm()
 {
-    const Run run = cinecueSync({QStringLiteral("--json"), data("film.srt"), data(recording)});
+    const ToolRun run = cinecueSync({QStringLiteral("--json"), data("film.srt"), data(recording)});
     QCOMPARE(run.exitCode, 0);
     const QJsonObject result = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(result.keys(), (QStringList{"lockedAfter", "offset", "ratio"}));
@@ -63,14 +53,14 @@ void TestCinecueSync::locksOnItsFilm()
 
 void TestCinecueSync::printsTheCorrectionInWords()
 {
-    const Run run = cinecueSync({data("film.srt"), data(recording)});
+    const ToolRun run = cinecueSync({data("film.srt"), data(recording)});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("ratio 1.04167 (24 \xe2\x86\x92 25)"), run.out.constData());
 }
 
 void TestCinecueSync::anotherFilmDoesNotLock()
 {
-    const Run run = cinecueSync({QStringLiteral("--json"), data("other-film.srt"), data(recording)});
+    const ToolRun run = cinecueSync({QStringLiteral("--json"), data("other-film.srt"), data(recording)});
     QCOMPARE(run.exitCode, 1);
     const QJsonObject result = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(result[QStringLiteral("locked")].toBool(true), false);
@@ -97,7 +87,7 @@ void TestCinecueSync::usageAndReadErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
-    const Run run = cinecueSync(arguments);
+    const ToolRun run = cinecueSync(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.startsWith("cinecue-sync: ") && run.err.contains(message), run.err.constData());
