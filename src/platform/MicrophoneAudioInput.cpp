@@ -34,7 +34,7 @@ void MicrophoneAudioInput::start()
     }
     m_converter = std::make_unique<AudioConverter>(format, sampleRate);
     m_source = new QAudioSource(device, format, this);
-    // About a tenth of a second at a time.
+    // Room for a fifth of a second of sound between reads.
     m_source->setBufferSize(format.bytesForDuration(200000));
     connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state != QAudio::StoppedState || !m_source)
