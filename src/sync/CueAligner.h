@@ -68,7 +68,6 @@ public:
     bool passes(const Placement &placement) const;
     /** Whether `earlier`, the search before `later`, found the same place clearly enough. */
     bool confirms(const Placement &earlier, const Placement &later) const;
-    void setThresholds(const Thresholds &thresholds) { m_thresholds = thresholds; }
     const Thresholds &thresholds() const { return m_thresholds; }
 
     /** Listening after this much audio adds nothing: placements are searched on the first part. */

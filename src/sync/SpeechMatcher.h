@@ -28,7 +28,6 @@ public:
 
     /** The last search's best placement, locked or not (for tracing and tuning). */
     const std::optional<CueAligner::Placement> &lastPlacement() const { return m_last; }
-    CueAligner &aligner() { return m_aligner; }
 
     /** Seconds of audio between searches. */
     static constexpr double searchInterval = 2;
