@@ -187,11 +187,7 @@ void ListenController::stopHearing()
     if (!m_hearing)
         return;
     m_hearing = false;
-    if (m_input) {
-        m_input->disconnect(this);
-        m_input->stop();
-        m_input->deleteLater();
-    }
+    dropInput();
     setLevel(0);
     // The matcher may still lock on what it has not yet worked through.
     if (m_fed >= m_received) {
@@ -230,16 +226,21 @@ void ListenController::applyLock(const SyncLock &lock)
     setState(Locked);
 }
 
+void ListenController::dropInput()
+{
+    if (!m_input)
+        return;
+    m_input->disconnect(this);
+    m_input->stop();
+    m_input->deleteLater();
+    m_input = nullptr;
+}
+
 void ListenController::endSession()
 {
     ++m_session;
     m_hearing = false;
-    if (m_input) {
-        m_input->disconnect(this);
-        m_input->stop();
-        m_input->deleteLater();
-        m_input = nullptr;
-    }
+    dropInput();
     if (m_thread) {
         // The matcher finishes the piece it is working on, without the screen waiting for it; what
         // was queued after it is dropped, and the worker and its thread go once it has finished.

@@ -95,6 +95,8 @@ private:
     void inputFailed(AudioInput::Failure failure);
     void matcherFed(quint64 session, qint64 samplesFed, const std::optional<SyncLock> &lock);
     void applyLock(const SyncLock &lock);
+    /** Stops the audio input and lets it go. */
+    void dropInput();
     /** Stops hearing; the matcher finishes what it was given. */
     void stopHearing();
     /** Stops hearing and matching; later reports of the matcher are ignored. */
