@@ -200,7 +200,7 @@ void LUMAppDelegate::presentPlayer(LUMSubtititlesViewController *player)
         delete player;
         return;
     }
-    QQuickWindow *window = PlayerLauncher::openPlayerWindow(*m_engine, player);
+    QQuickWindow *window = PlayerLauncher::openPlayerWindow(*m_engine, player, false);
     if (!window)
         return;
     qInfo().noquote() << QStringLiteral("Showing the player with %1 cues").arg(player->subtitleCount());
@@ -211,11 +211,12 @@ void LUMAppDelegate::showOverMainWindow(QQuickWindow *window) const
 {
     if (QQuickWindow *main = mainWindow()) {
         // Over the main window, which takes no input until the player closes.
+        // Both are set before the window is first shown: hiding a window just shown and showing it
+        // again could leave it unmapped under some window managers.
         window->setTransientParent(main);
         window->setModality(Qt::ApplicationModal);
-        window->hide();
-        window->show();
     }
+    window->show();
 }
 
 QQuickWindow *LUMAppDelegate::mainWindow() const
@@ -230,7 +231,8 @@ bool LUMAppDelegate::playFile(const QString &path)
 {
     if (!m_engine)
         return false;
-    QQuickWindow *player = PlayerLauncher::playFile(*m_engine, m_platform, path);
+    QQuickWindow *player =
+        PlayerLauncher::playFile(*m_engine, m_platform, path, PlayerLauncher::StateWriter::SingleInstance, false);
     if (!player)
         return false;
     showOverMainWindow(player);

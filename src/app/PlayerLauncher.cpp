@@ -18,7 +18,7 @@
 
 namespace PlayerLauncher {
 
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller)
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller, bool shown)
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Cinecue/player/PlayerWindow.qml")));
     // Listening belongs to the player: it goes with it.
@@ -27,7 +27,8 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController 
         : nullptr;
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue(controller)},
-         {QStringLiteral("listener"), QVariant::fromValue(listener)}});
+         {QStringLiteral("listener"), QVariant::fromValue(listener)},
+         {QStringLiteral("visible"), shown}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qWarning().noquote() << component.errorString();
@@ -81,7 +82,7 @@ std::unique_ptr<RecordingAudioInputFactory> openListenFile(const QString &path, 
     return recording;
 }
 
-QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path, StateWriter writer)
+QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path, StateWriter writer, bool shown)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -112,7 +113,7 @@ QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QStri
     controller->setFilmName(QFileInfo(path).fileName());
     controller->setPlaybackStateKey(QFileInfo(path).absoluteFilePath());
     controller->playbackStateStore().setWriteUnderLibraryLock(writer == StateWriter::AloneUnderLock);
-    return openPlayerWindow(engine, controller);
+    return openPlayerWindow(engine, controller, shown);
 }
 
 } // namespace PlayerLauncher

@@ -20,9 +20,10 @@ namespace PlayerLauncher {
 /**
  * Shows `controller` (cues and language already set) in a new player window of `engine`. The
  * window owns the controller and closes when the player closes. Where the player's platform has
- * audio, the window offers listening to the film. nullptr if the window cannot be made.
+ * audio, the window offers listening to the film. nullptr if the window cannot be made. With
+ * `shown` false the window starts hidden, for its opener to place over another and show.
  */
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller);
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller, bool shown = true);
 
 /** A player window for `cues` (at least one) in `language`, on `platform`'s services. */
 QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<LUMSubtitlePart> &cues,
@@ -56,6 +57,6 @@ enum class StateWriter {
  * cannot be read or holds no subtitle.
  */
 QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path,
-                       StateWriter writer = StateWriter::SingleInstance);
+                       StateWriter writer = StateWriter::SingleInstance, bool shown = true);
 
 } // namespace PlayerLauncher
