@@ -1,6 +1,9 @@
 #include "library/LUMDownloadedSubtitlesListService.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -47,47 +50,73 @@ QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::getSubtitleList
 
 QList<LUMSubtitleDescription> LUMDownloadedSubtitlesListService::readSubtitleList()
 {
-    const QMutexLocker lock(&filesLock());
-    const auto read = JsonFile::readArray(getSubtitlePath(), u"ERROR parsing JSON in subtitles list: %1"_s);
-    if (!read)
-        return {};
-    const QJsonArray &foundation = *read;
-    qInfo().noquote() << "Subtitle list read";
-    QList<LUMSubtitleDescription> list;
-    list.reserve(foundation.size());
-    for (const QJsonValue &element : foundation) {
-        const QJsonObject dictionary = element.toObject();
-        qInfo().noquote() << u"Item: "_s + Logging::escaped(JsonFile::compactText(element));
-        list.append(LUMSubtitleDescription::initWithDictionary(dictionary));
-    }
-    return list;
+    return readForChange().value_or(QList<LUMSubtitleDescription>());
 }
 
-void LUMDownloadedSubtitlesListService::writeSubtitleList(const QList<LUMSubtitleDescription> &list)
+std::optional<QList<LUMSubtitleDescription>> LUMDownloadedSubtitlesListService::readForChange()
+{
+    const QMutexLocker lock(&filesLock());
+    const JsonFile::ReadOutcome read = JsonFile::readDocument(getSubtitlePath());
+    if (read.status == JsonFile::ReadOutcome::Missing)
+        return QList<LUMSubtitleDescription>();
+    const QJsonArray foundation = read.document.array();
+    const bool records = read.status == JsonFile::ReadOutcome::Read && read.document.isArray()
+        && std::all_of(foundation.begin(), foundation.end(), [](const QJsonValue &entry) { return entry.isObject(); });
+    if (!records) {
+        qWarning().noquote() << u"ERROR parsing JSON in subtitles list: %1"_s.arg(
+            read.status == JsonFile::ReadOutcome::Damaged ? read.reason : u"the file holds no list of records"_s);
+        if (JsonFile::keepDamagedCopy(getSubtitlePath()).isEmpty())
+            return std::nullopt;
+        return QList<LUMSubtitleDescription>();
+    }
+    qInfo().noquote() << "Subtitle list read";
+    qInfo().noquote() << u"Items: %1"_s.arg(foundation.size());
+    for (const QJsonValue &element : foundation)
+        qCDebug(lcContent).noquote() << u"Item: "_s + Logging::escaped(JsonFile::compactText(element));
+    return getSubtitleListFromFoundation(foundation);
+}
+
+JsonFile::WriteOutcome LUMDownloadedSubtitlesListService::writeSubtitleList(const QList<LUMSubtitleDescription> &list)
 {
     const QMutexLocker lock(&filesLock());
     // Descriptions hold only texts, so the tree is always valid JSON and serialisation cannot fail.
     const QByteArray bytes = QJsonDocument(getFoundationFromSubtitleList(list)).toJson(QJsonDocument::Indented);
-    if (!JsonFile::writeAtomically(getSubtitlePath(), bytes))
+    const JsonFile::WriteOutcome written = JsonFile::writeAtomically(getSubtitlePath(), bytes);
+    if (!written)
         qWarning().noquote() << "ERROR: couldn't create subtitle list - Write failed.";
+    return written;
 }
 
-void LUMDownloadedSubtitlesListService::appendToSubtitleList(const LUMSubtitleDescription &description)
+JsonFile::WriteOutcome LUMDownloadedSubtitlesListService::appendToSubtitleList(
+    const QList<LUMSubtitleDescription> &descriptions)
 {
     const QMutexLocker lock(&filesLock());
-    QList<LUMSubtitleDescription> list = readSubtitleList();
-    list.append(description);
-    writeSubtitleList(list);
+    std::optional<QList<LUMSubtitleDescription>> list = readForChange();
+    if (!list)
+        return {false, false, QCoreApplication::translate("LUMDownloadedSubtitlesListService",
+                                                          "The damaged list of subtitles could not be set aside.")};
+    list->append(descriptions);
+    return writeSubtitleList(*list);
 }
 
-void LUMDownloadedSubtitlesListService::removeFromSubtitleList(const LUMSubtitleDescription &description)
+JsonFile::WriteOutcome LUMDownloadedSubtitlesListService::removeFromSubtitleList(const LUMSubtitleDescription &description)
 {
     const QMutexLocker lock(&filesLock());
-    QList<LUMSubtitleDescription> list = readSubtitleList();
-    const auto match = std::find_if(list.begin(), list.end(), [&description](const LUMSubtitleDescription &entry) {
+    std::optional<QList<LUMSubtitleDescription>> list = readForChange();
+    if (!list)
+        return {false, false, QCoreApplication::translate("LUMDownloadedSubtitlesListService",
+                                                          "The damaged list of subtitles could not be set aside.")};
+    const auto match = std::find_if(list->begin(), list->end(), [&description](const LUMSubtitleDescription &entry) {
         return entry.IDSubtitleFile == description.IDSubtitleFile;
     });
-    if (match != list.end())
-        list.erase(match);
-    writeSubtitleList(list);
+    if (match != list->end())
+        list->erase(match);
+    return writeSubtitleList(*list);
+}
+
+QStringList LUMDownloadedSubtitlesListService::damagedCopies()
+{
+    const QFileInfo list(getSubtitlePath());
+    QStringList copies = QDir(list.path()).entryList({list.fileName() + u".damaged-*"_s}, QDir::Files, QDir::Name);
+    return copies;
 }

@@ -6,10 +6,15 @@
 #include <QString>
 
 #include "model/LUMSubtitleDescription.h"
+#include "platform/JsonFile.h"
 
 /**
  * The list of subtitles in the library: "subtitleList.json" in the documents directory, one description
  * record per subtitle in the order they were added. No cache: every operation reads the file afresh.
+ *
+ * A list file that cannot be read (cut short, not JSON, not a list of records) is moved aside to
+ * "subtitleList.json.damaged-<UTC time>" before anything is written in its place; the cue files it
+ * named stay, to be found again by the cue store's storedSubtitleIDs().
  *
  * The library's files may change from more than one thread of the app (the library writes its list
  * on a worker thread, so that its screen never waits for the disk): every operation here holds
@@ -31,17 +36,27 @@ public:
     /** The list file's path. */
     QString getSubtitlePath();
 
-    /** The stored list; empty when there is no file or it cannot be parsed. */
+    /**
+     * The stored list; empty when there is no file or it cannot be parsed (a damaged file is then
+     * moved aside, see the class comment).
+     */
     QList<LUMSubtitleDescription> readSubtitleList();
 
-    /** Replaces the file with the list, atomically; a failure is only logged and leaves the old file. */
-    void writeSubtitleList(const QList<LUMSubtitleDescription> &list);
+    /** Replaces the file with the list, atomically; a failure is logged, reported and leaves the old file. */
+    JsonFile::WriteOutcome writeSubtitleList(const QList<LUMSubtitleDescription> &list);
 
-    /** Adds the description at the end (duplicates allowed). */
-    void appendToSubtitleList(const LUMSubtitleDescription &description);
+    /** Adds the descriptions at the end (duplicates allowed), in one write. */
+    JsonFile::WriteOutcome appendToSubtitleList(const QList<LUMSubtitleDescription> &descriptions);
+    JsonFile::WriteOutcome appendToSubtitleList(const LUMSubtitleDescription &description)
+    {
+        return appendToSubtitleList(QList<LUMSubtitleDescription>{description});
+    }
 
     /** Removes the first entry with the same IDSubtitleFile; writes the list back in every case. */
-    void removeFromSubtitleList(const LUMSubtitleDescription &description);
+    JsonFile::WriteOutcome removeFromSubtitleList(const LUMSubtitleDescription &description);
+
+    /** The copies of damaged list files kept beside the list, oldest first. */
+    QStringList damagedCopies();
 
     /** Held around every change of the library's files in this process (see the class comment). */
     static QRecursiveMutex &filesLock();
@@ -50,5 +65,11 @@ public:
     static QList<LUMSubtitleDescription> getSubtitleListFromFoundation(const QJsonArray &foundation);
 
 private:
+    /**
+     * The list to change and write back; nothing when the file is damaged and could not be moved
+     * aside, so that writing would lose it.
+     */
+    std::optional<QList<LUMSubtitleDescription>> readForChange();
+
     QString documentDirectory;
 };

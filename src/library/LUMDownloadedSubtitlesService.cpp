@@ -1,6 +1,8 @@
 #include "library/LUMDownloadedSubtitlesService.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,9 +22,43 @@ QString LUMDownloadedSubtitlesService::getDocumentDirectory()
     return documentDirectory;
 }
 
+namespace {
+constexpr QStringView cueFilePrefix = u"sub";
+constexpr QStringView cueFileSuffix = u".json";
+/** The list's file name between the cue files' prefix and suffix: no cue file may take it. */
+constexpr QStringView listFileNamePart = u"titleList";
+} // namespace
+
 QString LUMDownloadedSubtitlesService::safeFileNamePart(const QString &subtitleID)
 {
-    return JsonFile::safeFileNamePart(subtitleID);
+    const QString part = JsonFile::safeFileNamePart(subtitleID);
+    if (part.compare(listFileNamePart, Qt::CaseInsensitive) == 0)
+        return JsonFile::safeFileNamePart(subtitleID, true);
+    return part;
+}
+
+std::optional<QString> LUMDownloadedSubtitlesService::subtitleIDOfFileName(const QString &fileName)
+{
+    if (!fileName.startsWith(cueFilePrefix) || !fileName.endsWith(cueFileSuffix)
+        || fileName.size() < cueFilePrefix.size() + cueFileSuffix.size())
+        return std::nullopt;
+    const QString part = fileName.sliced(cueFilePrefix.size(), fileName.size() - cueFilePrefix.size() - cueFileSuffix.size());
+    if (part.compare(listFileNamePart, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return JsonFile::identifierOfFileNamePart(part);
+}
+
+QStringList LUMDownloadedSubtitlesService::storedSubtitleIDs()
+{
+    const QFileInfo base(getDocumentDirectory());
+    const QFileInfoList files = QDir(base.path()).entryInfoList(
+        {u"sub*.json"_s}, QDir::Files, QDir::Time | QDir::Reversed);
+    QStringList identifiers;
+    for (const QFileInfo &file : files) {
+        if (const std::optional<QString> identifier = subtitleIDOfFileName(file.fileName()))
+            identifiers.append(*identifier);
+    }
+    return identifiers;
 }
 
 QString LUMDownloadedSubtitlesService::getSubtitlePath(const QString &subtitleID)
@@ -47,7 +83,7 @@ QList<LUMSubtitlePart> LUMDownloadedSubtitlesService::getSubtitlesFromFoundation
     return subtitles;
 }
 
-bool LUMDownloadedSubtitlesService::writeSubtitles(const QList<LUMSubtitlePart> &subtitles, const QString &subtitleID)
+JsonFile::WriteOutcome LUMDownloadedSubtitlesService::writeSubtitles(const QList<LUMSubtitlePart> &subtitles, const QString &subtitleID)
 {
     // The seconds are the only numbers of a cue's dictionary, and JSON has no NaN or infinity.
     const bool valid = std::all_of(subtitles.begin(), subtitles.end(), [](const LUMSubtitlePart &part) {
@@ -55,16 +91,16 @@ bool LUMDownloadedSubtitlesService::writeSubtitles(const QList<LUMSubtitlePart> 
     });
     if (!valid) {
         qWarning().noquote() << "ERROR: couldn't create subtitles - not valid object.";
-        return false;
+        return {false, false, QCoreApplication::translate("LUMDownloadedSubtitlesService",
+                                                          "The subtitles hold a time that cannot be stored.")};
     }
     const QJsonArray foundation = getFoundationFromSubtitles(subtitles);
     // QJsonDocument cannot fail to serialise a valid tree, so there is no serialisation error to report.
     const QByteArray bytes = QJsonDocument(foundation).toJson(QJsonDocument::Indented);
-    if (!JsonFile::writeAtomically(getSubtitlePath(subtitleID), bytes)) {
+    const JsonFile::WriteOutcome written = JsonFile::writeAtomically(getSubtitlePath(subtitleID), bytes);
+    if (!written)
         qWarning().noquote() << "ERROR: couldn't create subtitles - Write failed.";
-        return false;
-    }
-    return true;
+    return written;
 }
 
 QList<LUMSubtitlePart> LUMDownloadedSubtitlesService::readSubtitles(const QString &subtitleID)
@@ -74,11 +110,12 @@ QList<LUMSubtitlePart> LUMDownloadedSubtitlesService::readSubtitles(const QStrin
         return {};
     const QJsonArray &foundation = *read;
     qInfo().noquote() << "Subtitles read";
+    qInfo().noquote() << u"Items: %1"_s.arg(foundation.size());
     QList<LUMSubtitlePart> subtitles;
     subtitles.reserve(foundation.size());
     for (const QJsonValue &element : foundation) {
         const QJsonObject dictionary = element.toObject();
-        qInfo().noquote() << u"Item: "_s + Logging::escaped(JsonFile::compactText(element));
+        qCDebug(lcContent).noquote() << u"Item: "_s + Logging::escaped(JsonFile::compactText(element));
         subtitles.append(LUMSubtitlePart::initWithDictionary(dictionary));
     }
     return subtitles;

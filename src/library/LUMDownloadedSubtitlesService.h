@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "model/LUMSubtitlePart.h"
+#include "platform/JsonFile.h"
 
 /**
  * The cues of every subtitle in the library: one pretty-printed JSON file per subtitle in the documents
@@ -25,15 +26,17 @@ public:
     /**
      * The cue file of a subtitle identifier. Characters that could lead outside the documents directory
      * ("/", "\", NUL, a leading ".") and "%" are written as "%" and two hex digits, so every identifier has
-     * its own file in that directory; ordinary identifiers ("1954", "Film.srt") are used as they are.
+     * its own file in that directory; ordinary identifiers ("1954", "Film.srt") are used as they are. An
+     * identifier whose file would be another file of the library ("titleList" would give the list,
+     * "subtitleList.json") has its first character written so too.
      */
     QString getSubtitlePath(const QString &subtitleID);
 
     static QJsonArray getFoundationFromSubtitles(const QList<LUMSubtitlePart> &subtitles);
     static QList<LUMSubtitlePart> getSubtitlesFromFoundation(const QJsonArray &foundation);
 
-    /** Writes the cue file atomically, replacing an earlier one; false (and a log line) on failure. */
-    bool writeSubtitles(const QList<LUMSubtitlePart> &subtitles, const QString &subtitleID);
+    /** Writes the cue file atomically, replacing an earlier one; a failure is logged and reported. */
+    JsonFile::WriteOutcome writeSubtitles(const QList<LUMSubtitlePart> &subtitles, const QString &subtitleID);
 
     /** The stored cues; empty when there is no file or it cannot be parsed. */
     QList<LUMSubtitlePart> readSubtitles(const QString &subtitleID);
@@ -43,6 +46,12 @@ public:
 
     /** The file name part for an identifier (see getSubtitlePath). */
     static QString safeFileNamePart(const QString &subtitleID);
+
+    /** The identifier whose cue file is named `fileName`; nothing for any other file. */
+    static std::optional<QString> subtitleIDOfFileName(const QString &fileName);
+
+    /** The identifiers of every cue file in the documents directory, the oldest file first. */
+    QStringList storedSubtitleIDs();
 
 private:
     QString documentDirectory;

@@ -8,7 +8,14 @@ bool needsEscape(char16_t c)
 }
 } // namespace
 
+Q_LOGGING_CATEGORY(lcContent, "cinecue.content", QtInfoMsg)
+
 namespace Logging {
+void showContent(bool show)
+{
+    const_cast<QLoggingCategory &>(lcContent()).setEnabled(QtDebugMsg, show);
+}
+
 void install()
 {
     qSetMessagePattern(QStringLiteral("%{message}"));

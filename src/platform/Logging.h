@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringView>
 
@@ -19,4 +20,16 @@ void install();
  * itself is never changed: only its logged form.
  */
 QString escaped(QStringView text);
+} // namespace Logging
+
+/**
+ * Log lines that carry outside contents in full (a downloaded file, every entry of a stored list):
+ * off unless asked for, with a tool's --verbose or QT_LOGGING_RULES="cinecue.content.debug=true".
+ * Everywhere else the log names sizes and counts.
+ */
+Q_DECLARE_LOGGING_CATEGORY(lcContent)
+
+namespace Logging {
+/** Lets the content lines through (a tool's --verbose). */
+void showContent(bool show);
 } // namespace Logging

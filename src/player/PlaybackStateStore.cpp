@@ -53,12 +53,18 @@ const auto correctionKey = "correction"_L1;
 const auto resumeKey = "resumeAt"_L1;
 const auto frameRateKey = "frameRate"_L1;
 
-std::optional<double> finiteNumber(const QJsonValue &value)
+/** A number of the file within [minimum, maximum]; nothing for anything else. */
+std::optional<double> numberWithin(const QJsonValue &value, double minimum, double maximum)
 {
-    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+    if (!value.isDouble() || !(value.toDouble() >= minimum && value.toDouble() <= maximum))
         return std::nullopt;
     return value.toDouble();
 }
+
+/** Beyond these a stored value is no film's: the file was damaged or written by something else. */
+constexpr double longestFilm = 100 * 3600;
+constexpr double largestShift = 24 * 3600;
+constexpr double highestFrameRate = 1000;
 } // namespace
 
 double FrameRateCorrection::factor(Kind kind)
@@ -123,14 +129,10 @@ QJsonObject PlaybackState::toJson() const
 PlaybackState PlaybackState::fromJson(const QJsonObject &object)
 {
     PlaybackState state;
-    state.shift = finiteNumber(object.value(shiftKey)).value_or(0);
+    state.shift = numberWithin(object.value(shiftKey), -largestShift, largestShift).value_or(0);
     state.correction = FrameRateCorrection::fromStoredName(object.value(correctionKey).toString());
-    state.resumeAt = finiteNumber(object.value(resumeKey));
-    if (state.resumeAt && *state.resumeAt < 0)
-        state.resumeAt.reset();
-    state.frameRate = finiteNumber(object.value(frameRateKey));
-    if (state.frameRate && *state.frameRate <= 0)
-        state.frameRate.reset();
+    state.resumeAt = numberWithin(object.value(resumeKey), 0, longestFilm);
+    state.frameRate = numberWithin(object.value(frameRateKey), 1, highestFrameRate);
     return state;
 }
 
@@ -155,21 +157,18 @@ QString PlaybackStateStore::keyFor(const QString &identifier)
     return JsonFile::safeFileNamePart(identifier);
 }
 
-QJsonObject PlaybackStateStore::readAll() const
+QJsonObject PlaybackStateStore::readAll(bool toReplace) const
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        const QString reason = error.error != QJsonParseError::NoError
-            ? u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset)
-            : u"the file holds no object"_s;
+    const JsonFile::ReadOutcome read = JsonFile::readDocument(filePath());
+    if (read.status == JsonFile::ReadOutcome::Read && read.document.isObject())
+        return read.document.object();
+    if (read.status != JsonFile::ReadOutcome::Missing) {
+        const QString reason = read.status == JsonFile::ReadOutcome::Damaged ? read.reason : u"the file holds no object"_s;
         qWarning().noquote() << u"ERROR: ignoring the damaged playback state: %1"_s.arg(reason);
-        return {};
+        if (toReplace)
+            JsonFile::keepDamagedCopy(filePath());
     }
-    return document.object();
+    return {};
 }
 
 bool PlaybackStateStore::writeAll(const QJsonObject &all) const
@@ -183,7 +182,7 @@ bool PlaybackStateStore::writeAll(const QJsonObject &all) const
             return false;
         }
     }
-    if (!JsonFile::writeAtomically(filePath(), QJsonDocument(all).toJson(QJsonDocument::Indented))) {
+    if (!JsonFile::writeAtomically(filePath(), QJsonDocument(all).toJson(QJsonDocument::Indented)).written) {
         qWarning().noquote() << "ERROR: couldn't save the playback state - Write failed.";
         return false;
     }
@@ -193,13 +192,13 @@ bool PlaybackStateStore::writeAll(const QJsonObject &all) const
 PlaybackState PlaybackStateStore::read(const QString &identifier) const
 {
     const QMutexLocker lock(&stateFileLock);
-    return PlaybackState::fromJson(readAll().value(keyFor(identifier)).toObject());
+    return PlaybackState::fromJson(readAll(false).value(keyFor(identifier)).toObject());
 }
 
 bool PlaybackStateStore::write(const QString &identifier, const PlaybackState &state) const
 {
     const QMutexLocker lock(&stateFileLock);
-    QJsonObject all = readAll();
+    QJsonObject all = readAll(true);
     const QString key = keyFor(identifier);
     if (state.isEmpty()) {
         if (!all.contains(key) && QFile::exists(filePath()))
@@ -214,7 +213,7 @@ bool PlaybackStateStore::write(const QString &identifier, const PlaybackState &s
 void PlaybackStateStore::remove(const QString &identifier) const
 {
     const QMutexLocker lock(&stateFileLock);
-    QJsonObject all = readAll();
+    QJsonObject all = readAll(true);
     const QString key = keyFor(identifier);
     if (!all.contains(key))
         return;

@@ -53,7 +53,8 @@ struct PlaybackState
  * The player's per-subtitle state: "playbackState.json" in the documents directory, one JSON object
  * keyed by subtitle identifier (encoded as the cue files' names are), written whole and atomically.
  * A file opened outside the library is keyed by its absolute path. No cache: every operation reads
- * the file afresh. A damaged file reads as empty (with a log line) and is replaced by the next write.
+ * the file afresh. A damaged file reads as empty (with a log line); a change moves it aside to
+ * "playbackState.json.damaged-<UTC time>" and starts a new file. Values out of any film's range are ignored.
  */
 class PlaybackStateStore
 {
@@ -81,7 +82,8 @@ public:
     void setWriteUnderLibraryLock(bool underLock) { m_underLock = underLock; }
 
 private:
-    QJsonObject readAll() const;
+    /** The whole file; `toReplace`: a damaged file is moved aside, as it is about to be replaced. */
+    QJsonObject readAll(bool toReplace) const;
     bool writeAll(const QJsonObject &all) const;
 
     QString m_directory;

@@ -13,7 +13,10 @@
 #include <sys/resource.h>
 
 #include "library/LUMDownloadedSubtitlesListService.h"
+#include "platform/Logging.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/SmallDisk.h"
 
 using namespace Qt::StringLiterals;
 
@@ -79,9 +82,10 @@ private slots:
     void removeOfUnknownRewritesUnchanged();
     void removingTheLastEntryLeavesAnEmptyArray();
     void recordsRoundTripThroughTheFile();
-    void unparsableFileReadsEmptyAndIsReplacedByAppend_data();
-    void unparsableFileReadsEmptyAndIsReplacedByAppend();
-    void writeFailureIsLoggedAndKeepsNothing();
+    void aDamagedListIsKeptAsideBeforeAnAppendReplacesIt_data();
+    void aDamagedListIsKeptAsideBeforeAnAppendReplacesIt();
+    void writeFailureIsLoggedAndReported();
+    void aFullDiskLeavesTheListWhole();
     void writerKilledWhileWritingLeavesTheOldFileWhole();
 
 private:
@@ -125,11 +129,15 @@ void TestDownloadedSubtitlesList::firstStartIsEmptyAndFirstAppendCreatesTheFile(
     QCOMPARE(stored[0].toObject().value(u"IDSubtitleFile"_s), QJsonValue(u"1954"_s));
 
     const auto read = store.readSubtitleList();
-    QCOMPARE(log.lines.size(), 2);
-    QCOMPARE(log.lines[0], u"Subtitle list read"_s);
-    QVERIFY(log.lines[1].startsWith(u"Item: {"_s));
-    QVERIFY(log.lines[1].contains(u"\"IDSubtitleFile\":\"1954\""_s));
+    QCOMPARE(log.lines, QStringList({u"Subtitle list read"_s, u"Items: 1"_s}));
     QCOMPARE(ids(read), QStringList{u"1954"_s});
+    log.lines.clear();
+    Logging::showContent(true);
+    store.readSubtitleList();
+    Logging::showContent(false);
+    QCOMPARE(log.lines.size(), 3);
+    QVERIFY(log.lines[2].startsWith(u"Item: {"_s));
+    QVERIFY(log.lines[2].contains(u"\"IDSubtitleFile\":\"1954\""_s));
 }
 
 void TestDownloadedSubtitlesList::appendKeepsOrderAndDuplicates()
@@ -190,7 +198,7 @@ void TestDownloadedSubtitlesList::removingTheLastEntryLeavesAnEmptyArray()
 
     LogCapture log;
     QVERIFY(store.readSubtitleList().isEmpty());
-    QCOMPARE(log.lines, QStringList{u"Subtitle list read"_s});
+    QCOMPARE(log.lines, QStringList({u"Subtitle list read"_s, u"Items: 0"_s}));
 }
 
 void TestDownloadedSubtitlesList::recordsRoundTripThroughTheFile()
@@ -222,15 +230,16 @@ void TestDownloadedSubtitlesList::recordsRoundTripThroughTheFile()
     QCOMPARE(read[2].IMDBid, u"tt0057345"_s);
 }
 
-void TestDownloadedSubtitlesList::unparsableFileReadsEmptyAndIsReplacedByAppend_data()
+void TestDownloadedSubtitlesList::aDamagedListIsKeptAsideBeforeAnAppendReplacesIt_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("not JSON") << QByteArray("movieName=Film");
     QTest::newRow("cut off") << QByteArray("[\n    {\n        \"IDSubtitleFile\": \"1\"");
     QTest::newRow("object, not array") << QByteArray("{}");
+    QTest::newRow("array of no records") << QByteArray("[1, \"two\"]");
 }
 
-void TestDownloadedSubtitlesList::unparsableFileReadsEmptyAndIsReplacedByAppend()
+void TestDownloadedSubtitlesList::aDamagedListIsKeptAsideBeforeAnAppendReplacesIt()
 {
     QFETCH(QByteArray, content);
     QDir().mkpath(m_documents);
@@ -242,20 +251,59 @@ void TestDownloadedSubtitlesList::unparsableFileReadsEmptyAndIsReplacedByAppend(
     LUMDownloadedSubtitlesListService store;
     LogCapture log;
     QVERIFY(store.readSubtitleList().isEmpty());
-    QCOMPARE(log.lines.size(), 1);
+    QCOMPARE(log.lines.size(), 2);
     QVERIFY2(log.lines[0].startsWith(u"ERROR parsing JSON in subtitles list: "_s), qPrintable(log.lines[0]));
+    const QStringList copies = store.damagedCopies();
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(copies[0].startsWith(u"subtitleList.json.damaged-"_s));
+    QFile copy(m_documents + u'/' + copies[0]);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), content);
 
-    store.appendToSubtitleList(description(u"5"_s));
+    // Set aside once: later reads find no list, and an append starts a new one.
+    log.lines.clear();
+    QVERIFY(store.readSubtitleList().isEmpty());
+    QVERIFY(log.lines.isEmpty());
+    QVERIFY(store.appendToSubtitleList(description(u"5"_s)));
     QCOMPARE(ids(store.readSubtitleList()), QStringList{u"5"_s});
+    QCOMPARE(store.damagedCopies(), copies);
 }
 
-void TestDownloadedSubtitlesList::writeFailureIsLoggedAndKeepsNothing()
+void TestDownloadedSubtitlesList::writeFailureIsLoggedAndReported()
 {
-    QVERIFY(QDir().mkpath(m_listPath + u"/inside"_s)); // a folder where the file should go
     LUMDownloadedSubtitlesListService store;
+    QVERIFY(store.appendToSubtitleList(description(u"1"_s)));
     LogCapture log;
-    store.appendToSubtitleList(description(u"1"_s));
-    QCOMPARE(log.lines, QStringList{u"ERROR: couldn't create subtitle list - Write failed."_s});
+    JsonFile::WriteOutcome appended;
+    {
+        const FileSizeLimit limit(256); // the list of two entries no longer fits
+        QVERIFY(limit.isSet());
+        appended = store.appendToSubtitleList(description(u"2"_s));
+    }
+    QVERIFY(!appended);
+    QVERIFY(!appended.reason.isEmpty());
+    QCOMPARE(log.lines.constLast(), u"ERROR: couldn't create subtitle list - Write failed."_s);
+    QCOMPARE(ids(store.readSubtitleList()), QStringList{u"1"_s});
+}
+
+void TestDownloadedSubtitlesList::aFullDiskLeavesTheListWhole()
+{
+    SmallDisk disk(64 * 1024);
+    if (!disk.isMounted())
+        QSKIP("mounting a small file system needs root");
+    LUMDownloadedSubtitlesListService store(disk.path());
+    QList<LUMSubtitleDescription> thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty.append(description(QString::number(i)));
+    QVERIFY(store.writeSubtitleList(thirty));
+    QVERIFY(disk.fill());
+
+    const JsonFile::WriteOutcome appended = store.appendToSubtitleList(description(u"31"_s));
+    QVERIFY(!appended);
+    QVERIFY(appended.diskFull);
+    QCOMPARE(store.readSubtitleList(), thirty);
+    QVERIFY(!store.removeFromSubtitleList(description(u"0"_s)));
+    QCOMPARE(store.readSubtitleList(), thirty);
 }
 
 void TestDownloadedSubtitlesList::writerKilledWhileWritingLeavesTheOldFileWhole()

@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "library/LUMDownloadedSubtitlesService.h"
+#include "platform/JsonFile.h"
+#include "platform/Logging.h"
 #include "support/LogCapture.h"
 
 using namespace Qt::StringLiterals;
@@ -51,6 +53,7 @@ private slots:
     void fileNames_data();
     void fileNames();
     void hostileIdentifiersStayInside();
+    void theListIsNeverACueFile();
 
 private:
     QString m_documents;
@@ -86,11 +89,16 @@ void TestDownloadedSubtitles::writtenCuesReadBack()
 
     LogCapture log;
     const QList<LUMSubtitlePart> read = store.readSubtitles(u"1954"_s);
-    QCOMPARE(log.lines.size(), 4);
-    QCOMPARE(log.lines[0], u"Subtitles read"_s);
-    QVERIFY(log.lines[1].startsWith(u"Item: {"_s));
-    QVERIFY(log.lines[1].contains(u"\"text\":\"Hello\""_s));
-    QVERIFY(log.lines[3].contains(u"\"text\":\"Bye\""_s));
+    // The log counts the cues; their texts only when asked for.
+    QCOMPARE(log.lines, QStringList({u"Subtitles read"_s, u"Items: 3"_s}));
+    log.lines.clear();
+    Logging::showContent(true);
+    store.readSubtitles(u"1954"_s);
+    Logging::showContent(false);
+    QCOMPARE(log.lines.size(), 5);
+    QVERIFY(log.lines[2].startsWith(u"Item: {"_s));
+    QVERIFY(log.lines[2].contains(u"\"text\":\"Hello\""_s));
+    QVERIFY(log.lines[4].contains(u"\"text\":\"Bye\""_s));
 
     QCOMPARE(read.size(), cues.size());
     for (qsizetype i = 0; i < cues.size(); ++i) {
@@ -205,6 +213,9 @@ void TestDownloadedSubtitles::fileNames_data()
     QTest::newRow("climbing out") << "../../../etc/passwd" << "sub%2E.%2F..%2F..%2Fetc%2Fpasswd.json";
     QTest::newRow("percent") << "a%2Fb" << "suba%252Fb.json";
     QTest::newRow("empty") << "" << "sub.json";
+    // The list's own file is no subtitle's.
+    QTest::newRow("the list's name") << "titleList" << "sub%74itleList.json";
+    QTest::newRow("the list's name, other case") << "TITLELIST" << "sub%54ITLELIST.json";
 }
 
 void TestDownloadedSubtitles::fileNames()
@@ -215,6 +226,30 @@ void TestDownloadedSubtitles::fileNames()
     const QString path = store.getSubtitlePath(identifier);
     QCOMPARE(path, m_documents + u'/' + fileName);
     QCOMPARE(store.getDocumentDirectory(), m_documents + u"/sub"_s);
+    QCOMPARE(LUMDownloadedSubtitlesService::subtitleIDOfFileName(fileName), std::optional<QString>(identifier));
+}
+
+void TestDownloadedSubtitles::theListIsNeverACueFile()
+{
+    const QByteArray list = "[\n    {\"IDSubtitleFile\": \"1954\"}\n]\n";
+    QVERIFY(QDir().mkpath(m_documents));
+    QVERIFY(JsonFile::writeAtomically(m_documents + u"/subtitleList.json"_s, list));
+    LUMDownloadedSubtitlesService store;
+    QVERIFY(store.writeSubtitles(sampleCues(), u"titleList"_s));
+    QVERIFY(store.writeSubtitles(sampleCues(), u"1954"_s));
+    QFile older(store.getSubtitlePath(u"titleList"_s));
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+
+    QFile file(m_documents + u"/subtitleList.json"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), list);
+    QCOMPARE(store.readSubtitles(u"titleList"_s).size(), sampleCues().size());
+    // Only the cue files are stored subtitles, the oldest first.
+    QCOMPARE(store.storedSubtitleIDs(), QStringList({u"titleList"_s, u"1954"_s}));
+    QCOMPARE(LUMDownloadedSubtitlesService::subtitleIDOfFileName(u"subtitleList.json"_s), std::nullopt);
+    QCOMPARE(LUMDownloadedSubtitlesService::subtitleIDOfFileName(u"sub1954.orig"_s), std::nullopt);
+    QCOMPARE(LUMDownloadedSubtitlesService::subtitleIDOfFileName(u"playbackState.json"_s), std::nullopt);
 }
 
 void TestDownloadedSubtitles::hostileIdentifiersStayInside()

@@ -62,6 +62,8 @@ private slots:
     void storeKeepsEachIdentifierApart();
     void damagedFileIsIgnoredAndReplaced_data();
     void damagedFileIsIgnoredAndReplaced();
+    void valuesNoFilmHasAreIgnored_data();
+    void valuesNoFilmHasAreIgnored();
     void aPlayerAloneWritesOnlyWhileTheLibraryIsFree();
     void correctionMenuOrder_data();
     void correctionMenuOrder();
@@ -121,7 +123,7 @@ void TestPlaybackState::damagedFileIsIgnoredAndReplaced()
     {
         LogCapture log;
         PlayerFixture f(evenCues(5), u"eng"_s, true, u"1954"_s);
-        QCOMPARE(log.lines.filter(u"ERROR: ignoring the damaged playback state"_s).size(), 1);
+        QVERIFY(!log.lines.filter(u"ERROR: ignoring the damaged playback state"_s).isEmpty());
         // The player opens as if nothing was remembered.
         QVERIFY(f.controls().playStackViewVisible());
         QVERIFY(!f.player->resumeAvailable());
@@ -129,8 +131,38 @@ void TestPlaybackState::damagedFileIsIgnoredAndReplaced()
         f.player->hitBigPlay();
         f.player->handleKey(Qt::Key_BracketRight, u"]"_s);
     }
-    // The next write replaced it with a sound file.
+    // The next write replaced it with a sound file, and kept the damaged one beside it.
     QCOMPARE(PlaybackStateStore().read(u"1954"_s).shift, 0.1);
+    const QDir documents(JsonFile::documentsDirectory());
+    const QStringList copies = documents.entryList({u"playbackState.json.damaged-*"_s}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QFile copy(documents.filePath(copies[0]));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), bytes);
+}
+
+void TestPlaybackState::valuesNoFilmHasAreIgnored_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<PlaybackState>("read");
+    QTest::newRow("resume past any film") << QByteArray(R"({"resumeAt": 1e308})") << PlaybackState{};
+    QTest::newRow("resume before the start") << QByteArray(R"({"resumeAt": -5})") << PlaybackState{};
+    QTest::newRow("resume as text") << QByteArray(R"({"resumeAt": "3600"})") << PlaybackState{};
+    QTest::newRow("resume within a long film") << QByteArray(R"({"resumeAt": 36000})")
+                                               << PlaybackState{.resumeAt = 36000.0};
+    QTest::newRow("shift of years") << QByteArray(R"({"shift": -1e12})") << PlaybackState{};
+    QTest::newRow("frame rate of nothing") << QByteArray(R"({"frameRate": 1e-300})") << PlaybackState{};
+    QTest::newRow("frame rate past any camera") << QByteArray(R"({"frameRate": 1e9})") << PlaybackState{};
+    QTest::newRow("sound values, together") << QByteArray(R"({"shift": 1.5, "frameRate": 25, "resumeAt": 61})")
+                                            << PlaybackState{.shift = 1.5, .resumeAt = 61.0, .frameRate = 25.0};
+}
+
+void TestPlaybackState::valuesNoFilmHasAreIgnored()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(PlaybackState, read);
+    writeStateFile("{\"1954\": " + stored + "}");
+    QCOMPARE(PlaybackStateStore().read(u"1954"_s), read);
 }
 
 void TestPlaybackState::aPlayerAloneWritesOnlyWhileTheLibraryIsFree()
