@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
 
 #include "platform/Logging.h"
+#include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "player/PlaybackStateStore.h"
 #include "service/LUMSubtitlesService.h"
@@ -25,6 +27,17 @@ QList<SubtitleRowModel::Row> rowsOf(const QList<LUMSubtitleDescription> &descrip
         rows.append({description, poster.isEmpty() ? QUrl() : QUrl(poster)});
     }
     return rows;
+}
+
+/** A title from outside, cut to a length that a row and a log line can hold. */
+QString cutTitle(const QString &title)
+{
+    if (title.size() <= LUMDownloadedTableViewController::longestTitle)
+        return title;
+    qsizetype end = LUMDownloadedTableViewController::longestTitle;
+    if (title.at(end - 1).isHighSurrogate())
+        --end;
+    return title.left(end) + u'…';
 }
 } // namespace
 
@@ -54,6 +67,13 @@ LUMDownloadedTableViewController::LUMDownloadedTableViewController(const Platfor
         if (screen)
             screen->downloadErrorReceived();
     };
+    connect(m_alert, &AlertState::actionChosen, this, [this](bool defaultAction) {
+        if (m_alert->style() != DamagedListAlert)
+            return;
+        // "Not now" leaves the notice unanswered: it is put up again at the next start.
+        if (defaultAction)
+            recoverSubtitles();
+    });
 }
 
 LUMDownloadedTableViewController::~LUMDownloadedTableViewController() = default;
@@ -88,6 +108,62 @@ void LUMDownloadedTableViewController::viewDidAppear()
 void LUMDownloadedTableViewController::reloadList()
 {
     waitForFiles();
+    m_rows->setRows(rowsOf(m_downloadedSubtitlesListService.readSubtitleList()));
+    offerRecovery();
+}
+
+void LUMDownloadedTableViewController::offerRecovery()
+{
+    const QStringList copies = m_downloadedSubtitlesListService.damagedCopies();
+    if (copies.isEmpty() || copies.constLast() == m_offeredDamagedList
+        || copies.constLast() == m_platform.settings->answeredDamagedList())
+        return;
+    m_offeredDamagedList = copies.constLast();
+    const QString told = tr("The list of your subtitles could not be read. A copy of it was kept beside it, as "
+                            "“%1”.")
+                             .arg(m_offeredDamagedList);
+    const qsizetype recoverable = recoverableSubtitles().size();
+    if (recoverable == 0) {
+        m_platform.settings->setAnsweredDamagedList(m_offeredDamagedList);
+        m_alert->show(told, tr("Library problem"));
+        return;
+    }
+    m_alert->show(told + u' ' + tr("Subtitles whose files remain and can be put back in the library: %1.").arg(recoverable),
+                  tr("Library problem"), DamagedListAlert, tr("Not now"), tr("Recover"));
+}
+
+QList<LUMSubtitleDescription> LUMDownloadedTableViewController::recoverableSubtitles()
+{
+    QSet<QString> named;
+    for (const SubtitleRowModel::Row &row : m_rows->rows())
+        named.insert(row.description.IDSubtitleFile.value_or(QString()));
+    QList<LUMSubtitleDescription> recoverable;
+    for (const QString &identifier : m_downloadedSubtitlesService.storedSubtitleIDs()) {
+        if (named.contains(identifier))
+            continue;
+        LUMSubtitleDescription description;
+        description.movieName = identifier;
+        description.IDSubtitleFile = identifier;
+        description.setLanguage(u"srt"_s);
+        description.thumbURL = QString();
+        recoverable.append(description);
+    }
+    return recoverable;
+}
+
+void LUMDownloadedTableViewController::recoverSubtitles()
+{
+    waitForFiles();
+    const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
+    m_rows->setRows(rowsOf(m_downloadedSubtitlesListService.readSubtitleList()));
+    const QList<LUMSubtitleDescription> recoverable = recoverableSubtitles();
+    const JsonFile::WriteOutcome written = m_downloadedSubtitlesListService.appendToSubtitleList(recoverable);
+    if (!written) {
+        displayAlert(storageFailureMessage(tr("The recovered subtitles"), written), tr("Library problem"));
+        return;
+    }
+    m_platform.settings->setAnsweredDamagedList(m_offeredDamagedList);
+    qInfo().noquote() << u"Recovered %1 subtitles"_s.arg(recoverable.size());
     m_rows->setRows(rowsOf(m_downloadedSubtitlesListService.readSubtitleList()));
 }
 
@@ -137,7 +213,8 @@ void LUMDownloadedTableViewController::commitDeleteRow(int row)
     m_rows->removeRowAt(row);
     // The deletions run in the order they were made, so the list file's entries stand at the rows'
     // positions as they were when each was deleted.
-    m_fileWork.start([row, description = *description, listService = m_downloadedSubtitlesListService,
+    const QPointer<LUMDownloadedTableViewController> screen(this);
+    m_fileWork.start([screen, row, description = *description, listService = m_downloadedSubtitlesListService,
                       cueService = m_downloadedSubtitlesService]() mutable {
         const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
         QList<LUMSubtitleDescription> list = listService.readSubtitleList();
@@ -148,7 +225,17 @@ void LUMDownloadedTableViewController::commitDeleteRow(int row)
         } else if (const qsizetype equal = list.indexOf(description); equal >= 0) {
             list.removeAt(equal);
         }
-        listService.writeSubtitleList(list);
+        const JsonFile::WriteOutcome written = listService.writeSubtitleList(list);
+        if (!written) {
+            // The entry stays, so its cue file stays too; the row comes back.
+            QMetaObject::invokeMethod(screen, [screen, written, name = description.movieName.value_or(QString())] {
+                if (!screen)
+                    return;
+                screen->displayAlert(tr("“%1” could not be deleted: %2").arg(name, written.reason), tr("Storage problem"));
+                screen->reloadList();
+            });
+            return;
+        }
 
         const bool stillNamed = std::any_of(list.cbegin(), list.cend(), [&](const LUMSubtitleDescription &entry) {
             return entry.IDSubtitleFile == description.IDSubtitleFile;
@@ -215,7 +302,7 @@ void LUMDownloadedTableViewController::openURL(const QUrl &url)
 {
     const QString fileName = url.fileName();
     LUMSubtitleDescription description;
-    description.movieName = m_subtitleTitle.isEmpty() ? fileName : m_subtitleTitle;
+    description.movieName = m_subtitleTitle.isEmpty() ? fileName : cutTitle(m_subtitleTitle);
     description.setLanguage(u"srt"_s);
     description.IDSubtitleFile = fileName;
     if (m_thumbURL.isEmpty())
@@ -252,11 +339,27 @@ void LUMDownloadedTableViewController::receivedDownloadData()
     waitForFiles();
     // The identifier is free until the list names it: no other writer comes between.
     QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
-    const QList<LUMSubtitleDescription> library = m_downloadedSubtitlesListService.readSubtitleList();
-    description.IDSubtitleFile = distinctIdentifier(description.IDSubtitleFile.value_or(QString()), library);
+    // The rows hold the list as of the batch's start; the batch's own imports wait in m_pendingEntries.
+    if (m_pendingEntries.isEmpty())
+        m_rows->setRows(rowsOf(m_downloadedSubtitlesListService.readSubtitleList()));
+    QSet<QString> named;
+    for (const SubtitleRowModel::Row &row : m_rows->rows())
+        named.insert(row.description.IDSubtitleFile.value_or(QString()));
+    for (const LUMSubtitleDescription &pending : std::as_const(m_pendingEntries))
+        named.insert(pending.IDSubtitleFile.value_or(QString()));
+    // A name is taken by an entry, and by a cue file that no entry names (it may yet be recovered).
+    description.IDSubtitleFile = distinctIdentifier(description.IDSubtitleFile.value_or(QString()),
+                                                    [&](const QString &candidate) {
+                                                        return named.contains(candidate)
+                                                            || QFileInfo::exists(m_downloadedSubtitlesService.getSubtitlePath(candidate));
+                                                    });
     m_currentSubtitleDescription = description;
-    if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, *description.IDSubtitleFile))
-        m_downloadedSubtitlesListService.appendToSubtitleList(description);
+    const JsonFile::WriteOutcome written =
+        m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->subtitles, *description.IDSubtitleFile);
+    if (written)
+        m_pendingEntries.append(description);
+    else
+        displayAlert(storageFailureMessage(description.movieName.value_or(QString()), written), tr("Storage problem"));
     lock.unlock();
     importFinished();
 }
@@ -279,10 +382,32 @@ void LUMDownloadedTableViewController::downloadErrorReceived()
 void LUMDownloadedTableViewController::importFinished()
 {
     m_importRunning = false;
+    // A batch of imports is listed in one write: when the last is in, or after every few.
+    if (m_imports.isEmpty() || m_pendingEntries.size() >= importsPerListWrite) {
+        storePendingImports();
+        reloadList();
+    }
     if (m_imports.isEmpty())
         setThinking(false);
-    reloadList();
     startNextImport();
+}
+
+void LUMDownloadedTableViewController::storePendingImports()
+{
+    if (m_pendingEntries.isEmpty())
+        return;
+    const QList<LUMSubtitleDescription> entries = std::exchange(m_pendingEntries, {});
+    waitForFiles();
+    const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
+    const JsonFile::WriteOutcome written = m_downloadedSubtitlesListService.appendToSubtitleList(entries);
+    if (written)
+        return;
+    // Cue files that no entry names would only take space: each import had a name of its own.
+    for (const LUMSubtitleDescription &entry : entries)
+        m_downloadedSubtitlesService.deleteSubtitles(entry.IDSubtitleFile.value_or(QString()));
+    const QString first = entries.constFirst().movieName.value_or(QString());
+    const QString name = entries.size() == 1 ? first : tr("%1 and %2 more").arg(first).arg(entries.size() - 1);
+    displayAlert(storageFailureMessage(name, written), tr("Storage problem"));
 }
 
 void LUMDownloadedTableViewController::displayAlert(const QString &message, const QString &title)
@@ -291,14 +416,9 @@ void LUMDownloadedTableViewController::displayAlert(const QString &message, cons
 }
 
 QString LUMDownloadedTableViewController::distinctIdentifier(const QString &name,
-                                                             const QList<LUMSubtitleDescription> &library)
+                                                             const std::function<bool(const QString &)> &taken)
 {
-    QSet<QString> taken;
-    for (const LUMSubtitleDescription &entry : library) {
-        if (entry.IDSubtitleFile)
-            taken.insert(*entry.IDSubtitleFile);
-    }
-    if (!taken.contains(name))
+    if (!taken(name))
         return name;
     // " (2)", " (3)", … before ".srt" ("Film (2).srt"), or at the end of a name without it.
     const qsizetype extension = name.lastIndexOf(u".srt"_s);
@@ -306,9 +426,27 @@ QString LUMDownloadedTableViewController::distinctIdentifier(const QString &name
     const QString tail = extension < 0 ? QString() : name.mid(extension);
     for (int number = 2;; ++number) {
         const QString candidate = stem + u" ("_s + QString::number(number) + u')' + tail;
-        if (!taken.contains(candidate))
+        if (!taken(candidate))
             return candidate;
     }
+}
+
+QString LUMDownloadedTableViewController::distinctIdentifier(const QString &name,
+                                                             const QList<LUMSubtitleDescription> &library)
+{
+    QSet<QString> named;
+    for (const LUMSubtitleDescription &entry : library) {
+        if (entry.IDSubtitleFile)
+            named.insert(*entry.IDSubtitleFile);
+    }
+    return distinctIdentifier(name, [&named](const QString &candidate) { return named.contains(candidate); });
+}
+
+QString LUMDownloadedTableViewController::storageFailureMessage(const QString &name, const JsonFile::WriteOutcome &outcome)
+{
+    if (outcome.diskFull)
+        return tr("“%1” could not be stored: the disk is full. Free some space and try again.").arg(name);
+    return tr("“%1” could not be stored in the library: %2").arg(name, outcome.reason);
 }
 
 void LUMDownloadedTableViewController::setThinking(bool thinking)

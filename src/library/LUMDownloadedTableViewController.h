@@ -13,6 +13,7 @@
 #include "library/LUMDownloadedSubtitlesListService.h"
 #include "library/LUMDownloadedSubtitlesService.h"
 #include "model/LUMSubtitleDescription.h"
+#include "platform/JsonFile.h"
 #include "platform/Platform.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "service/ServiceAddresses.h"
@@ -118,8 +119,32 @@ public:
     /** An alert with `title`, `message` and an "OK" button. */
     void displayAlert(const QString &message, const QString &title);
 
-    /** The identifier under which an import named `name` is stored beside `library`'s subtitles. */
+    /**
+     * The identifier under which an import named `name` is stored: `name`, or "name (2).srt",
+     * "name (3).srt", … when `taken` says a name is taken.
+     */
+    static QString distinctIdentifier(const QString &name, const std::function<bool(const QString &)> &taken);
     static QString distinctIdentifier(const QString &name, const QList<LUMSubtitleDescription> &library);
+
+    /** What an alert says when `name` could not be stored, as `outcome` tells. */
+    static QString storageFailureMessage(const QString &name, const JsonFile::WriteOutcome &outcome);
+
+    /** Imports stored between two writes of the list, at most. */
+    static constexpr int importsPerListWrite = 50;
+    /** Titles of web links are cut to this many characters. */
+    static constexpr int longestTitle = 1000;
+
+    /** The styles of the screen's alert. */
+    enum AlertStyle { PlainAlert = 0, DamagedListAlert = 1 };
+    Q_ENUM(AlertStyle)
+
+    /**
+     * The subtitles whose cue files remain but that no entry of the list names, oldest file first,
+     * each named after its file.
+     */
+    QList<LUMSubtitleDescription> recoverableSubtitles();
+    /** Puts the recoverable subtitles back in the list, in one write. */
+    void recoverSubtitles();
 
 signals:
     void thinkingChanged();
@@ -144,7 +169,11 @@ private:
     void receivedDownloadData();
     void downloadErrorReceived();
     void importFinished();
+    /** Writes the imports stored since the last write to the list, in one write. */
+    void storePendingImports();
     void reloadList();
+    /** Once a session: tells of a damaged list copy not yet answered and offers the recovery. */
+    void offerRecovery();
     void setThinking(bool thinking);
 
     Platform m_platform;
@@ -168,6 +197,10 @@ private:
     /** Imports waiting for the one under way, in order. */
     QList<Import> m_imports;
     bool m_importRunning = false;
+    /** Imports whose cues are stored and whose entries wait for the next write of the list. */
+    QList<LUMSubtitleDescription> m_pendingEntries;
+    /** The damaged list copy whose notice is up (or was put up this session). */
+    QString m_offeredDamagedList;
     /** The deletions' file work, one at a time in order; last, so that it finishes before the rest goes. */
     QThreadPool m_fileWork;
 };

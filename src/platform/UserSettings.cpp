@@ -14,6 +14,7 @@ const QString ratedKey = QStringLiteral("rated");
 const QString subtitleProviderKey = QStringLiteral("subtitleProvider");
 const QString restApiKeyKey = QStringLiteral("restApiKey");
 const QString restUserNameKey = QStringLiteral("restUserName");
+const QString answeredDamagedListKey = QStringLiteral("answeredDamagedList");
 } // namespace
 
 UserSettings::UserSettings(QObject *parent)
@@ -156,4 +157,16 @@ void UserSettings::setRestUserName(const QString &name)
         return;
     write(restUserNameKey, trimmed);
     emit restUserNameChanged();
+}
+
+QString UserSettings::answeredDamagedList() const
+{
+    return m_settings.value(answeredDamagedListKey).toString();
+}
+
+void UserSettings::setAnsweredDamagedList(const QString &copyName)
+{
+    if (copyName == answeredDamagedList())
+        return;
+    write(answeredDamagedListKey, copyName);
 }

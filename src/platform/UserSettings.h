@@ -73,6 +73,10 @@ public:
     QString restUserName() const;
     void setRestUserName(const QString &name);
 
+    /** The damaged list copy whose notice the person answered; empty when none. */
+    QString answeredDamagedList() const;
+    void setAnsweredDamagedList(const QString &copyName);
+
 signals:
     void subtitleProviderChanged();
     void restApiKeyChanged();

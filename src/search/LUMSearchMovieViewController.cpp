@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QValidator>
 
+#include "library/LUMDownloadedTableViewController.h"
 #include "platform/AnalyticsReporter.h"
 #include "player/LUMSubtititlesViewController.h"
 #include "player/PlaybackStateStore.h"
@@ -48,6 +49,8 @@ LUMSearchMovieViewController::LUMSearchMovieViewController(const Platform &platf
     connect(m_alert, &AlertState::actionChosen, this, [this](bool defaultAction) {
         if (defaultAction && m_alert->style() == NoApiKeyAlert)
             emit subtitleServiceSettingsRequested();
+        if (defaultAction && m_alert->style() == StorageProblemAlert)
+            showSubtitles();
     });
 
     // The five callbacks hold the screen weakly and do nothing once it is gone.
@@ -430,12 +433,23 @@ void LUMSearchMovieViewController::receivedDownloadData()
     if (!m_currentSubtitleDescription)
         return;
     const QString subtitleID = m_currentSubtitleDescription->IDSubtitleFile.value_or(QString());
+    JsonFile::WriteOutcome stored;
     {
         // The cue file and the list entry naming it go in together, between the library's own changes.
         const QMutexLocker lock(&LUMDownloadedSubtitlesListService::filesLock());
-        if (m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->cues(), subtitleID)) {
-            m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
-            // The player lists the frame-rate corrections from the subtitle's own rate first.
+        stored = m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->cues(), subtitleID);
+        if (stored) {
+            stored = m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
+            const QList<LUMSubtitleDescription> list = m_downloadedSubtitlesListService.readSubtitleList();
+            const bool named = std::any_of(list.cbegin(), list.cend(), [&](const LUMSubtitleDescription &entry) {
+                return entry.IDSubtitleFile == subtitleID;
+            });
+            // A cue file that no entry names would only take space.
+            if (!stored && !named)
+                m_downloadedSubtitlesService.deleteSubtitles(subtitleID);
+        }
+        // The player lists the frame-rate corrections from the subtitle's own rate first.
+        if (stored) {
             if (const std::optional<double> rate = m_currentSubtitleDescription->movieFPS.value) {
                 const PlaybackStateStore states;
                 PlaybackState state = states.read(subtitleID);
@@ -443,6 +457,16 @@ void LUMSearchMovieViewController::receivedDownloadData()
                 states.write(subtitleID, state);
             }
         }
+    }
+    if (!stored) {
+        // Nothing says it was kept: the person may still watch it now.
+        setThinking(false);
+        setOverlayVisible(false);
+        m_alert->show(LUMDownloadedTableViewController::storageFailureMessage(
+                          m_currentSubtitleDescription->movieName.value_or(subtitleID), stored)
+                          + u' ' + tr("It can still be played now."),
+                      tr("Storage problem"), StorageProblemAlert, tr("Cancel"), tr("Play"));
+        return;
     }
     showSubtitles();
 }

@@ -190,7 +190,7 @@ public:
     Q_INVOKABLE void posterViewDismissed();
     void displayAlert(const QString &message, const QString &title);
     /** The styles of the screen's alert. */
-    enum AlertStyle { PlainAlert = 0, NoApiKeyAlert = 1 };
+    enum AlertStyle { PlainAlert = 0, NoApiKeyAlert = 1, StorageProblemAlert = 2 };
 
 signals:
     void searchTextChanged();

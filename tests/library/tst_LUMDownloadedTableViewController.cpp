@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include "library/LUMDownloadedSubtitlesListService.h"
@@ -31,6 +32,7 @@
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
+#include "support/SmallDisk.h"
 #include "ui/AlertState.h"
 #include "ui/SubtitleRowModel.h"
 
@@ -636,6 +638,167 @@ private slots:
         QCOMPARE(screen->alert()->title(), u"Download problem"_s);
         QVERIFY(screen->alert()->message().contains(u"“Night”"_s));
         QCOMPARE(snapshot(), before);
+    }
+
+    // --- Storage failures and damage ---------------------------------------------------------
+
+    void aFullDiskIsReportedAndLeavesTheLibraryWhole_data()
+    {
+        QTest::addColumn<qint64>("spare");
+        QTest::newRow("no room for the cues") << qint64(0);
+        QTest::newRow("room for the cues, not for the list") << qint64(2 * 4096);
+    }
+
+    void aFullDiskIsReportedAndLeavesTheLibraryWhole()
+    {
+        QFETCH(qint64, spare);
+        SmallDisk disk(512 * 1024, JsonFile::documentsDirectory());
+        if (!disk.isMounted())
+            QSKIP("mounting a small file system needs root");
+        QList<LUMSubtitleDescription> thirty;
+        for (int i = 0; i < 30; ++i) {
+            thirty.append(roundTrip(stored(QString::number(i), u"Film %1"_s.arg(i))));
+            QVERIFY(m_store.writeSubtitles(cues(QString::number(i)), QString::number(i)));
+        }
+        QVERIFY(m_list.writeSubtitleList(thirty));
+        QVERIFY(disk.fill(spare));
+        const QMap<QString, QByteArray> before = snapshot();
+        m_fakeNetwork.defaultResponse.body = srt(u"new"_s);
+        auto screen = library();
+        screen->viewDidLoad();
+        screen->viewDidAppear();
+
+        screen->handleOpenURL(QUrl(u"https://example.org/new.srt"_s), QUrl(), u"New Film"_s);
+        QVERIFY(importsDone(*screen));
+        QVERIFY(screen->alert()->visible());
+        QCOMPARE(screen->alert()->title(), u"Storage problem"_s);
+        QCOMPARE(screen->alert()->message(),
+                 u"“New Film” could not be stored: the disk is full. Free some space and try again."_s);
+        QCOMPARE(snapshot(), before); // no cue file without an entry
+        QCOMPARE(screen->rows()->count(), 30);
+
+        // A deletion that cannot be written keeps the row and its cues.
+        screen->alert()->close();
+        QVERIFY(disk.fill());
+        screen->commitDeleteRow(3);
+        QCOMPARE(screen->rows()->count(), 29);
+        screen->waitForFiles();
+        QTRY_COMPARE(screen->rows()->count(), 30);
+        QVERIFY(screen->alert()->message().startsWith(u"“Film 3” could not be deleted: "_s));
+        QCOMPARE(m_list.readSubtitleList(), thirty);
+        QCOMPARE(m_store.readSubtitles(u"3"_s).size(), 2);
+    }
+
+    void aListThatCannotBeWrittenLeavesNoCueFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes read-only files");
+        m_list.writeSubtitleList({stored(u"1954"_s, u"Rear Window"_s)});
+        QVERIFY(QFile::setPermissions(m_list.getSubtitlePath(), QFile::ReadOwner));
+        const QMap<QString, QByteArray> before = snapshot();
+        m_fakeNetwork.defaultResponse.body = srt(u"new"_s);
+        auto screen = library();
+        screen->viewDidLoad();
+        screen->handleOpenURL(QUrl(u"https://example.org/new.srt"_s), QUrl(), u"New Film"_s);
+        QVERIFY(importsDone(*screen));
+        QCOMPARE(screen->alert()->title(), u"Storage problem"_s);
+        QVERIFY(screen->alert()->message().startsWith(u"“New Film” could not be stored in the library: "_s));
+        QCOMPARE(snapshot(), before);
+    }
+
+    void aDamagedListIsToldOnceAndItsSubtitlesRecovered()
+    {
+        // Two subtitles whose list was lost, and a damaged list.
+        QVERIFY(m_store.writeSubtitles(cues(u"window"_s), u"1954"_s));
+        QVERIFY(m_store.writeSubtitles(cues(u"film"_s, 3), u"Film.srt"_s));
+        QFile older(m_store.getSubtitlePath(u"1954"_s));
+        QVERIFY(older.open(QIODevice::ReadWrite));
+        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        older.close();
+        QFile damaged(m_list.getSubtitlePath());
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("[\n    {\n        \"IDSubtitleFile\": \"19");
+        damaged.close();
+        m_settings->setAnsweredDamagedList(QString());
+
+        auto screen = library();
+        screen->viewDidLoad();
+        screen->viewDidAppear();
+        QCOMPARE(screen->rows()->count(), 0);
+        const QStringList copies = m_list.damagedCopies();
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(screen->alert()->visible());
+        QCOMPARE(screen->alert()->title(), u"Library problem"_s);
+        QVERIFY2(screen->alert()->message().contains(copies[0]), qPrintable(screen->alert()->message()));
+        QVERIFY(screen->alert()->message().endsWith(u"can be put back in the library: 2."_s));
+        QCOMPARE(screen->alert()->defaultText(), u"Recover"_s);
+
+        // "Not now": not again this session; asked again at the next start.
+        screen->alert()->choose(false);
+        screen->viewDidAppear();
+        QVERIFY(!screen->alert()->visible());
+        screen = library();
+        screen->viewDidAppear();
+        QVERIFY(screen->alert()->visible());
+
+        screen->alert()->choose(true);
+        QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({u"1954"_s, u"Film.srt"_s}));
+        QCOMPARE(screen->rows()->count(), 2);
+        QCOMPARE(screen->rows()->descriptionAt(1)->movieName, u"Film.srt"_s);
+        screen->didSelectRow(1);
+        QCOMPARE(m_players.size(), size_t(1));
+        QCOMPARE(textsOf(m_players.front()->subtitles()), QStringList({"film 1", "film 2", "film 3"}));
+        screen->commitDeleteRow(0);
+        screen->waitForFiles();
+        QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList{u"Film.srt"_s});
+        QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
+
+        // Answered: a later start says nothing more.
+        screen = library();
+        screen->viewDidAppear();
+        QVERIFY(!screen->alert()->visible());
+    }
+
+    void aBatchOfLinksIsListedInWritesOfMany()
+    {
+        // Two downloads are slow, so that the list can be looked at while they run.
+        const int many = LUMDownloadedTableViewController::importsPerListWrite;
+        m_fakeNetwork.respond = [many](const FakeNetworkAccessManager::Recorded &request) {
+            FakeNetworkAccessManager::Response response;
+            const int link = request.url().fileName().section(u'.', 0, 0).toInt();
+            response.body = srt(request.url().fileName());
+            response.delayMs = link == 1 || link == many + 1 ? 300 : 0;
+            return response;
+        };
+        auto screen = library();
+        screen->viewDidLoad();
+        const int links = many + 5;
+        for (int i = 0; i < links; ++i)
+            screen->handleOpenURL(QUrl(u"https://example.org/%1.srt"_s.arg(i)), QUrl(), QString());
+
+        // Listed together: nothing after the first import, the first many once they are in.
+        QTRY_COMPARE(m_fakeNetwork.requests.size(), 2);
+        QVERIFY(!QFile::exists(m_list.getSubtitlePath()));
+        QTRY_COMPARE(m_fakeNetwork.requests.size(), many + 2);
+        QCOMPARE(m_list.readSubtitleList().size(), many);
+        QVERIFY(importsDone(*screen));
+        const QList<LUMSubtitleDescription> list = m_list.readSubtitleList();
+        QCOMPARE(list.size(), links);
+        QCOMPARE(list.constLast().IDSubtitleFile, u"%1.srt"_s.arg(links - 1));
+        QCOMPARE(screen->rows()->count(), links);
+    }
+
+    void aLinksLongTitleIsCut()
+    {
+        m_fakeNetwork.defaultResponse.body = srt(u"long"_s);
+        auto screen = library();
+        screen->viewDidLoad();
+        const QString title = u"A"_s.repeated(LUMDownloadedTableViewController::longestTitle - 1) + u"😀 and more"_s;
+        screen->handleOpenURL(QUrl(u"https://example.org/long.srt"_s), QUrl(), title);
+        QVERIFY(importsDone(*screen));
+        const QString stored = m_list.readSubtitleList().value(0).movieName.value_or(QString());
+        // Cut before the character that would not fit whole.
+        QCOMPARE(stored, u"A"_s.repeated(LUMDownloadedTableViewController::longestTitle - 1) + u"…"_s);
     }
 };
 

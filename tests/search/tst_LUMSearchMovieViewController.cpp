@@ -561,7 +561,7 @@ private slots:
         QVERIFY(h.screen->alert()->visible());
     }
 
-    void thePlayerOpensEvenWhenStoringFailed()
+    void aSubtitleThatCouldNotBeStoredIsPlayedOnlyWhenAsked()
     {
         Harness h;
         h.load();
@@ -571,6 +571,17 @@ private slots:
         QVERIFY(h.preview(0));
         LogCapture log;
         QVERIFY(h.play());
+        // Nothing says it was kept; the person may still watch it.
+        QVERIFY(h.players.empty());
+        QVERIFY(h.screen->alert()->visible());
+        QCOMPARE(h.screen->alert()->title(), QStringLiteral("Storage problem"));
+        QVERIFY2(h.screen->alert()->message().contains(QStringLiteral("could not be stored in the library")),
+                 qPrintable(h.screen->alert()->message()));
+        QCOMPARE(h.screen->alert()->defaultText(), QStringLiteral("Play"));
+        QVERIFY(!h.screen->thinking());
+        QVERIFY(!h.screen->overlayVisible());
+
+        h.screen->alert()->choose(true);
         QCOMPARE(h.players.size(), 1);
         QCOMPARE(h.players[0]->subtitleCount(), 3);
         QVERIFY(h.list.readSubtitleList().isEmpty());

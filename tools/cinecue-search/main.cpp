@@ -277,13 +277,14 @@ int main(int argc, char *argv[])
     if (identifier.isEmpty())
         return fail(Failed, QStringLiteral("the result has no subtitle file identifier to store it under"));
     LUMDownloadedSubtitlesService cueStore(libraryDirectory);
-    if (!cueStore.writeSubtitles(service.cues(), identifier))
-        return fail(Failed, QStringLiteral("cannot write %1").arg(cueStore.getSubtitlePath(identifier)));
+    if (const auto written = cueStore.writeSubtitles(service.cues(), identifier); !written)
+        return fail(Failed, QStringLiteral("cannot write %1: %2").arg(cueStore.getSubtitlePath(identifier), written.reason));
     LUMDownloadedSubtitlesListService list(libraryDirectory);
-    const qsizetype entriesBefore = list.readSubtitleList().size();
-    list.appendToSubtitleList(chosen);
-    // The list store only logs a failed write: read it back.
-    if (list.readSubtitleList().size() != entriesBefore + 1)
-        return fail(Failed, QStringLiteral("cannot write %1").arg(list.getSubtitlePath()));
+    if (const auto written = list.appendToSubtitleList(chosen); !written) {
+        const QList<LUMSubtitleDescription> entries = list.readSubtitleList();
+        if (std::none_of(entries.cbegin(), entries.cend(), [&](const auto &entry) { return entry.IDSubtitleFile == identifier; }))
+            cueStore.deleteSubtitles(identifier); // no entry names it
+        return fail(Failed, QStringLiteral("cannot write %1: %2").arg(list.getSubtitlePath(), written.reason));
+    }
     return Found;
 }
