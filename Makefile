@@ -45,6 +45,7 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) --parallel $(JOBS) --target fuzz_ingest
 	mkdir -p $(FUZZ_BUILD)/corpus
 	cp -n tests/data/*.srt $(FUZZ_BUILD)/corpus/ 2>/dev/null || true
+	python3 fuzz/make-seeds.py $(FUZZ_BUILD)/corpus
 	$(FUZZ_BUILD)/bin/fuzz_ingest -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -max_len=65536 \
 	  -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
