@@ -128,7 +128,7 @@ void LUMDownloadedTableViewController::offerRecovery()
         m_alert->show(told, tr("Library problem"));
         return;
     }
-    m_alert->show(told + u' ' + tr("Subtitles whose files remain and can be put back in the library: %1.").arg(recoverable),
+    m_alert->show(told + u' ' + tr("Recover puts back the subtitles whose files remain (%1).").arg(recoverable),
                   tr("Library problem"), DamagedListAlert, tr("Not now"), tr("Recover"));
 }
 

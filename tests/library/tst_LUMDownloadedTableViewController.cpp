@@ -730,7 +730,7 @@ private slots:
         QVERIFY(screen->alert()->visible());
         QCOMPARE(screen->alert()->title(), u"Library problem"_s);
         QVERIFY2(screen->alert()->message().contains(copies[0]), qPrintable(screen->alert()->message()));
-        QVERIFY(screen->alert()->message().endsWith(u"can be put back in the library: 2."_s));
+        QVERIFY(screen->alert()->message().endsWith(u"Recover puts back the subtitles whose files remain (2)."_s));
         QCOMPARE(screen->alert()->defaultText(), u"Recover"_s);
 
         // "Not now": not again this session; asked again at the next start.
