@@ -9,7 +9,8 @@
 namespace {
 ToolRun cinecueSrt(const QStringList &arguments)
 {
-    return ToolRun::run(QStringLiteral("cinecue-srt"), arguments);
+    // Whatever the input, a run may not take the machine's memory.
+    return ToolRun::run(QStringLiteral("cinecue-srt"), arguments, 60000, 1u << 30);
 }
 
 QString data(const char *name)
@@ -31,6 +32,7 @@ private slots:
     void failures_data();
     void failures();
     void logLinesShowNoControlCharacters();
+    void anEndlessFileIsRefusedAtTheImportLimit();
 };
 
 void TestCinecueSrt::summary_data()
@@ -168,6 +170,15 @@ void TestCinecueSrt::logLinesShowNoControlCharacters()
     QCOMPARE(missing.exitCode, 2);
     QVERIFY2(missing.err.contains("gone\\x1B[2J.srt"), missing.err.toPercentEncoding(" =:/\n").constData());
     QVERIFY(!missing.err.contains('\x1b'));
+}
+
+void TestCinecueSrt::anEndlessFileIsRefusedAtTheImportLimit()
+{
+    // A device that never ends: refused once it passes the app's import limit, not read to its end.
+    const ToolRun run = cinecueSrt({QStringLiteral("/dev/zero")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err, QByteArray("cinecue-srt: cannot read /dev/zero: larger than 33554432 bytes\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCinecueSrt)

@@ -8,7 +8,8 @@ namespace {
 
 ToolRun cinecueSync(const QStringList &arguments)
 {
-    return ToolRun::run(QStringLiteral("cinecue-sync"), arguments, 120000);
+    // Whatever the input, a run may not take the machine's memory.
+    return ToolRun::run(QStringLiteral("cinecue-sync"), arguments, 120000, 1u << 30);
 }
 
 QString data(const char *name)
@@ -79,6 +80,8 @@ void TestCinecueSync::usageAndReadErrors_data()
                                                  << QByteArray("is not a WAV recording");
     QTest::newRow("a recording as the subtitle") << QStringList{data(recording), data(recording)}
                                                  << QByteArray("holds no subtitle");
+    QTest::newRow("an endless subtitle") << QStringList{"/dev/zero", data(recording)}
+                                         << QByteArray("cannot read /dev/zero: larger than 33554432 bytes");
     QTest::newRow("unknown detector") << QStringList{"--detector", "ears", data("film.srt"), data(recording)}
                                       << QByteArray("--detector is band or webrtc");
 }

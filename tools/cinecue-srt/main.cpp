@@ -6,7 +6,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,8 +16,10 @@
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
 #include "common/CommandLineTool.h"
+#include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
+#include "service/LUMSubtitlesService.h"
 
 namespace {
 
@@ -85,12 +86,11 @@ int main(int argc, char *argv[])
                                         .arg(AllEncodings::encodings().size() - 1));
     }
 
-    QFile file(files.first());
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), file.errorString()));
+    // The app's import limit: a larger file is refused without reading it to its end.
+    const BoundedFile::Outcome read = BoundedFile::read(files.first(), LUMSubtitlesService::maximumDownloadSize);
+    if (!read.bytes)
+        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), read.error));
+    const QByteArray &bytes = *read.bytes;
 
     QString text;
     if (asDownload) {

@@ -18,8 +18,10 @@
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
+#include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
+#include "service/LUMSubtitlesService.h"
 #include "sync/SpeechMatcher.h"
 #include "sync/WavReader.h"
 
@@ -76,11 +78,12 @@ int main(int argc, char *argv[])
     if (detectorName != QLatin1String("band") && detectorName != QLatin1String("webrtc"))
         return fail(UsageError, QStringLiteral("--detector is band or webrtc"));
 
-    QFile file(files[0]);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], file.errorString()));
+    // Read as the app reads an import: a file over its limit is refused without reading it to its end.
+    const BoundedFile::Outcome subtitle = BoundedFile::read(files[0], LUMSubtitlesService::maximumDownloadSize);
+    if (!subtitle.bytes)
+        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], subtitle.error));
     const QString text = SubtitleDecoding::convertUploadResult(
-        file.readAll(), SubtitleDecoding::storedEncodingPosition(UserSettings()));
+        *subtitle.bytes, SubtitleDecoding::storedEncodingPosition(UserSettings()));
     const QList<LUMSubtitlePart> cues = SubtitleIngest::parseInTwoPasses(text);
     if (!SrtParser::succeeded(cues))
         return fail(UsageError, QStringLiteral("%1 holds no subtitle (found %2 cues)").arg(files[0]).arg(cues.size()));
