@@ -1,8 +1,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "support/ToolRun.h"
+#include "support/WavFile.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ private slots:
     void anotherFilmDoesNotLock();
     void usageAndReadErrors_data();
     void usageAndReadErrors();
+    void onlyTheTenMinutesThatCountAreRead();
 };
 
 void TestCinecueSync::locksOnItsFilm()
@@ -94,6 +97,20 @@ void TestCinecueSync::usageAndReadErrors()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.startsWith("cinecue-sync: ") && run.err.contains(message), run.err.constData());
+}
+
+void TestCinecueSync::onlyTheTenMinutesThatCountAreRead()
+{
+    // A recording whose data chunk claims 4 GB (37 hours at 16 kHz) of silence, in a sparse file that
+    // takes no room.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.wav"));
+    QVERIFY(writeLongWavFile(path, {}, 16000, 0xFFFFFFF0));
+
+    const ToolRun run = cinecueSync({"--json", data("film.srt"), path});
+    QCOMPARE(run.exitCode, 1);
+    const double heard = QJsonDocument::fromJson(run.out).object()[QStringLiteral("heard")].toDouble();
+    QVERIFY2(heard >= 600 && heard <= 603, run.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCinecueSync)
