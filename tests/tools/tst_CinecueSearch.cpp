@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserSettings.h"
 #include "support/CinecueSearchRun.h"
+#include "support/ManualTimeSource.h"
 #include "support/StandInProcess.h"
 
 using namespace Qt::StringLiterals;
@@ -192,7 +193,8 @@ void TestCinecueSearch::downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt()
 {
     const QStringList arguments{u"--languages"_s, u"eng"_s, u"--download"_s, u"1"_s, u"lighthouse"_s};
     {
-        SingleInstance runningApp(library());
+        ManualTimeSource time;
+        SingleInstance runningApp(library(), time);
         QVERIFY(runningApp.lockLibraryForWriting());
         const Run refused = cinecueSearch(arguments);
         QCOMPARE(refused.exitCode, 1);

@@ -30,6 +30,7 @@
 #include "common/CommandLineTool.h"
 #include "platform/Logging.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemTimeSource.h"
 #include "platform/UserSettings.h"
 #include "service/LUMIMDBImageService.h"
 #include "service/LUMSubtitlesService.h"
@@ -164,6 +165,7 @@ int main(int argc, char *argv[])
 
     // Where a download goes: DIR, or the app's library while no app runs for it.
     QString libraryDirectory;
+    SystemTimeSource clock;
     std::unique_ptr<SingleInstance> libraryLock;
     if (downloadNumber > 0) {
         if (parser.isSet(out)) {
@@ -172,7 +174,7 @@ int main(int argc, char *argv[])
                 return fail(Failed, QStringLiteral("cannot create %1").arg(libraryDirectory));
         } else {
             libraryDirectory = JsonFile::documentsDirectory();
-            libraryLock = std::make_unique<SingleInstance>(libraryDirectory);
+            libraryLock = std::make_unique<SingleInstance>(libraryDirectory, clock);
             if (!libraryLock->lockLibraryForWriting())
                 return fail(Failed, QStringLiteral("Cinecue is running and holds the library in %1: close it, "
                                                    "or store the download elsewhere with --out DIR")
