@@ -232,9 +232,8 @@ int main(int argc, char *argv[])
         return fail(Failed, QStringLiteral("the search failed"));
 
     const QList<LUMSubtitleDescription> results = service.searchResults();
-    const QByteArray json =
-        QJsonDocument(LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(results)).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    CommandLineTool::printJson(QJsonDocument(LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(results)),
+                               QJsonDocument::Indented);
     std::fflush(stdout);
     if (downloadNumber == 0)
         return Found;

@@ -125,7 +125,6 @@ int main(int argc, char *argv[])
             array.append(cue.getDictionaryFromSubtitlePart());
         output.setArray(array);
     }
-    const QByteArray json = output.toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    CommandLineTool::printJson(output, QJsonDocument::Indented);
     return Parsed;
 }
