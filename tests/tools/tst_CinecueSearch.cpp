@@ -60,6 +60,7 @@ private slots:
     void downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt();
     void downloadThatParsesIntoOneCueStoresNothing();
     void resultsKeepOutsideTextInJsonEscapes();
+    void verboseLinesNameTheEntriesOnlyWhenAskedFor();
 };
 
 void TestCinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder_data()
@@ -250,6 +251,21 @@ void TestCinecueSearch::resultsKeepOutsideTextInJsonEscapes()
                                 && c != QChar(0x2066)),
                  qPrintable(QString::number(c.unicode(), 16)));
     QCOMPARE(run.results().first().toObject()[u"movieName"_s].toString(), title);
+}
+
+void TestCinecueSearch::verboseLinesNameTheEntriesOnlyWhenAskedFor()
+{
+    // A download reads the list it appends to: its entries are contents, the count is not.
+    const QString dir = m_home->filePath(u"out"_s);
+    const QStringList download{u"--languages"_s, u"eng"_s, u"--download"_s, u"1"_s, u"--out"_s, dir, u"lighthouse"_s};
+    const Run quiet = cinecueSearch(download);
+    QVERIFY2(quiet.exitCode == 0, qPrintable(quiet.err));
+    QCOMPARE(quiet.err, QString());
+
+    const Run verbose = cinecueSearch(QStringList{u"--verbose"_s} + download);
+    QVERIFY2(verbose.exitCode == 0, qPrintable(verbose.err));
+    QVERIFY2(verbose.err.contains(u"\nItems: 1\n"_s), qPrintable(verbose.err));
+    QVERIFY2(verbose.err.contains(u"\nItem: {\"IDSubtitleFile\":\"1000001\""_s), qPrintable(verbose.err));
 }
 
 QTEST_GUILESS_MAIN(TestCinecueSearch)

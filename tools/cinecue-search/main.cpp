@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
         std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
         return Found;
     }
-    CommandLineTool::verbose = parser.isSet(verboseOption);
+    CommandLineTool::setVerbose(parser.isSet(verboseOption));
 
     const QStringList titles = parser.positionalArguments();
     if (titles.size() != 1 || titles.first().trimmed().isEmpty())

@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
         std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
         return Parsed;
     }
-    CommandLineTool::verbose = parser.isSet(verboseOption);
+    CommandLineTool::setVerbose(parser.isSet(verboseOption));
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return fail(UsageError, QStringLiteral("expected one FILE (see --help)"));

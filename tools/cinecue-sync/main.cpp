@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
         std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
         return Locked;
     }
-    CommandLineTool::verbose = parser.isSet(verboseOption);
+    CommandLineTool::setVerbose(parser.isSet(verboseOption));
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
         return fail(UsageError, QStringLiteral("expected FILM.srt and AUDIO.wav (see --help)"));

@@ -22,6 +22,13 @@ inline void messageHandler(QtMsgType type, const QMessageLogContext &, const QSt
         std::fprintf(stderr, "%s\n", qPrintable(Logging::escaped(message)));
 }
 
+/** --verbose: the app's log lines reach standard error, the ones with outside contents in full too. */
+inline void setVerbose(bool on)
+{
+    verbose = on;
+    Logging::showContent(on);
+}
+
 /** Names the program in its failure lines and sends Qt's log lines through `verbose`. */
 inline void install(const char *name)
 {
