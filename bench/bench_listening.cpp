@@ -140,7 +140,8 @@ int main(int argc, char *argv[])
             const QJsonObject entry = value.toObject();
             const QList<LUMSubtitlePart> cues = readCues(folder + u'/' + entry[QStringLiteral("subtitle")].toString());
             const WavReader::Result audio =
-                WavReader::read(folder + u'/' + entry[QStringLiteral("recording")].toString(), SyncMatcher::sampleRate);
+                WavReader::read(folder + u'/' + entry[QStringLiteral("recording")].toString(), SyncMatcher::sampleRate,
+                                qsizetype(SpeechMatcher::countedSeconds * SyncMatcher::sampleRate));
             if (cues.isEmpty() || !audio.error.isEmpty()) {
                 std::fprintf(stderr, "bench_listening: cannot read %s\n",
                              qPrintable(entry[QStringLiteral("recording")].toString()));

@@ -788,6 +788,10 @@
         <source>“%1” is not a WAV recording this app reads (PCM or 32-bit float).</source>
         <translation>„%1“ ist keine WAV-Aufnahme, die diese App lesen kann (PCM oder 32-Bit-Gleitkomma).</translation>
     </message>
+    <message>
+        <source>“%1” cannot be read: %2</source>
+        <translation>„%1“ lässt sich nicht lesen: %2</translation>
+    </message>
 </context>
 <context>
     <name>XmlRpcConnectionManager</name>

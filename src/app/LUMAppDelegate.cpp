@@ -14,6 +14,7 @@
 #include "app/PlayerLauncher.h"
 #include "model/LUMLanguages.h"
 #include "platform/AnalyticsReporter.h"
+#include "platform/Logging.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
@@ -56,7 +57,7 @@ bool LUMAppDelegate::openURL(const QUrl &url)
         return false;
     }
     // The desktop's file chooser is the system file dialog: no service returns to the app by a link.
-    qInfo().noquote() << QStringLiteral("Not a subtitle link: %1").arg(url.toDisplayString());
+    qInfo().noquote() << QStringLiteral("Not a subtitle link: %1").arg(Logging::escaped(url.toDisplayString()));
     return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include "platform/Logging.h"
+
 LUMMainTabBarController::LUMMainTabBarController(QObject *parent)
     : QObject(parent)
 {
@@ -18,7 +20,7 @@ void LUMMainTabBarController::setSelectedIndex(int index)
 
 void LUMMainTabBarController::handleOpenURL(const QUrl &url, const QUrl &thumbURL, const QString &title)
 {
-    qInfo().noquote() << QStringLiteral("Opening %1 in the library").arg(url.toDisplayString());
+    qInfo().noquote() << QStringLiteral("Opening %1 in the library").arg(Logging::escaped(url.toDisplayString()));
     setSelectedIndex(LibraryTab);
     emit libraryLinkReceived(url, thumbURL, title);
 }

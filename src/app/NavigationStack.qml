@@ -79,6 +79,7 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: (stackView.currentItem as Page)?.title ?? ""
+            textFormat: Text.PlainText
             color: Theme.primaryText
             font.bold: true
             font.pixelSize: Theme.fontSizeAction

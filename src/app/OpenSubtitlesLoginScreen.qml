@@ -38,6 +38,7 @@ Page {
                 text: !screen.controller.accountAvailable ? qsTr("No account needed")
                       : screen.controller.signedIn ? qsTr("Signed in as %1").arg(screen.controller.userName)
                       : qsTr("Account (optional)")
+                textFormat: Text.PlainText
                 color: Theme.primaryText
                 font.bold: true
                 font.pixelSize: Theme.fontSizeHeadline
@@ -97,6 +98,7 @@ Page {
                 wrapMode: Text.WordWrap
                 visible: text.length > 0 && screen.controller.accountAvailable
                 text: screen.controller.errorMessage
+                textFormat: Text.PlainText
                 color: Theme.primaryText
                 font.pixelSize: Theme.fontSizeBody
             }

@@ -1,6 +1,5 @@
 #include "app/PlayerLauncher.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,6 +9,7 @@
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
+#include "platform/BoundedFile.h"
 #include "platform/Platform.h"
 #include "platform/Logging.h"
 #include "service/LUMSubtitlesService.h"
@@ -84,20 +84,15 @@ std::unique_ptr<RecordingAudioInputFactory> openListenFile(const QString &path, 
 
 QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path, StateWriter writer, bool shown)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << QStringLiteral("ERROR: cannot open %1: %2")
-                                    .arg(Logging::escaped(path), Logging::escaped(file.errorString()));
+    // Read as an import is: a file over the import limit is refused without reading it to its end.
+    const BoundedFile::Outcome read = BoundedFile::read(path, LUMSubtitlesService::maximumDownloadSize);
+    if (!read.bytes) {
+        qWarning().noquote() << QStringLiteral("ERROR: cannot read %1: %2")
+                                    .arg(Logging::escaped(path), Logging::escaped(read.error));
         return nullptr;
     }
-    if (file.size() > LUMSubtitlesService::maximumDownloadSize) {
-        qWarning().noquote()
-            << QStringLiteral("ERROR: %1 is too large for a subtitle file").arg(Logging::escaped(path));
-        return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
     const QList<LUMSubtitlePart> cues =
-        SubtitleIngest::cuesOfImportedFile(bytes, SubtitleDecoding::storedEncodingPosition(*platform.settings));
+        SubtitleIngest::cuesOfImportedFile(*read.bytes, SubtitleDecoding::storedEncodingPosition(*platform.settings));
     if (!SrtParser::succeeded(cues)) {
         // The same words as cinecue-srt's: the player needs two cues, and a one-cue file is no exception.
         qWarning().noquote() << QStringLiteral("ERROR: %1: fewer than 2 cues (found %2): not a usable SubRip file")

@@ -95,6 +95,7 @@ Page {
                         return qsTr("No key set")
                     }
                 }
+                textFormat: Text.PlainText
             }
             Label {
                 objectName: "ownKeyNotUsed"
@@ -105,6 +106,7 @@ Page {
                 color: Theme.secondaryText
                 font.pixelSize: Theme.fontSizeBody
                 text: qsTr("Your key (%1) is kept, but not used in this run.").arg(screen.controller.maskedApiKey)
+                textFormat: Text.PlainText
             }
             TextField {
                 id: keyField

@@ -13,6 +13,7 @@
 #include "platform/DesktopPlatform.h"
 #include "platform/Logging.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemTimeSource.h"
 #include "platform/Translations.h"
 #include "platform/UserSettings.h"
 #include "service/ServiceAddresses.h"
@@ -56,7 +57,8 @@ int main(int argc, char *argv[])
         launch.playFile = IncomingLinks::absolutePath(playFile, workingDirectory);
 
     // One running app per library: a later launch hands over what it was given and ends.
-    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    SystemTimeSource handOverClock; // the launch decides its role before the app's services exist
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), handOverClock);
     switch (playFile.isNull() ? instance.start(launch) : instance.handOverIfRunning(launch)) {
     case SingleInstance::Role::Secondary:
         return 0;

@@ -1,12 +1,50 @@
 #include "platform/KeychainSecretStore.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDebug>
+#include <algorithm>
 #include <qt6keychain/keychain.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString serviceName = u"Cinecue"_s;
+
+/**
+ * Whether the session runs a secret store QtKeychain can reach, or can start one: the Secret
+ * Service or KWallet on the session's D-Bus. Without one, QtKeychain fails every call with no more
+ * than "Unknown error".
+ */
+bool storeReachable()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr;
+    if (!daemon)
+        return false;
+    const QStringList stores{u"org.freedesktop.secrets"_s, u"org.kde.kwalletd6"_s, u"org.kde.kwalletd5"_s};
+    if (std::any_of(stores.cbegin(), stores.cend(), [daemon](const QString &store) {
+            return daemon->isServiceRegistered(store).value();
+        }))
+        return true;
+    const QStringList startable = daemon->activatableServiceNames();
+    return std::any_of(stores.cbegin(), stores.cend(),
+                       [&startable](const QString &store) { return startable.contains(store); });
+}
+
+/**
+ * Where the session has no store: logs that `name` is not kept, calls `done` once the call has
+ * returned, and is true. False where there is a store to ask.
+ */
+template <typename Done> bool answeredWithoutStore(const QString &name, Done done)
+{
+    if (storeReachable())
+        return false;
+    qInfo().noquote() << u"No secret store: %1 not kept"_s.arg(name);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
+    return true;
+}
 
 template <typename JobType> JobType *makeJob(const QString &name)
 {
@@ -39,6 +77,8 @@ SecretStore::Outcome outcomeOf(const QKeychain::Job &job, const char *what, cons
 
 void KeychainSecretStore::read(const QString &name, ReadDone done)
 {
+    if (answeredWithoutStore(name, [done] { done(Outcome::Unavailable, QString()); }))
+        return;
     auto *job = makeJob<QKeychain::ReadPasswordJob>(name);
     QObject::connect(job, &QKeychain::Job::finished, job, [name, done](QKeychain::Job *finished) {
         const Outcome outcome = outcomeOf(*finished, "read", name);
@@ -50,6 +90,8 @@ void KeychainSecretStore::read(const QString &name, ReadDone done)
 
 void KeychainSecretStore::write(const QString &name, const QString &secret, Done done)
 {
+    if (answeredWithoutStore(name, [done] { done(Outcome::Unavailable); }))
+        return;
     auto *job = makeJob<QKeychain::WritePasswordJob>(name);
     job->setTextData(secret);
     QObject::connect(job, &QKeychain::Job::finished, job,
@@ -59,6 +101,8 @@ void KeychainSecretStore::write(const QString &name, const QString &secret, Done
 
 void KeychainSecretStore::remove(const QString &name, Done done)
 {
+    if (answeredWithoutStore(name, [done] { done(Outcome::Unavailable); }))
+        return;
     auto *job = makeJob<QKeychain::DeletePasswordJob>(name);
     QObject::connect(job, &QKeychain::Job::finished, job, [name, done](QKeychain::Job *finished) {
         const Outcome outcome = outcomeOf(*finished, "remove", name);

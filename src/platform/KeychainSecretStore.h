@@ -4,8 +4,8 @@
 
 /**
  * The secret store of the desktop session (the Secret Service or KWallet) through QtKeychain, under
- * the service name "Cinecue". Never falls back to a plain file: without a store every call answers
- * `Unavailable`.
+ * the service name "Cinecue". Never falls back to a plain file: without a store (no session bus, or
+ * none of the stores on it, running or startable) every call answers `Unavailable`.
  */
 class KeychainSecretStore : public SecretStore
 {

@@ -1,10 +1,22 @@
 #include "platform/Logging.h"
 
+#include <QtGlobal>
+#include <algorithm>
+
 namespace {
 bool needsEscape(char16_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F)                         // C0, DEL, C1
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F)                          // C0, DEL, C1
+        || c == 0x200E || c == 0x200F                                     // bidi marks
         || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); // bidi overrides, isolates
+}
+
+QtMessageHandler writeLine = nullptr;
+
+/** Every line, Qt's own too (such as a picture's failure with a server's words), is escaped. */
+void writeEscaped(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    writeLine(type, context, Logging::escaped(message));
 }
 } // namespace
 
@@ -19,6 +31,8 @@ void showContent(bool show)
 void install()
 {
     qSetMessagePattern(QStringLiteral("%{message}"));
+    if (!writeLine)
+        writeLine = qInstallMessageHandler(writeEscaped);
 }
 
 QString escaped(QStringView text)
@@ -46,5 +60,23 @@ QString escaped(QStringView text)
         }
     }
     return out;
+}
+
+QByteArray escapedJson(const QByteArray &json)
+{
+    // C0 controls are JSON's own escapes in its strings already; outside them, line breaks lay it out.
+    const auto needsJsonEscape = [](QChar c) { return c.unicode() >= 0x7F && needsEscape(c.unicode()); };
+    const QString text = QString::fromUtf8(json);
+    if (std::none_of(text.cbegin(), text.cend(), needsJsonEscape))
+        return json;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (needsJsonEscape(c))
+            out.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        else
+            out.append(c);
+    }
+    return out.toUtf8();
 }
 } // namespace Logging

@@ -13,6 +13,9 @@
 #include <QtEndian>
 #include <optional>
 
+#include "platform/TimeSource.h"
+#include "platform/Timer.h"
+
 namespace {
 
 constexpr int protocolVersion = 1;
@@ -88,9 +91,10 @@ QString describe(const QLockFile &lock)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &documentsDirectory, QObject *parent)
+SingleInstance::SingleInstance(const QString &documentsDirectory, TimeSource &time, QObject *parent)
     : QObject(parent)
     , m_documentsDirectory(documentsDirectory)
+    , m_time(time)
     , m_lock(lockFileName(documentsDirectory))
 {
     // The app holds the lock for as long as it runs: only a dead holder makes it stale, never age.
@@ -176,13 +180,35 @@ SingleInstance::Role SingleInstance::becomePrimary()
         return Role::Primary;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-            readFrom(socket);
-        }
+        while (QLocalSocket *socket = m_server->nextPendingConnection())
+            accept(socket);
     });
     return Role::Primary;
+}
+
+void SingleInstance::accept(QLocalSocket *socket)
+{
+    if (m_inProgress.size() >= maximumHandOversInProgress)
+        drop(m_inProgress.constFirst());
+    m_inProgress.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_inProgress.removeOne(socket); });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->setReadBufferSize(headerSize + maximumFrameSize);
+    Timer *deadline = m_time.createTimer(socket);
+    connect(deadline, &Timer::timeout, socket, [this, socket] {
+        if (m_inProgress.contains(socket))
+            drop(socket);
+    });
+    deadline->start(int(m_timeout.count()), false);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    readFrom(socket);
+}
+
+void SingleInstance::drop(QLocalSocket *socket)
+{
+    m_inProgress.removeOne(socket);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void SingleInstance::readFrom(QLocalSocket *socket)
@@ -192,16 +218,17 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     case FrameState::Incomplete:
         return;
     case FrameState::Broken:
-        socket->abort();
+        drop(socket);
         return;
     case FrameState::Complete:
         break;
     }
     const std::optional<Message> message = decode(object);
     if (!message) {
-        socket->abort();
+        drop(socket);
         return;
     }
+    m_inProgress.removeOne(socket);
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr); // one message per launch
     emit messageReceived(*message);
     socket->write(frame({{QLatin1String("version"), protocolVersion}, {QLatin1String("accepted"), true}}));

@@ -9,6 +9,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class TimeSource;
 
 /**
  * One running app per library (per documents directory). The first launch takes a lock file in
@@ -25,7 +26,9 @@ class QLocalSocket;
  * JSON. The launch sends {"version": 1, "links": ["file:///...", ...], "play": "/path"} ("play"
  * only with a play file); the primary emits messageReceived() and then answers {"version": 1,
  * "accepted": true}. A frame of another version, or one that is not such an object, is closed
- * without an answer.
+ * without an answer. A connected launch has the time-out to send its whole frame; of the launches
+ * still sending, the primary keeps at most `maximumHandOversInProgress`, and one more closes the one
+ * that came first: connections that never finish cannot take the app's descriptors or memory.
  *
  * Call start() once, after the application object exists and before the user interface is built.
  */
@@ -51,11 +54,19 @@ public:
         Alone,     ///< handOverIfRunning() only: no app runs for the library; nothing was sent
     };
 
-    /** How long a launch tries to reach the running app, and then waits for its answer, at most. */
+    /**
+     * How long a launch tries to reach the running app, and then waits for its answer, at most; and
+     * how long the running app waits for a connected launch's whole frame.
+     */
     static constexpr std::chrono::milliseconds defaultTimeout{5000};
+    /** Connected launches whose frame has not come whole yet that the running app keeps. */
+    static constexpr int maximumHandOversInProgress = 16;
 
-    /** For the library in `documentsDirectory` (created by start() when missing). */
-    explicit SingleInstance(const QString &documentsDirectory, QObject *parent = nullptr);
+    /**
+     * For the library in `documentsDirectory` (created by start() when missing). As the primary
+     * instance, it times the launches handing over with timers of `time`.
+     */
+    SingleInstance(const QString &documentsDirectory, TimeSource &time, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     /** Replaces defaultTimeout (tests use a short one). */
@@ -100,10 +111,16 @@ private:
     LockState lockLibrary();
     Role becomePrimary();
     Role handOver(const Message &message);
+    void accept(QLocalSocket *socket);
     void readFrom(QLocalSocket *socket);
+    /** Closes the connection of a launch that sent what cannot be read, or not in time. */
+    void drop(QLocalSocket *socket);
 
     QString m_documentsDirectory;
+    TimeSource &m_time;
     QLockFile m_lock;
     QLocalServer *m_server = nullptr;
+    /** Connected launches whose frame has not come whole yet, the earliest first. */
+    QList<QLocalSocket *> m_inProgress;
     std::chrono::milliseconds m_timeout = defaultTimeout;
 };

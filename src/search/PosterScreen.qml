@@ -44,6 +44,7 @@ Item {
             anchors.centerIn: parent
             visible: poster.status !== Image.Ready
             text: preview.controller?.movieName ?? ""
+            textFormat: Text.PlainText
             width: parent.width - 2 * Theme.spacingLarge
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -66,6 +67,7 @@ Item {
             objectName: "movieName"
             width: parent.width
             text: preview.controller?.movieName ?? ""
+            textFormat: Text.PlainText
             color: Theme.primaryText
             font.pixelSize: Theme.fontSizeTitle
             font.bold: true
@@ -78,6 +80,7 @@ Item {
             objectName: "subtitleLabel"
             width: parent.width
             text: (preview.controller?.subtitleLabel ?? "").replace(/\r/g, "\n")
+            textFormat: Text.PlainText
             color: Theme.primaryText
             font.pixelSize: Theme.fontSizeBody
             horizontalAlignment: Text.AlignHCenter
@@ -104,6 +107,7 @@ Item {
                 objectName: "infoLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: preview.controller?.infoLabel ?? ""
+                textFormat: Text.PlainText
                 color: Theme.secondaryText
                 font.pixelSize: Theme.fontSizeBody
             }

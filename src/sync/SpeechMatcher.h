@@ -31,6 +31,8 @@ public:
 
     /** Seconds of audio between searches. */
     static constexpr double searchInterval = 2;
+    /** Seconds of a recording that count: the aligner's span and the search that follows it. */
+    static constexpr double countedSeconds = CueAligner::maxSeconds + searchInterval;
 
 private:
     void searchNow();

@@ -38,6 +38,7 @@ Dialog {
     header: Label {
         visible: alert.title !== ""
         text: alert.title
+        textFormat: Text.PlainText
         color: alert.night ? Theme.playerNight : Theme.alertTitle
         font.pixelSize: Theme.fontSizeTitle
         font.bold: true
@@ -52,6 +53,7 @@ Dialog {
         objectName: "alertMessage"
         width: alert.availableWidth
         text: alert.state.message
+        textFormat: Text.PlainText
         color: alert.night ? Theme.playerNight : Theme.alertMessage
         font.pixelSize: Theme.fontSizeBody
         wrapMode: Text.Wrap

@@ -70,6 +70,7 @@ Item {
             objectName: "title"
             width: parent.width
             text: row.title
+            textFormat: Text.PlainText
             // Right-to-left titles too start where the others do.
             horizontalAlignment: Text.AlignLeft
             color: Theme.primaryText
@@ -86,6 +87,7 @@ Item {
             width: parent.width
             visible: text !== ""
             text: row.detail
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             color: Theme.primaryText
             font.pixelSize: Theme.fontSizeCaption

@@ -123,6 +123,28 @@ private slots:
         QCOMPARE(tabs->selectedIndex(), int(LUMMainTabBarController::SearchTab));
         QVERIFY(shell.delegate.pendingLinks().isEmpty());
     }
+
+    void linkLinesShowNoControlCharacters_data()
+    {
+        QTest::addColumn<QUrl>("link");
+        QTest::addColumn<QString>("line");
+        // Decoded for display, a link's C1 controls and bidirectional controls would reach the terminal.
+        QTest::newRow("a file") << QUrl(QStringLiteral("file:///films/%C2%9B31m%E2%80%AEtrs.srt"))
+                                << QStringLiteral("Opening file:///films/\\x9B31m\\u{202E}trs.srt in the library");
+        QTest::newRow("a link of another kind") << QUrl(QStringLiteral("db-abc://oauth/%C2%85%E2%80%8F%E2%81%A6x"))
+                                                << QStringLiteral("Not a subtitle link: db-abc://oauth/\\x85\\u{200F}\\u{2066}x");
+    }
+    void linkLinesShowNoControlCharacters()
+    {
+        QFETCH(QUrl, link);
+        QFETCH(QString, line);
+        Shell shell;
+        shell.delegate.rootScreenShown();
+        shell.begin();
+        LogCapture log;
+        shell.delegate.openURL(link);
+        QCOMPARE(log.lines, QStringList{line});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppDelegate)

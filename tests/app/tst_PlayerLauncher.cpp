@@ -150,7 +150,10 @@ void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
-    QTest::newRow("missing") << "absent.srt" << QByteArray() << "ERROR: cannot open";
+    QTest::newRow("missing") << "absent.srt" << QByteArray() << "ERROR: cannot read .*absent.srt: ";
+    // A device without end is refused at the import limit, not read to its end.
+    QTest::newRow("endless") << "/dev/zero" << QByteArray()
+                             << "ERROR: cannot read /dev/zero: larger than 33554432 bytes$";
     QTest::newRow("not SubRip") << "notes.txt" << QByteArray("just some words\nand more\n")
                                 << "ERROR: .*notes.txt: fewer than 2 cues \\(found [01]\\): not a usable SubRip file";
     QTest::newRow("one cue") << "one.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nAlone\n")
@@ -162,7 +165,7 @@ void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    const QString path = bytes.isEmpty() ? dir.filePath(name) : write(name, bytes);
+    const QString path = name.startsWith(u'/') ? name : bytes.isEmpty() ? dir.filePath(name) : write(name, bytes);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + error));

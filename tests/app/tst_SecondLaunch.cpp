@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
+#include <vector>
 
 #include "platform/SingleInstance.h"
 
@@ -13,10 +15,19 @@ class TestSecondLaunch : public QObject
 
     QTemporaryDir m_home;
 
-    /** The app with a home, settings, library and runtime folder of this test's own. */
-    std::unique_ptr<QProcess> app(const QStringList &arguments)
+    /**
+     * The app with a home, settings, library and runtime folder of this test's own; with
+     * `descriptors`, it may open no more files and sockets than that.
+     */
+    std::unique_ptr<QProcess> app(const QStringList &arguments, rlim_t descriptors = 0)
     {
         auto process = std::make_unique<QProcess>();
+        if (descriptors > 0) {
+            process->setChildProcessModifier([descriptors] {
+                const rlimit limit{descriptors, descriptors};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            });
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), m_home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
@@ -75,6 +86,34 @@ private slots:
             return output.contains(expected.toUtf8());
         };
         QTRY_VERIFY_WITH_TIMEOUT(arrived(), 10000);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void aLaterLaunchGetsThroughConnectionsThatNeverFinish()
+    {
+        // More connections than the app may have descriptors, each with a part of a 4 MiB frame, left open.
+        const auto first = app({}, 200);
+        QVERIFY(first->waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            first->kill();
+            first->waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+        std::vector<std::unique_ptr<QLocalSocket>> junk;
+        for (int i = 0; i < 300; ++i) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(SingleInstance::serverName(library()));
+            if (!socket->waitForConnected(5000))
+                break; // the app takes no more
+            socket->write(QByteArray("\x00\x40\x00\x00{\"version\":1,", 17));
+            socket->flush();
+            junk.push_back(std::move(socket));
+        }
+
+        const auto second = app({QStringLiteral("Night Train.srt")});
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second->exitCode() == 0, second->readAllStandardError().constData());
         QCOMPARE(first->state(), QProcess::Running);
     }
 };

@@ -6,11 +6,15 @@
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <algorithm>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/SingleInstance.h"
+#include "platform/SystemTimeSource.h"
+#include "support/ManualTimeSource.h"
 
 using namespace std::chrono_literals;
 using Role = SingleInstance::Role;
@@ -29,7 +33,8 @@ Role launchInThread(const QString &directory, const Message &message, std::chron
 {
     Role role = Role::Failed;
     std::unique_ptr<QThread> thread(QThread::create([&] {
-        SingleInstance launch(directory);
+        ManualTimeSource time;
+        SingleInstance launch(directory, time);
         launch.setTimeout(timeout);
         role = onlyIfRunning ? launch.handOverIfRunning(message) : launch.start(message);
     }));
@@ -81,6 +86,9 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
+    /** The clock of the primary instances: its timers fire only when a test fires them. */
+    ManualTimeSource m_time;
+
 private slots:
     void firstLaunchIsPrimaryAndLaterOnesHandOver();
     void anEmptyHandOverStillReachesThePrimary();
@@ -93,6 +101,7 @@ private slots:
     void unansweredHandOverFails();
     void primaryRefusesWhatItCannotRead_data();
     void primaryRefusesWhatItCannotRead();
+    void unfinishedHandOversAreClosed();
     void simultaneousLaunchesMakeOnePrimary();
     void theSocketIsTheUsersAlone();
 };
@@ -101,7 +110,7 @@ void TestSingleInstance::firstLaunchIsPrimaryAndLaterOnesHandOver()
 {
     QTemporaryDir home;
     const QString library = home.filePath(QStringLiteral("Cinecue")); // created by the first launch
-    SingleInstance primary(library);
+    SingleInstance primary(library, m_time);
     QSignalSpy received(&primary, &SingleInstance::messageReceived);
     QCOMPARE(primary.start({}), Role::Primary);
     QVERIFY(QFileInfo::exists(SingleInstance::lockFileName(library)));
@@ -129,7 +138,7 @@ void TestSingleInstance::anEmptyHandOverStillReachesThePrimary()
 {
     // A launch without arguments asks the running app to come to the front.
     QTemporaryDir library;
-    SingleInstance primary(library.path());
+    SingleInstance primary(library.path(), m_time);
     QSignalSpy received(&primary, &SingleInstance::messageReceived);
     QCOMPARE(primary.start({}), Role::Primary);
     QCOMPARE(launchInThread(library.path(), {}), Role::Secondary);
@@ -143,7 +152,7 @@ void TestSingleInstance::aPlayerLaunchHandsOverOnlyToARunningApp()
     const Message play{{}, QStringLiteral("/tmp/Film.srt")};
     // No app runs: the launch plays alone and leaves the library free for the app.
     QCOMPARE(launchInThread(library.path(), play, 5s, true), Role::Alone);
-    SingleInstance primary(library.path());
+    SingleInstance primary(library.path(), m_time);
     QSignalSpy received(&primary, &SingleInstance::messageReceived);
     QCOMPARE(primary.start({}), Role::Primary);
 
@@ -156,10 +165,10 @@ void TestSingleInstance::anotherLibraryIsAnotherInstance()
 {
     QTemporaryDir first, second;
     QVERIFY(SingleInstance::serverName(first.path()) != SingleInstance::serverName(second.path()));
-    SingleInstance one(first.path());
+    SingleInstance one(first.path(), m_time);
     QSignalSpy received(&one, &SingleInstance::messageReceived);
     QCOMPARE(one.start({}), Role::Primary);
-    SingleInstance other(second.path());
+    SingleInstance other(second.path(), m_time);
     QCOMPARE(other.start({{QUrl::fromLocalFile(QStringLiteral("/tmp/a.srt"))}, {}}), Role::Primary);
     QTest::qWait(50); // nothing may arrive at the first one
     QCOMPARE(received.size(), 0);
@@ -176,7 +185,7 @@ void TestSingleInstance::socketOfACrashedAppIsCleared()
     QTemporaryDir library;
     const QString name = SingleInstance::serverName(library.path());
     QVERIFY(leaveDeadSocket(name));
-    SingleInstance launch(library.path());
+    SingleInstance launch(library.path(), m_time);
     QSignalSpy received(&launch, &SingleInstance::messageReceived);
     QCOMPARE(launch.start({}), Role::Primary);
     QCOMPARE(launchInThread(library.path(), {}), Role::Secondary);
@@ -195,7 +204,7 @@ void TestSingleInstance::killedAppIsReplaced()
     QVERIFY(QFileInfo::exists(SingleInstance::lockFileName(library.path())));
     QVERIFY(QFileInfo::exists(SingleInstance::serverName(library.path())));
 
-    SingleInstance launch(library.path());
+    SingleInstance launch(library.path(), m_time);
     QSignalSpy received(&launch, &SingleInstance::messageReceived);
     QCOMPARE(launch.start({}), Role::Primary);
     QCOMPARE(launchInThread(library.path(), {}), Role::Secondary);
@@ -206,7 +215,7 @@ void TestSingleInstance::aLongRunningAppKeepsTheLibrary()
 {
     // Only a dead holder makes the lock stale: an app that has run for hours is still the one.
     QTemporaryDir library;
-    SingleInstance primary(library.path());
+    SingleInstance primary(library.path(), m_time);
     QSignalSpy received(&primary, &SingleInstance::messageReceived);
     QCOMPARE(primary.start({}), Role::Primary);
     QFile lock(SingleInstance::lockFileName(library.path()));
@@ -236,7 +245,7 @@ void TestSingleInstance::unansweredHandOverFails()
     if (listening)
         QVERIFY(silent.listen(SingleInstance::serverName(library.path())));
 
-    SingleInstance launch(library.path());
+    SingleInstance launch(library.path(), m_time);
     launch.setTimeout(300ms);
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression("^ERROR: Cinecue is already running for .* but " + complaint + "$"));
@@ -263,7 +272,7 @@ void TestSingleInstance::primaryRefusesWhatItCannotRead()
 {
     QFETCH(QByteArray, bytes);
     QTemporaryDir library;
-    SingleInstance primary(library.path());
+    SingleInstance primary(library.path(), m_time);
     QSignalSpy received(&primary, &SingleInstance::messageReceived);
     QCOMPARE(primary.start({}), Role::Primary);
 
@@ -277,6 +286,45 @@ void TestSingleInstance::primaryRefusesWhatItCannotRead()
 
     // And the primary goes on serving.
     QCOMPARE(launchInThread(library.path(), {}), Role::Secondary);
+    QCOMPARE(received.size(), 1);
+}
+
+void TestSingleInstance::unfinishedHandOversAreClosed()
+{
+    QTemporaryDir library;
+    SingleInstance primary(library.path(), m_time);
+    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+    QCOMPARE(primary.start({}), Role::Primary);
+
+    // More connections than the primary keeps, that send nothing or a part of a 4 MiB frame, and stay.
+    std::vector<std::unique_ptr<QLocalSocket>> junk;
+    for (int i = 0; i < SingleInstance::maximumHandOversInProgress + 8; ++i) {
+        auto client = std::make_unique<QLocalSocket>();
+        client->connectToServer(SingleInstance::serverName(library.path()));
+        QVERIFY(client->waitForConnected(5000));
+        if (i % 2 == 1)
+            client->write(QByteArray("\x00\x40\x00\x00{\"version\":1,", 17));
+        client->flush();
+        junk.push_back(std::move(client));
+    }
+    const auto stillOpen = [&junk] {
+        return std::count_if(junk.cbegin(), junk.cend(), [](const auto &client) {
+            return client->state() == QLocalSocket::ConnectedState;
+        });
+    };
+    // The earliest are closed as later ones come.
+    QTRY_COMPARE(stillOpen(), SingleInstance::maximumHandOversInProgress);
+    QVERIFY(junk.front()->state() != QLocalSocket::ConnectedState);
+
+    // A launch still gets through.
+    QCOMPARE(launchInThread(library.path(), {}), Role::Secondary);
+    QCOMPARE(received.size(), 1);
+
+    // At the time-out, the rest are closed.
+    for (const auto &timer : std::as_const(m_time.timers))
+        if (timer && timer->interval == SingleInstance::defaultTimeout.count())
+            timer->fire();
+    QTRY_COMPARE(stillOpen(), 0);
     QCOMPARE(received.size(), 1);
 }
 
@@ -303,7 +351,7 @@ void TestSingleInstance::simultaneousLaunchesMakeOnePrimary()
 void TestSingleInstance::theSocketIsTheUsersAlone()
 {
     QTemporaryDir library;
-    SingleInstance primary(library.path());
+    SingleInstance primary(library.path(), m_time);
     QCOMPARE(primary.start({}), Role::Primary);
     const QFileInfo socket(SingleInstance::serverName(library.path()));
     QVERIFY(socket.exists());
@@ -324,7 +372,8 @@ static int childMain(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     const QString directory = arguments.value(2);
     const QString link = arguments.value(3);
-    SingleInstance instance(directory);
+    SystemTimeSource time;
+    SingleInstance instance(directory, time);
     Message message;
     if (!link.isEmpty())
         message.links.append(QUrl(link));

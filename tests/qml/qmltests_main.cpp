@@ -1,6 +1,9 @@
 // Runs the Qt Quick tests in this folder (tst_*.qml) against the app's QML module.
 #include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -15,6 +18,7 @@
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/LUMSubtititlesViewController.h"
+#include "search/LUMPosterViewController.h"
 #include "support/FakeAudioInput.h"
 #include "support/FakeIdleTimer.h"
 #include "support/FakeSyncMatcher.h"
@@ -94,6 +98,50 @@ private:
     FakeAudioInputFactory audio;
 };
 
+/**
+ * The network of the QML engines (the pictures they load): records every address asked for and
+ * answers none, so that nothing leaves the machine.
+ */
+class RecordingNetworkFactory : public QObject, public QQmlNetworkAccessManagerFactory
+{
+    Q_OBJECT
+
+public:
+    QNetworkAccessManager *create(QObject *parent) override { return new Network(*this, parent); }
+
+    /** Every address asked for so far, in order (from any engine). */
+    Q_INVOKABLE QStringList requested() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_requested;
+    }
+
+private:
+    class Network : public QNetworkAccessManager
+    {
+    public:
+        Network(RecordingNetworkFactory &factory, QObject *parent) : QNetworkAccessManager(parent), m_factory(factory) {}
+
+    protected:
+        QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *data) override
+        {
+            {
+                const QMutexLocker lock(&m_factory.m_mutex);
+                m_factory.m_requested.append(request.url().toString());
+            }
+            QNetworkRequest refused(request); // a scheme no network serves: it fails at once
+            refused.setUrl(QUrl(QStringLiteral("refused:")));
+            return QNetworkAccessManager::createRequest(operation, refused, data);
+        }
+
+    private:
+        RecordingNetworkFactory &m_factory;
+    };
+
+    mutable QMutex m_mutex;
+    QStringList m_requested;
+};
+
 /** Makes the shared UI's state objects, which only C++ creates, for the QML tests. */
 class UiFactory : public QObject
 {
@@ -102,6 +150,16 @@ class UiFactory : public QObject
 public:
     /** A closed alert, owned by the calling test's JavaScript. */
     Q_INVOKABLE AlertState *createAlertState() { return new AlertState; }
+    /** The poster preview of a result whose texts came from the service, owned by the calling test's JavaScript. */
+    Q_INVOKABLE LUMPosterViewController *createPosterPreview(const QString &movieName, const QString &movieYear,
+                                                             const QString &languageTitle)
+    {
+        LUMSubtitleDescription description;
+        description.movieName = movieName;
+        description.movieYear = movieYear;
+        description.languageTitle = languageTitle;
+        return new LUMPosterViewController(description, nullptr);
+    }
     /** The Qt Quick Controls style these tests draw with. */
     Q_INVOKABLE QString styleName() const { return QQuickStyle::name(); }
 };
@@ -173,6 +231,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->setNetworkAccessManagerFactory(&m_network);
+        engine->rootContext()->setContextProperty(QStringLiteral("networkRequests"), &m_network);
         engine->rootContext()->setContextProperty(QStringLiteral("playerFactory"), &m_factory);
         engine->rootContext()->setContextProperty(QStringLiteral("uiFactory"), &m_ui);
         // Set where the tests run on a GPU renderer (OpenGL under Xvfb), so that a test that needs
@@ -187,6 +247,7 @@ public slots:
     }
 
 private:
+    RecordingNetworkFactory m_network;
     PlayerFactory m_factory;
     UiFactory m_ui;
     std::unique_ptr<ShellFactory> m_shell;

@@ -38,3 +38,25 @@ inline bool writeWavFile(const QString &path, const QList<qint16> &samples, int 
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+/**
+ * A 16-bit mono WAV file at `rate` that begins with `samples` and whose data chunk claims `dataBytes`
+ * in all: the rest is silence, in a sparse file that takes no room on disk however long it claims
+ * to be.
+ */
+inline bool writeLongWavFile(const QString &path, const QList<qint16> &samples, int rate, quint32 dataBytes)
+{
+    if (!writeWavFile(path, samples, rate))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    char size[4];
+    qToLittleEndian(dataBytes, size);
+    // The data chunk's size, and the RIFF chunk's (near enough where it would overflow).
+    for (const qint64 field : {40, 4}) {
+        if (!file.seek(field) || file.write(size, 4) != 4)
+            return false;
+    }
+    return file.resize(44 + qint64(dataBytes));
+}

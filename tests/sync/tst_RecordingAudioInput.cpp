@@ -79,6 +79,40 @@ private slots:
         QCOMPARE(failures.size(), 0);
     }
 
+    void aRecordingLongerThanMemoryIsReadAsTheFilmReachesIt()
+    {
+        // A recording whose data chunk claims 4 GB (some 37 hours): two seconds counting, then
+        // silence, in a sparse file that takes no room on disk.
+        const QString path = dir.filePath(QStringLiteral("long.wav"));
+        QVERIFY(writeLongWavFile(path, counting(), AudioInput::sampleRate, 0xFFFFFFF0));
+
+        ManualTimeSource time;
+        QString error;
+        auto recording = RecordingAudioInputFactory::open(path, time, &error);
+        QVERIFY2(recording, qPrintable(error));
+        QObject owner;
+        AudioInput *input = recording->createAudioInput(&owner);
+        QSignalSpy samples(input, &AudioInput::samplesReady);
+        QSignalSpy failures(input, &AudioInput::failed);
+        input->start();
+        time.advance(0.25);
+        fireFeeds(time);
+        QCOMPARE(joined(samples), counting().first(4000));
+
+        // An input that fell an hour behind hears the film's last seconds, and the film plays on.
+        samples.clear();
+        time.advance(3600);
+        fireFeeds(time);
+        const QList<qint16> heard = joined(samples);
+        QCOMPARE(heard.size(), RecordingAudioInputFactory::keptSeconds * AudioInput::sampleRate);
+        QCOMPARE(heard.count(0), heard.size());
+        QCOMPARE(failures.size(), 0);
+        samples.clear();
+        time.advance(0.5);
+        fireFeeds(time);
+        QCOMPARE(joined(samples).size(), 8000);
+    }
+
     void aFileThatCannotBeReadIsAnError_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // empty: no file at all

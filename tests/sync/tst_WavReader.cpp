@@ -7,6 +7,9 @@
 
 namespace {
 
+/** More samples than any recording of these tests holds. */
+constexpr qsizetype everything = 1 << 24;
+
 /** A WAV file's bytes: `format` tag, `channels`, `rate`, `bits`, then the data chunk. */
 QByteArray wav(quint16 format, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data,
                quint32 declaredDataSize = 0)
@@ -68,6 +71,9 @@ private slots:
     void unreadableFilesSayWhy_data();
     void unreadableFilesSayWhy();
     void aShortDataChunkReadsWhatIsThere();
+    void readInPiecesAsAtOnce_data() { convertsToMonoAtTheRate_data(); }
+    void readInPiecesAsAtOnce();
+    void passedOverSamplesAreNotRead();
 
 private:
     QString write(const QByteArray &bytes)
@@ -108,7 +114,7 @@ void TestWavReader::convertsToMonoAtTheRate()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, sourceRate);
-    const WavReader::Result result = WavReader::read(write(file), 16000);
+    const WavReader::Result result = WavReader::read(write(file), 16000, everything);
     QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
     // One second of audio, a 440 Hz tone at about the level it had.
     QVERIFY(std::abs(result.samples.size() - 16000) <= 2);
@@ -126,7 +132,7 @@ void TestWavReader::samplesAtTheSameRatePassUnchanged()
         qToLittleEndian<qint16>(value, bytes);
         data.append(bytes, 2);
     }
-    const WavReader::Result result = WavReader::read(write(wav(1, 1, 16000, 16, data)), 16000);
+    const WavReader::Result result = WavReader::read(write(wav(1, 1, 16000, 16, data)), 16000, everything);
     QCOMPARE(result.error, QString());
     QCOMPARE(result.samples, values);
 }
@@ -147,10 +153,10 @@ void TestWavReader::unreadableFilesSayWhy()
 {
     QFETCH(QByteArray, file);
     const QString path = write(file);
-    const WavReader::Result result = WavReader::read(path, 16000);
+    const WavReader::Result result = WavReader::read(path, 16000, everything);
     QVERIFY(result.samples.isEmpty());
     QVERIFY2(result.error.contains(path), qPrintable(result.error));
-    const WavReader::Result missing = WavReader::read(m_dir.filePath(QStringLiteral("none.wav")), 16000);
+    const WavReader::Result missing = WavReader::read(m_dir.filePath(QStringLiteral("none.wav")), 16000, everything);
     QVERIFY(missing.error.contains(QStringLiteral("none.wav")));
 }
 
@@ -158,9 +164,54 @@ void TestWavReader::aShortDataChunkReadsWhatIsThere()
 {
     // A recording cut off while it was written: the data chunk claims more than the file holds.
     const WavReader::Result result =
-        WavReader::read(write(wav(1, 1, 16000, 16, sine16(440, 16000, 0.5), 0xFFFFFFFF)), 16000);
+        WavReader::read(write(wav(1, 1, 16000, 16, sine16(440, 16000, 0.5), 0xFFFFFFFF)), 16000, everything);
     QCOMPARE(result.error, QString());
     QCOMPARE(result.samples.size(), 8000);
+}
+
+void TestWavReader::readInPiecesAsAtOnce()
+{
+    QFETCH(QByteArray, file);
+    const QString path = write(file);
+    const WavReader::Result atOnce = WavReader::read(path, 16000, everything);
+    WavReader reader(path, 16000);
+    QList<qint16> pieces;
+    for (QList<qint16> piece; !(piece = reader.next(777)).isEmpty();) {
+        QVERIFY(piece.size() == 777 || reader.next(1).isEmpty()); // only the last piece is shorter
+        pieces += piece;
+    }
+    QCOMPARE(reader.error(), QString());
+    QCOMPARE(pieces, atOnce.samples);
+}
+
+void TestWavReader::passedOverSamplesAreNotRead()
+{
+    // Two seconds counting 0, 1, 2, ... at the rate read: each sample tells its place.
+    QByteArray counting;
+    for (int i = 0; i < 32000; ++i) {
+        char bytes[2];
+        qToLittleEndian<qint16>(qint16(i), bytes);
+        counting.append(bytes, 2);
+    }
+    WavReader reader(write(wav(1, 1, 16000, 16, counting)), 16000);
+    QCOMPARE(reader.next(3), (QList<qint16>{0, 1, 2}));
+    reader.skip(20000); // past the block read so far, into the file
+    QCOMPARE(reader.next(3), (QList<qint16>{20003, 20004, 20005}));
+    reader.skip(5);
+    QCOMPARE(reader.next(2), (QList<qint16>{20011, 20012}));
+    reader.skip(1000000);
+    QVERIFY(reader.next(1).isEmpty());
+    QCOMPARE(reader.error(), QString());
+
+    // At another rate, what follows the passed-over part is where it was in the film.
+    const QString film = write(wav(1, 2, 44100, 16, sine16(440, 44100, 2, 2)));
+    const QList<qint16> whole = WavReader::read(film, 16000, everything).samples;
+    WavReader tone(film, 16000);
+    tone.skip(12345);
+    const QList<qint16> after = tone.next(100);
+    QCOMPARE(after.size(), 100);
+    for (int i = 5; i < 100; ++i) // once the low-pass has filled again
+        QVERIFY2(std::abs(after[i] - whole[12345 + i]) < 200, qPrintable(QString::number(i)));
 }
 
 QTEST_GUILESS_MAIN(TestWavReader)

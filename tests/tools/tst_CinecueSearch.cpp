@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserSettings.h"
 #include "support/CinecueSearchRun.h"
+#include "support/ManualTimeSource.h"
 #include "support/StandInProcess.h"
 
 using namespace Qt::StringLiterals;
@@ -58,6 +59,8 @@ private slots:
     void downloadStoresTheCuesAndTheListEntryInDir();
     void downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt();
     void downloadThatParsesIntoOneCueStoresNothing();
+    void resultsKeepOutsideTextInJsonEscapes();
+    void verboseLinesNameTheEntriesOnlyWhenAskedFor();
 };
 
 void TestCinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder_data()
@@ -192,7 +195,8 @@ void TestCinecueSearch::downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt()
 {
     const QStringList arguments{u"--languages"_s, u"eng"_s, u"--download"_s, u"1"_s, u"lighthouse"_s};
     {
-        SingleInstance runningApp(library());
+        ManualTimeSource time;
+        SingleInstance runningApp(library(), time);
         QVERIFY(runningApp.lockLibraryForWriting());
         const Run refused = cinecueSearch(arguments);
         QCOMPARE(refused.exitCode, 1);
@@ -219,6 +223,49 @@ void TestCinecueSearch::downloadThatParsesIntoOneCueStoresNothing()
     QCOMPARE(Run::identifiers(run.results()), QStringList{u"1000041"_s}); // the results were printed
     QVERIFY(!QFileInfo::exists(dir + u"/subtitleList.json"_s));
     QVERIFY(!QFileInfo::exists(dir + u"/sub1000041.json"_s));
+}
+
+void TestCinecueSearch::resultsKeepOutsideTextInJsonEscapes()
+{
+    // A service whose film name holds a C1 CSI, a right-to-left override and mark, and an isolate.
+    const QString title = QString::fromUtf8("Mirror \xc2\x9b" "31m\xe2\x80\xae" "evil\xe2\x80\x8f\xe2\x81\xa6");
+    QTemporaryDir data;
+    QVERIFY(QDir(data.path()).mkpath(u"subtitles"_s));
+    const QJsonObject film{
+        {u"title"_s, title}, {u"year"_s, u"2020"_s}, {u"imdb"_s, u"9100099"_s}, {u"kind"_s, u"movie"_s},
+        {u"subtitles"_s, QJsonArray{QJsonObject{{u"id"_s, u"1000099"_s}, {u"file"_s, u"mirror.srt"_s},
+                                                {u"language"_s, u"eng"_s}, {u"encoding"_s, u"UTF-8"_s},
+                                                {u"format"_s, u"srt"_s}, {u"downloads"_s, u"1"_s}}}}};
+    QFile catalogue(data.filePath(u"catalogue.json"_s));
+    QVERIFY(catalogue.open(QIODevice::WriteOnly));
+    catalogue.write(QJsonDocument(QJsonObject{{u"films"_s, QJsonArray{film}}}).toJson());
+    catalogue.close();
+    StandInProcess standIn;
+    QVERIFY(standIn.start({u"--data"_s, data.path()}));
+
+    const Run run = cinecueSearch({u"--languages"_s, u"eng"_s, u"mirror"_s}, standIn);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(R"("movieName": "Mirror \u009b31m\u202eevil\u200f\u2066")"), run.out.constData());
+    for (const QChar c : QString::fromUtf8(run.out))
+        QVERIFY2(c == u'\n' || (c >= u' ' && !(c >= u'\x7f' && c <= u'\x9f') && c != QChar(0x202E) && c != QChar(0x200F)
+                                && c != QChar(0x2066)),
+                 qPrintable(QString::number(c.unicode(), 16)));
+    QCOMPARE(run.results().first().toObject()[u"movieName"_s].toString(), title);
+}
+
+void TestCinecueSearch::verboseLinesNameTheEntriesOnlyWhenAskedFor()
+{
+    // A download reads the list it appends to: its entries are contents, the count is not.
+    const QString dir = m_home->filePath(u"out"_s);
+    const QStringList download{u"--languages"_s, u"eng"_s, u"--download"_s, u"1"_s, u"--out"_s, dir, u"lighthouse"_s};
+    const Run quiet = cinecueSearch(download);
+    QVERIFY2(quiet.exitCode == 0, qPrintable(quiet.err));
+    QCOMPARE(quiet.err, QString());
+
+    const Run verbose = cinecueSearch(QStringList{u"--verbose"_s} + download);
+    QVERIFY2(verbose.exitCode == 0, qPrintable(verbose.err));
+    QVERIFY2(verbose.err.contains(u"\nItems: 1\n"_s), qPrintable(verbose.err));
+    QVERIFY2(verbose.err.contains(u"\nItem: {\"IDSubtitleFile\":\"1000001\""_s), qPrintable(verbose.err));
 }
 
 QTEST_GUILESS_MAIN(TestCinecueSearch)

@@ -9,7 +9,8 @@
 namespace {
 ToolRun cinecueSrt(const QStringList &arguments)
 {
-    return ToolRun::run(QStringLiteral("cinecue-srt"), arguments);
+    // Whatever the input, a run may not take the machine's memory.
+    return ToolRun::run(QStringLiteral("cinecue-srt"), arguments, 60000, 1u << 30);
 }
 
 QString data(const char *name)
@@ -31,6 +32,8 @@ private slots:
     void failures_data();
     void failures();
     void logLinesShowNoControlCharacters();
+    void theCuesKeepOutsideTextInJsonEscapes();
+    void anEndlessFileIsRefusedAtTheImportLimit();
 };
 
 void TestCinecueSrt::summary_data()
@@ -168,6 +171,37 @@ void TestCinecueSrt::logLinesShowNoControlCharacters()
     QCOMPARE(missing.exitCode, 2);
     QVERIFY2(missing.err.contains("gone\\x1B[2J.srt"), missing.err.toPercentEncoding(" =:/\n").constData());
     QVERIFY(!missing.err.contains('\x1b'));
+}
+
+void TestCinecueSrt::theCuesKeepOutsideTextInJsonEscapes()
+{
+    // A C1 CSI, a next line, a right-to-left override and mark, an isolate: kept, but not raw.
+    const QString text = QString::fromUtf8("\xc2\x9b" "31m\xc2\x85\xe2\x80\xae" "evil\xe2\x80\x8f\xe2\x81\xa6 caf\xc3\xa9");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("crafted.srt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1\n00:00:01,000 --> 00:00:02,000\n" + text.toUtf8() + "\n\n2\n00:00:03,000 --> 00:00:04,000\nx\n");
+    file.close();
+
+    const ToolRun run = cinecueSrt({path});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(R"("text": "\u009b31m\u0085\u202eevil\u200f\u2066 caf)" "\xc3\xa9\""), run.out.constData());
+    const QString printed = QString::fromUtf8(run.out);
+    for (const QChar c : printed)
+        QVERIFY2(c == u'\n' || (c >= u' ' && c != u'\x7f' && !(c >= u'\x80' && c <= u'\x9f') && c != QChar(0x202E)
+                                && c != QChar(0x200F) && c != QChar(0x2066)),
+                 qPrintable(QString::number(c.unicode(), 16)));
+    QCOMPARE(QJsonDocument::fromJson(run.out).array()[0].toObject()["text"].toString(), text);
+}
+
+void TestCinecueSrt::anEndlessFileIsRefusedAtTheImportLimit()
+{
+    // A device that never ends: refused once it passes the app's import limit, not read to its end.
+    const ToolRun run = cinecueSrt({QStringLiteral("/dev/zero")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err, QByteArray("cinecue-srt: cannot read /dev/zero: larger than 33554432 bytes\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCinecueSrt)

@@ -1,14 +1,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "support/ToolRun.h"
+#include "support/WavFile.h"
 
 namespace {
 
 ToolRun cinecueSync(const QStringList &arguments)
 {
-    return ToolRun::run(QStringLiteral("cinecue-sync"), arguments, 120000);
+    // Whatever the input, a run may not take the machine's memory.
+    return ToolRun::run(QStringLiteral("cinecue-sync"), arguments, 120000, 1u << 30);
 }
 
 QString data(const char *name)
@@ -37,6 +40,7 @@ private slots:
     void anotherFilmDoesNotLock();
     void usageAndReadErrors_data();
     void usageAndReadErrors();
+    void onlyTheTenMinutesThatCountAreRead();
 };
 
 void TestCinecueSync::locksOnItsFilm()
@@ -79,6 +83,8 @@ void TestCinecueSync::usageAndReadErrors_data()
                                                  << QByteArray("is not a WAV recording");
     QTest::newRow("a recording as the subtitle") << QStringList{data(recording), data(recording)}
                                                  << QByteArray("holds no subtitle");
+    QTest::newRow("an endless subtitle") << QStringList{"/dev/zero", data(recording)}
+                                         << QByteArray("cannot read /dev/zero: larger than 33554432 bytes");
     QTest::newRow("unknown detector") << QStringList{"--detector", "ears", data("film.srt"), data(recording)}
                                       << QByteArray("--detector is band or webrtc");
 }
@@ -91,6 +97,20 @@ void TestCinecueSync::usageAndReadErrors()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.startsWith("cinecue-sync: ") && run.err.contains(message), run.err.constData());
+}
+
+void TestCinecueSync::onlyTheTenMinutesThatCountAreRead()
+{
+    // A recording whose data chunk claims 4 GB (37 hours at 16 kHz) of silence, in a sparse file that
+    // takes no room.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.wav"));
+    QVERIFY(writeLongWavFile(path, {}, 16000, 0xFFFFFFF0));
+
+    const ToolRun run = cinecueSync({"--json", data("film.srt"), path});
+    QCOMPARE(run.exitCode, 1);
+    const double heard = QJsonDocument::fromJson(run.out).object()[QStringLiteral("heard")].toDouble();
+    QVERIFY2(heard >= 600 && heard <= 603, run.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCinecueSync)

@@ -30,6 +30,7 @@
 #include "common/CommandLineTool.h"
 #include "platform/Logging.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemTimeSource.h"
 #include "platform/UserSettings.h"
 #include "service/LUMIMDBImageService.h"
 #include "service/LUMSubtitlesService.h"
@@ -121,7 +122,7 @@ int main(int argc, char *argv[])
         std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
         return Found;
     }
-    CommandLineTool::verbose = parser.isSet(verboseOption);
+    CommandLineTool::setVerbose(parser.isSet(verboseOption));
 
     const QStringList titles = parser.positionalArguments();
     if (titles.size() != 1 || titles.first().trimmed().isEmpty())
@@ -164,6 +165,7 @@ int main(int argc, char *argv[])
 
     // Where a download goes: DIR, or the app's library while no app runs for it.
     QString libraryDirectory;
+    SystemTimeSource clock;
     std::unique_ptr<SingleInstance> libraryLock;
     if (downloadNumber > 0) {
         if (parser.isSet(out)) {
@@ -172,7 +174,7 @@ int main(int argc, char *argv[])
                 return fail(Failed, QStringLiteral("cannot create %1").arg(libraryDirectory));
         } else {
             libraryDirectory = JsonFile::documentsDirectory();
-            libraryLock = std::make_unique<SingleInstance>(libraryDirectory);
+            libraryLock = std::make_unique<SingleInstance>(libraryDirectory, clock);
             if (!libraryLock->lockLibraryForWriting())
                 return fail(Failed, QStringLiteral("Cinecue is running and holds the library in %1: close it, "
                                                    "or store the download elsewhere with --out DIR")
@@ -230,9 +232,8 @@ int main(int argc, char *argv[])
         return fail(Failed, QStringLiteral("the search failed"));
 
     const QList<LUMSubtitleDescription> results = service.searchResults();
-    const QByteArray json =
-        QJsonDocument(LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(results)).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    CommandLineTool::printJson(QJsonDocument(LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(results)),
+                               QJsonDocument::Indented);
     std::fflush(stdout);
     if (downloadNumber == 0)
         return Found;

@@ -6,7 +6,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,8 +16,10 @@
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
 #include "common/CommandLineTool.h"
+#include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
+#include "service/LUMSubtitlesService.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char *argv[])
         std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
         return Parsed;
     }
-    CommandLineTool::verbose = parser.isSet(verboseOption);
+    CommandLineTool::setVerbose(parser.isSet(verboseOption));
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return fail(UsageError, QStringLiteral("expected one FILE (see --help)"));
@@ -85,12 +86,11 @@ int main(int argc, char *argv[])
                                         .arg(AllEncodings::encodings().size() - 1));
     }
 
-    QFile file(files.first());
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), file.errorString()));
+    // The app's import limit: a larger file is refused without reading it to its end.
+    const BoundedFile::Outcome read = BoundedFile::read(files.first(), LUMSubtitlesService::maximumDownloadSize);
+    if (!read.bytes)
+        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), read.error));
+    const QByteArray &bytes = *read.bytes;
 
     QString text;
     if (asDownload) {
@@ -125,7 +125,6 @@ int main(int argc, char *argv[])
             array.append(cue.getDictionaryFromSubtitlePart());
         output.setArray(array);
     }
-    const QByteArray json = output.toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    CommandLineTool::printJson(output, QJsonDocument::Indented);
     return Parsed;
 }

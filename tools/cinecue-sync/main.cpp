@@ -5,6 +5,7 @@
 //
 // offset: the subtitle time (seconds of the subtitle's own timing) heard at the recording's first
 // sample; ratio: subtitle seconds per film second; lockedAfter: the seconds of audio it needed.
+// Up to ten minutes of the recording count: only those are read.
 // Exit status: 0 locked, 1 could not lock, 2 usage or read error.
 
 #include <QCommandLineParser>
@@ -18,8 +19,10 @@
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
+#include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
+#include "service/LUMSubtitlesService.h"
 #include "sync/SpeechMatcher.h"
 #include "sync/WavReader.h"
 
@@ -55,7 +58,7 @@ int main(int argc, char *argv[])
                                       QStringLiteral("The voice-activity detector: band (default) or webrtc."),
                                       QStringLiteral("NAME"), QStringLiteral("band"));
     const QCommandLineOption activity(QStringLiteral("activity"),
-                                      QStringLiteral("Write the detector's speech activity, one line per 10 ms, to FILE."),
+                                      QStringLiteral("Write the detector's speech activity of the part that counts, one line per 10 ms, to FILE."),
                                       QStringLiteral("FILE"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print the app's log lines."));
     parser.addOptions({json, trace, detector, activity, verboseOption});
@@ -68,7 +71,7 @@ int main(int argc, char *argv[])
         std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
         return Locked;
     }
-    CommandLineTool::verbose = parser.isSet(verboseOption);
+    CommandLineTool::setVerbose(parser.isSet(verboseOption));
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
         return fail(UsageError, QStringLiteral("expected FILM.srt and AUDIO.wav (see --help)"));
@@ -76,35 +79,45 @@ int main(int argc, char *argv[])
     if (detectorName != QLatin1String("band") && detectorName != QLatin1String("webrtc"))
         return fail(UsageError, QStringLiteral("--detector is band or webrtc"));
 
-    QFile file(files[0]);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], file.errorString()));
+    // Read as the app reads an import: a file over its limit is refused without reading it to its end.
+    const BoundedFile::Outcome subtitle = BoundedFile::read(files[0], LUMSubtitlesService::maximumDownloadSize);
+    if (!subtitle.bytes)
+        return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], subtitle.error));
     const QString text = SubtitleDecoding::convertUploadResult(
-        file.readAll(), SubtitleDecoding::storedEncodingPosition(UserSettings()));
+        *subtitle.bytes, SubtitleDecoding::storedEncodingPosition(UserSettings()));
     const QList<LUMSubtitlePart> cues = SubtitleIngest::parseInTwoPasses(text);
     if (!SrtParser::succeeded(cues))
         return fail(UsageError, QStringLiteral("%1 holds no subtitle (found %2 cues)").arg(files[0]).arg(cues.size()));
 
-    const WavReader::Result audio = WavReader::read(files[1], SyncMatcher::sampleRate);
-    if (!audio.error.isEmpty())
-        return fail(UsageError, audio.error);
+    // Only the part of the recording that counts is read, a chunk at a time.
+    WavReader audio(files[1], SyncMatcher::sampleRate);
+    if (!audio.error().isEmpty())
+        return fail(UsageError, audio.error());
 
+    const SpeechActivity::Kind kind =
+        detectorName == QLatin1String("webrtc") ? SpeechActivity::Kind::WebRtc : SpeechActivity::Kind::BandEnergy;
+    QFile activityFile;
+    std::unique_ptr<SpeechActivity> activityDetector;
     if (parser.isSet(activity)) {
-        QFile out(parser.value(activity));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(UsageError, QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
-        const auto detectorOfFrames = SpeechActivity::create(
-            detectorName == QLatin1String("webrtc") ? SpeechActivity::Kind::WebRtc : SpeechActivity::Kind::BandEnergy);
-        for (qsizetype at = 0; at + SpeechActivity::frameSamples <= audio.samples.size(); at += SpeechActivity::frameSamples)
-            out.write(QByteArray::number(detectorOfFrames->frame(audio.samples.constData() + at), 'f', 3) + '\n');
+        activityFile.setFileName(parser.value(activity));
+        if (!activityFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(UsageError, QStringLiteral("cannot write %1: %2")
+                                        .arg(activityFile.fileName(), activityFile.errorString()));
+        activityDetector = SpeechActivity::create(kind);
     }
 
-    SpeechMatcher matcher(cues, detectorName == QLatin1String("webrtc") ? SpeechActivity::Kind::WebRtc
-                                                                         : SpeechActivity::Kind::BandEnergy);
+    SpeechMatcher matcher(cues, kind);
     const bool tracing = parser.isSet(trace);
     double traced = -1;
-    for (qsizetype at = 0; at < audio.samples.size(); at += chunkSamples) {
-        matcher.addSamples(audio.samples.constData() + at, std::min<qsizetype>(chunkSamples, audio.samples.size() - at));
+    while (matcher.heardSeconds() <= SpeechMatcher::countedSeconds) {
+        const QList<qint16> chunk = audio.next(chunkSamples);
+        if (chunk.isEmpty())
+            break;
+        if (activityDetector) {
+            for (qsizetype at = 0; at + SpeechActivity::frameSamples <= chunk.size(); at += SpeechActivity::frameSamples)
+                activityFile.write(QByteArray::number(activityDetector->frame(chunk.constData() + at), 'f', 3) + '\n');
+        }
+        matcher.addSamples(chunk.constData(), chunk.size());
         const auto &placement = matcher.lastPlacement();
         if (tracing && placement && matcher.heardSeconds() != traced) {
             traced = matcher.heardSeconds();
@@ -112,9 +125,9 @@ int main(int argc, char *argv[])
                          placement->offset, placement->ratio, placement->score, placement->margin, placement->ratioMargin,
                          placement->speechShare, matcher.lock() ? " locked" : "");
         }
-        if (matcher.heardSeconds() > CueAligner::maxSeconds + SpeechMatcher::searchInterval)
-            break;
     }
+    if (!audio.error().isEmpty())
+        return fail(UsageError, audio.error());
 
     const std::optional<SyncLock> lock = matcher.lock();
     if (!lock) {

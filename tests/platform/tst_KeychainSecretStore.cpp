@@ -1,0 +1,129 @@
+// The desktop's secret store, on session buses of the test's own: never the user's.
+#include <QDBusConnection>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "platform/KeychainSecretStore.h"
+
+namespace {
+const char childOption[] = "--use-the-store";
+
+QString outcomeName(SecretStore::Outcome outcome)
+{
+    switch (outcome) {
+    case SecretStore::Outcome::Done:
+        return QStringLiteral("Done");
+    case SecretStore::Outcome::NotFound:
+        return QStringLiteral("NotFound");
+    case SecretStore::Outcome::Unavailable:
+        return QStringLiteral("Unavailable");
+    case SecretStore::Outcome::Failed:
+        return QStringLiteral("Failed");
+    }
+    return {};
+}
+
+/** Writes, reads and removes a password on the session bus of its environment; prints each outcome. */
+int childMain(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    KeychainSecretStore store;
+    QTextStream out(stdout);
+    store.write(QStringLiteral("restPassword"), QStringLiteral("s3cr3t"), [&](SecretStore::Outcome written) {
+        out << "write " << outcomeName(written) << '\n';
+        store.read(QStringLiteral("restPassword"), [&](SecretStore::Outcome read, const QString &secret) {
+            out << "read " << outcomeName(read) << (secret.isEmpty() ? "" : " with a secret") << '\n';
+            store.remove(QStringLiteral("restPassword"), [&](SecretStore::Outcome removed) {
+                out << "remove " << outcomeName(removed) << '\n';
+                out.flush();
+                app.quit();
+            });
+        });
+    });
+    QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(2); });
+    return app.exec();
+}
+} // namespace
+
+class TestKeychainSecretStore : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_bus;
+    QString m_address;
+
+    QProcess::ExitStatus run(const QString &busAddress, QByteArray &out, QByteArray &err)
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        environment.remove(QStringLiteral("DISPLAY")); // no bus started for an X session
+        child.setProcessEnvironment(environment);
+        // This process's event loop runs meanwhile: it may be the store the child asks.
+        QEventLoop loop;
+        connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(40000, &loop, &QEventLoop::quit);
+        child.start(QCoreApplication::applicationFilePath(), {childOption});
+        loop.exec();
+        out = child.readAllStandardOutput();
+        err = child.readAllStandardError();
+        return child.exitStatus();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            QSKIP("dbus-daemon is not installed");
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QVERIFY(m_bus.waitForStarted());
+        QTRY_VERIFY(m_bus.canReadLine());
+        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+    }
+    void cleanupTestCase()
+    {
+        m_bus.kill();
+        m_bus.waitForFinished();
+    }
+
+    void withoutAStoreNothingIsKept_data()
+    {
+        QTest::addColumn<bool>("sessionBus");
+        QTest::newRow("no session bus") << false;
+        QTest::newRow("a session bus without a store") << true;
+    }
+    void withoutAStoreNothingIsKept()
+    {
+        QFETCH(bool, sessionBus);
+        QByteArray out, err;
+        QCOMPARE(run(sessionBus ? m_address : QStringLiteral("unix:path=/nonexistent/bus"), out, err),
+                 QProcess::NormalExit);
+        QCOMPARE(out, QByteArray("write Unavailable\nread Unavailable\nremove Unavailable\n"));
+        QVERIFY2(err.contains("No secret store: restPassword not kept"), err.constData());
+    }
+
+    void aStoreOnTheBusIsUsed()
+    {
+        // Something answers as the Secret Service (and fails every call): the app tries it.
+        QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("store"));
+        QVERIFY(service.isConnected());
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.secrets")));
+        QByteArray out, err;
+        QCOMPARE(run(m_address, out, err), QProcess::NormalExit);
+        QDBusConnection::disconnectFromBus(QStringLiteral("store"));
+        QVERIFY2(out.startsWith("write ") && !out.contains("Unavailable"), out.constData());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], childOption) == 0)
+        return childMain(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestKeychainSecretStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_KeychainSecretStore.moc"
