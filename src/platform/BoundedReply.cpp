@@ -1,11 +1,18 @@
 #include "platform/BoundedReply.h"
 
 #include <QNetworkReply>
+#include <QTimer>
 #include <memory>
 
 namespace BoundedReply {
 
 void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
+          std::function<void(const Outcome &)> done)
+{
+    read(reply, maximumSize, std::chrono::milliseconds::zero(), context, std::move(done));
+}
+
+void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds timeLimit, QObject *context,
           std::function<void(const Outcome &)> done)
 {
     struct State
@@ -29,7 +36,10 @@ void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
         done(outcome);
     };
     auto tooLarge = [maximumSize] {
-        return Outcome{std::nullopt, QStringLiteral("The answer is larger than %1 bytes").arg(maximumSize), {}};
+        Outcome outcome;
+        outcome.error = QStringLiteral("The answer is larger than %1 bytes").arg(maximumSize);
+        outcome.tooLarge = true;
+        return outcome;
     };
     // Each returns false once the answer has been refused.
     auto declaredSizeFits = [reply, maximumSize, end, tooLarge] {
@@ -71,6 +81,21 @@ void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
             end({std::exchange(state->body, {}), {}, {}}, false);
     };
     QObject::connect(reply, &QNetworkReply::finished, context, finish);
+
+    if (timeLimit > std::chrono::milliseconds::zero()) {
+        // A deadline, not an idle time: bytes that trickle in do not put it off.
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, context, [reply, state, end, timeLimit] {
+            if (state->ended || reply->isFinished())
+                return; // ended here, or aborted by its owner, who then hears nothing more
+            Outcome outcome;
+            outcome.error = QStringLiteral("Timed out after %1 s").arg(double(timeLimit.count()) / 1000.0);
+            outcome.timedOut = true;
+            end(outcome, true);
+        });
+        timer->start(timeLimit);
+    }
 }
 
 } // namespace BoundedReply

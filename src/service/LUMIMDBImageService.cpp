@@ -48,7 +48,7 @@ void LUMIMDBImageService::request(const QString &imdbId)
     if (!m_network)
         return;
     QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(OMDBCall + imdbId)));
-    BoundedReply::read(reply, maximumAnswerSize, this,
+    BoundedReply::read(reply, maximumAnswerSize, callTimeout, this,
                        [this, imdbId](const BoundedReply::Outcome &outcome) { onFinished(outcome, imdbId); });
 }
 

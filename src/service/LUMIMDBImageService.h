@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 #include "model/LUMSubtitleDescription.h"
+#include "platform/NetworkLimits.h"
 
 class QNetworkAccessManager;
 namespace BoundedReply {
@@ -52,6 +54,8 @@ public:
 
     /** Answers larger than this are failures, refused as they arrive. */
     static constexpr qint64 maximumAnswerSize = 1024 * 1024;
+    /** How long a look-up may take from its start to its last byte (30 s; tests shorten it). */
+    std::chrono::milliseconds callTimeout{NetworkLimits::transferTimeLimit};
 
 private:
     void request(const QString &imdbId);

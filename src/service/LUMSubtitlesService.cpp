@@ -317,25 +317,37 @@ void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback 
     download(url, [this](const QByteArray &bytes) { completeDownload(convertUploadResult(bytes)); });
 }
 
+void LUMSubtitlesService::downloadFailed(const QString &networkError)
+{
+    downloadOutcome = DownloadOutcome::NetworkFailed;
+    downloadNetworkError = networkError;
+    run(errorCallBack);
+    notifyAnalyticsEvent(QStringLiteral("UploadConvertFailure"), QStringLiteral("upl"));
+}
+
 void LUMSubtitlesService::download(const QString &url, std::function<void(const QByteArray &)> completion)
 {
-    auto fail = [this](const QString &networkError) {
-        downloadOutcome = DownloadOutcome::NetworkFailed;
-        downloadNetworkError = networkError;
-        run(errorCallBack);
-        notifyAnalyticsEvent(QStringLiteral("UploadConvertFailure"), QStringLiteral("upl"));
-    };
+    const int generation = ++m_download;
     if (!m_network) {
-        QTimer::singleShot(0, this, [fail] { fail(QStringLiteral("no network")); });
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_download)
+                downloadFailed(QStringLiteral("no network"));
+        });
         return;
     }
     QNetworkReply *reply = m_network->get(QNetworkRequest(downloadAddress(url)));
-    BoundedReply::read(reply, maximumDownloadSize, this,
-                       [fail, completion = std::move(completion)](const BoundedReply::Outcome &outcome) {
+    // Limited in size and in time (a deadline: bytes that trickle in do not put it off), so that a
+    // stalled transfer ends and the imports queued after it go on.
+    BoundedReply::read(reply, maximumDownloadSize, callTimeout, this,
+                       [this, generation, completion = std::move(completion)](const BoundedReply::Outcome &outcome) {
+                           if (generation != m_download)
+                               return;
+                           if (outcome.timedOut)
+                               errorMessage = tr("Timed out. Perhaps try again in a few minutes.");
                            if (outcome.body)
                                completion(*outcome.body);
                            else
-                               fail(outcome.error);
+                               downloadFailed(outcome.error);
                        });
 }
 

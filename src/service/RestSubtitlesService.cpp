@@ -524,15 +524,11 @@ void RestSubtitlesService::fetchFile(const QUrl &link)
         downloadFailed(DownloadOutcome::NetworkFailed, u"no network"_s);
         return;
     }
+    // The link is on the file's own host: it carries neither the key nor the token.
     QNetworkRequest request(link);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     QNetworkReply *reply = m_network->get(request);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    timer->setInterval(callTimeout);
-    connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    timer->start();
-    BoundedReply::read(reply, maximumDownloadSize, this, [this, generation](const BoundedReply::Outcome &outcome) {
+    BoundedReply::read(reply, maximumDownloadSize, callTimeout, this, [this, generation](const BoundedReply::Outcome &outcome) {
         if (generation != m_downloadGeneration)
             return;
         if (outcome.body)

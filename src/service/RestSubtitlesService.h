@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/NetworkLimits.h"
 #include "service/ServiceAddresses.h"
 #include "service/SubtitleProvider.h"
 
@@ -88,8 +89,8 @@ public:
     /** The API key in use; a secret. */
     QString apiKey() const;
 
-    /** How long a request may go unanswered (30 s; tests shorten it). */
-    std::chrono::milliseconds callTimeout{30000};
+    /** How long a request may take from its start to its last byte (30 s; tests shorten it). */
+    std::chrono::milliseconds callTimeout{NetworkLimits::transferTimeLimit};
     /** The longest retry time honoured; a longer one is reported at once. */
     std::chrono::milliseconds longestRetryWait{60000};
     /** The device's preferred languages, for the default search language (the system's unless set). */
@@ -97,7 +98,7 @@ public:
 
     static constexpr int maximumResults = 200;
     static constexpr qint64 maximumAnswerSize = 4 * 1024 * 1024;
-    static constexpr qint64 maximumDownloadSize = 32 * 1024 * 1024;
+    static constexpr qint64 maximumDownloadSize = NetworkLimits::maximumDownloadSize;
     /** Put before the API's file_id in `IDSubtitleFile`. */
     static inline const QString fileIdPrefix = QStringLiteral("rest-");
 

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "platform/NetworkLimits.h"
 #include "service/LUMIMDBImageService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LoopbackHttpServer.h"
@@ -131,6 +132,34 @@ private slots:
         // Asked once per run, whatever became of the first request.
         service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
         QCOMPARE(network.requests.size(), 1);
+    }
+
+    void aStalledLookUpEnds_data()
+    {
+        QTest::addColumn<int>("dripIntervalMs"); // 0: nothing after the headers
+        QTest::newRow("stalled") << 0;
+        QTest::newRow("dripping") << 20;
+    }
+    void aStalledLookUpEnds()
+    {
+        QFETCH(int, dripIntervalMs);
+        LoopbackHttpServer slow([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = dripIntervalMs > 0 ? QByteArray("{\"Poster\":\"http://img.test/p.png\"}") : QByteArray();
+            answer.streamedSize = 100000; // declared, never all sent
+            answer.dripIntervalMs = dripIntervalMs;
+            return answer;
+        });
+        QNetworkAccessManager network;
+        LUMIMDBImageService posters(&network, slow.url().toString(), key);
+        QCOMPARE(posters.callTimeout, NetworkLimits::transferTimeLimit);
+        posters.callTimeout = std::chrono::milliseconds(300);
+        LogCapture log;
+        int calls = 0;
+        posters.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 5000);
+        QCOMPARE(log.lines, QStringList{"Error: Timed out after 0.3 s"});
+        QVERIFY(posters.getURL("tt0000042").isNull());
     }
 
     void sizeLimitOverHttp_data()

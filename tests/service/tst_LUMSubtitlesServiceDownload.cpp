@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QEventLoop>
+#include <QElapsedTimer>
 
 #include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
@@ -39,7 +40,8 @@ class tst_LUMSubtitlesServiceDownload : public QObject
 
     /** Runs one download and records which callback ran and the events around it. */
     Outcome run(QNetworkAccessManager &network, LUMSubtitlesService &service, RecordingAnalytics &analytics,
-                const std::function<void(LUMSubtitlesService::Callback, LUMSubtitlesService::Callback)> &request)
+                const std::function<void(LUMSubtitlesService::Callback, LUMSubtitlesService::Callback)> &request,
+                int waitMs = 60000)
     {
         Outcome outcome;
         QEventLoop loop; // runs the network at full speed, unlike a polling wait
@@ -50,7 +52,7 @@ class tst_LUMSubtitlesServiceDownload : public QObject
             loop.quit(); // the event follows before the loop returns
         };
         request([&] { record("data"); }, [&] { record("error"); });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
         if (outcome.callbacks.isEmpty())
             loop.exec();
         for (const auto &call : analytics.calls)
@@ -210,6 +212,50 @@ private slots:
             QTRY_COMPARE(server.abandonedStreams(), 1);
             QVERIFY2(server.bodyBytesWritten() < size, qPrintable(QString::number(server.bodyBytesWritten())));
         }
+    }
+
+    void stalledAndDrippingDownloadsTimeOut_data()
+    {
+        QTest::addColumn<bool>("searchResult"); // a search result's download, or an import of a web link
+        QTest::addColumn<int>("dripIntervalMs"); // 0: the body never comes
+        QTest::newRow("search result, stalled") << true << 0;
+        QTest::newRow("search result, dripping") << true << 20;
+        QTest::newRow("web link, stalled") << false << 0;
+        QTest::newRow("web link, dripping") << false << 20;
+    }
+    void stalledAndDrippingDownloadsTimeOut()
+    {
+        QFETCH(bool, searchResult);
+        QFETCH(int, dripIntervalMs);
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = dripIntervalMs > 0 ? QByteArray(threeBlocks) : QByteArray(); // no body: it stalls
+            answer.streamedSize = 64 * 1024; // declared, never all sent
+            answer.dripIntervalMs = dripIntervalMs;
+            return answer;
+        });
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        QCOMPARE(service.callTimeout, std::chrono::milliseconds(30000)); // the app's: every transfer's limit
+        service.callTimeout = std::chrono::milliseconds(500);
+        QElapsedTimer clock;
+        clock.start();
+        const QString address = server.url(QStringLiteral("/en/download/subencoding-utf8/filead/1")).toString();
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            if (searchResult)
+                service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
+            else
+                service.downloadSubtitlesFromURL(address, onData, onError);
+        }, 10000);
+        QCOMPARE(result.callbacks, QStringList{"error: Timed out. Perhaps try again in a few minutes."});
+        QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed()))); // not before its time
+        QCOMPARE(service.downloadOutcome, SubtitleProvider::DownloadOutcome::NetworkFailed);
+        QVERIFY2(service.downloadNetworkError.startsWith(QStringLiteral("Timed out")), qPrintable(service.downloadNetworkError));
+        QTRY_COMPARE(server.abandonedStreams(), 1); // the client hung up
+        if (dripIntervalMs > 0)
+            QVERIFY(server.bodyBytesWritten() > 5); // bytes kept trickling in until then
     }
 
     void logLinesEscapeTheFile()

@@ -43,6 +43,8 @@ public:
         Framing framing = Framing::ContentLength;
         /** When positive, the body is `body` repeated up to this many bytes, written as the client reads. */
         qint64 streamedSize = 0;
+        /** When positive, the body trickles in: one byte every this many milliseconds. */
+        int dripIntervalMs = 0;
     };
 
     using Responder = std::function<Answer(const Request &)>;
