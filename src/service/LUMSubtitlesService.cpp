@@ -14,6 +14,7 @@
 #include "platform/AnalyticsReporter.h"
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
+#include "platform/WebAddress.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "service/SearchResultConversion.h"
 
@@ -305,6 +306,18 @@ void LUMSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, con
     inLanguage = language;
     receivedData = std::move(onData);
     errorCallBack = std::move(onError);
+    if (!WebAddress::isWebAddress(url)) {
+        // The address came from the service's answer: it must not make the app read a local file.
+        qInfo().noquote() << QStringLiteral("Refused the download: not an http or https address");
+        const int generation = ++m_download;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation != m_download)
+                return;
+            errorMessage = tr("The subtitle service named no web address for this subtitle: nothing was downloaded.");
+            downloadFailed(QStringLiteral("not an http or https address"));
+        });
+        return;
+    }
     download(url, [this, encoding](const QByteArray &bytes) { completeDownload(convertDownloadResult2(bytes, encoding)); });
 }
 

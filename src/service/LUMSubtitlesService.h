@@ -100,8 +100,16 @@ public:
     // Requests
     void searchSubtitles(const QString &search, const QString &season, const QString &episode, Callback onData,
                          Callback onError) override;
+    /**
+     * Downloads a search result's file. Its address comes from the service's answer: anything but an
+     * `http` or `https` address (a `file:` link, a bare path, a `qrc:` resource) is refused, unread.
+     */
     void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                         Callback onData, Callback onError) override;
+    /**
+     * Imports a file the person handed over: a web address, a `file:` link or an absolute path. The
+     * import encoding chosen in the settings decodes it.
+     */
     void downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError);
 
     // Decoding and parsing

@@ -214,6 +214,57 @@ private slots:
         }
     }
 
+    void searchResultAddressesAreWebAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("address"); // "FILE" stands for a real subtitle file's path
+        QTest::newRow("file link") << "file://FILE";
+        QTest::newRow("file link with a host") << "file://localhost/FILE";
+        QTest::newRow("bare path") << "FILE";
+        QTest::newRow("relative path") << "../../../../../../../../../FILE";
+        QTest::newRow("resource") << "qrc:/qt/qml/Cinecue/app/Main.qml";
+        QTest::newRow("resource, short form") << ":/qt/qml/Cinecue/app/Main.qml";
+        QTest::newRow("data address") << "data:text/plain;base64,MQ0KMDA6MDA6MDEsMDAwIC0tPiAwMDowMDowMiwwMDANCk9uZQ0KDQoyDQowMDowMDowMywwMDAgLS0+IDAwOjAwOjA0LDAwMA0KVHdvDQo=";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/film.srt";
+        QTest::newRow("http without a host") << "http:FILE";
+        QTest::newRow("empty") << "";
+    }
+    void searchResultAddressesAreWebAddressesOnly()
+    {
+        QFETCH(QString, address);
+        // A real file the address would name: read, it would parse into cues.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("secret.srt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(threeBlocks).replace("One", "SECRET-CONTENTS"));
+        file.close();
+        address.replace(QStringLiteral("FILE"), path);
+        address.replace(QStringLiteral("localhost//"), QStringLiteral("localhost/"));
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
+        });
+        QCOMPARE(result.callbacks,
+                 QStringList{"error: The subtitle service named no web address for this subtitle: nothing was downloaded."});
+        QCOMPARE(result.events, QStringList{"UploadConvertFailure(upl)"});
+        QCOMPARE(service.downloadOutcome, SubtitleProvider::DownloadOutcome::NetworkFailed);
+        QCOMPARE(service.downloadNetworkError, QStringLiteral("not an http or https address"));
+        QVERIFY(service.subtitles.isEmpty());
+        QVERIFY(!log.lines.join(u'\n').contains(QStringLiteral("SECRET-CONTENTS")));
+        QVERIFY(log.lines.contains(QStringLiteral("Refused the download: not an http or https address")));
+
+        // The person's own import of the same file still reads it.
+        const Outcome imported = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(QUrl::fromLocalFile(path).toString(), onData, onError);
+        });
+        QCOMPARE(imported.callbacks, QStringList{"data: "});
+        QCOMPARE(service.subtitles.value(0).text, QStringLiteral("SECRET-CONTENTS"));
+    }
+
     void stalledAndDrippingDownloadsTimeOut_data()
     {
         QTest::addColumn<bool>("searchResult"); // a search result's download, or an import of a web link
