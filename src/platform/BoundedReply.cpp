@@ -24,6 +24,10 @@ void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds ti
     auto state = std::make_shared<State>();
     state->done = std::move(done);
     reply->setReadBufferSize(readBufferSize);
+    // A request with a body (a POST) starts from the event loop, and a read buffer size set before
+    // that start never reaches Qt's HTTP thread, which then reads as fast as the server sends. Set it
+    // again once the request has started.
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(readBufferSize); }, Qt::QueuedConnection);
 
     // Ends the reading once; `ended` is set before the abort, which may report finished at once.
     auto end = [reply, state](Outcome outcome, bool abort) {
