@@ -17,7 +17,9 @@ struct Outcome;
 
 /**
  * Looks up poster picture addresses by IMDb identifier in the poster service, at most once per
- * identifier for the life of the service, and keeps them in memory.
+ * identifier for the life of the service, and keeps them in memory. Only `http` and `https`
+ * addresses are kept: an answer that names anything else (a file, a resource, "N/A") gives no
+ * poster.
  */
 class LUMIMDBImageService : public QObject
 {
@@ -30,7 +32,7 @@ public:
 
     /** The request address up to and including "&i=". Holds the access key: never log it. */
     QString OMDBCall;
-    /** IMDb identifier -> poster address, for every answer that named one. */
+    /** IMDb identifier -> poster address, for every answer that named a web address. */
     QHash<QString, QString> imageURLDict;
     /** Every identifier ever requested. */
     QHash<QString, bool> madeCalls;

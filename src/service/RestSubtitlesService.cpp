@@ -18,6 +18,7 @@
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
+#include "platform/WebAddress.h"
 #include "service/LUMIMDBImageService.h"
 #include "service/SearchResultConversion.h"
 
@@ -204,8 +205,7 @@ QList<LUMSubtitleDescription> RestSubtitlesService::convert(const QJsonArray &da
         if (posters && description.IMDBid) {
             for (const QJsonValue &link : attributes.value("related_links"_L1).toArray()) {
                 const QString picture = link.toObject().value("img_url"_L1).toString();
-                const QUrl pictureUrl(picture, QUrl::StrictMode);
-                if (pictureUrl.isValid() && (pictureUrl.scheme() == u"https" || pictureUrl.scheme() == u"http")) {
+                if (WebAddress::isWebAddress(picture)) {
                     posters->insert(*description.IMDBid, picture);
                     break;
                 }
@@ -509,7 +509,7 @@ void RestSubtitlesService::downloadAnswered(const Answer &answer)
     }
     readAllowance(object);
     const QUrl link(object.value("link"_L1).toString(), QUrl::StrictMode);
-    if (!link.isValid() || (link.scheme() != u"https" && link.scheme() != u"http")) {
+    if (!WebAddress::isWebAddress(link)) {
         downloadFailed(DownloadOutcome::NetworkFailed, u"the answer names no file"_s);
         return;
     }

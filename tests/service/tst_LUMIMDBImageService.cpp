@@ -1,4 +1,6 @@
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -132,6 +134,40 @@ private slots:
         // Asked once per run, whatever became of the first request.
         service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
         QCOMPARE(network.requests.size(), 1);
+    }
+
+    void onlyWebAddressesAreKept_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("https") << "https://m.media-amazon.com/images/M/p.jpg" << true;
+        QTest::newRow("http") << "http://img.test/p.png" << true;
+        QTest::newRow("HTTP in capitals") << "HTTP://img.test/p.png" << true;
+        QTest::newRow("file link") << "file:///etc/passwd" << false;
+        QTest::newRow("bare path") << "/etc/passwd" << false;
+        QTest::newRow("resource") << "qrc:/flags/eng.png" << false;
+        QTest::newRow("resource, short form") << ":/flags/eng.png" << false;
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << false;
+        QTest::newRow("no poster") << "N/A" << false;
+        QTest::newRow("no host") << "http:/etc/passwd" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void onlyWebAddressesAreKept()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, kept);
+        FakeNetworkAccessManager network;
+        network.defaultResponse = poster(QJsonDocument(QJsonObject{{"Poster", address}}).toJson());
+        LUMIMDBImageService service(&network, base, key);
+        int calls = 0;
+        service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
+        QTRY_COMPARE(calls, 2);
+        QCOMPARE(service.getURL("tt0000042"), kept ? address : QString());
+        QCOMPARE(service.getURL("tt0000042").isNull(), !kept);
+
+        // A poster another answer (the REST search) names is held to the same rule.
+        service.setKnownPoster("tt0000043", address);
+        QCOMPARE(service.getURL("tt0000043").isNull(), !kept);
     }
 
     void aStalledLookUpEnds_data()
