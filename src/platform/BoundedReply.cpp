@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/SameOriginRedirects.h"
+
 namespace BoundedReply {
 
 void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
@@ -79,7 +81,9 @@ void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds ti
     auto finish = [reply, state, end, declaredSizeFits, readAvailable] {
         if (state->ended || !declaredSizeFits() || !readAvailable())
             return;
-        if (reply->error() != QNetworkReply::NoError)
+        if (const QUrl refused = SameOriginRedirects::refusedRedirect(reply); !refused.isEmpty())
+            end({std::nullopt, SameOriginRedirects::refusalMessage(refused), {}}, false);
+        else if (reply->error() != QNetworkReply::NoError)
             end({std::nullopt, reply->errorString(), std::exchange(state->body, {})}, false);
         else
             end({std::exchange(state->body, {}), {}, {}}, false);

@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 
 #include "platform/BoundedReply.h"
+#include "platform/SameOriginRedirects.h"
 #include "platform/XmlRpcCodec.h"
 #include "platform/XmlRpcReceiver.h"
 
@@ -23,8 +24,10 @@ int XmlRpcConnectionManager::openConnection(const XmlRpcRequest &request, XmlRpc
     const int identifier = m_nextIdentifier++;
     QNetworkRequest http(request.endpoint);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml"));
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A call's body may hold the session's token: it goes to the endpoint's own origin only.
+    SameOriginRedirects::apply(http);
     QNetworkReply *reply = m_network->post(http, XmlRpcCodec::writeCall(request.methodName, request.parameters));
+    SameOriginRedirects::guard(reply);
     m_connections.insert(identifier, Connection{reply, receiver});
     // Read as it arrives and refused at the size limit, so a huge answer is never held whole.
     QPointer<QNetworkReply> guard(reply);
@@ -70,6 +73,10 @@ void XmlRpcConnectionManager::onFinished(int identifier, QNetworkReply *reply, c
     if (outcome.tooLarge) {
         // A hostile or broken server: reading stopped at the limit; reported without the partial body.
         receiver->xmlRpcFailure({tooLarge(), 0, identifier});
+        return;
+    }
+    if (const QUrl refused = SameOriginRedirects::refusedRedirect(reply); !refused.isEmpty()) {
+        receiver->xmlRpcFailure({outcome.error, 0, identifier});
         return;
     }
     deliver(identifier, receiver, reply, outcome.body ? *outcome.body : outcome.errorBody);

@@ -18,7 +18,7 @@ struct Outcome;
  * Opens XML-RPC connections over the app's QNetworkAccessManager and tells each connection's
  * receiver of its outcome on the main thread. Closing a connection silences it: its receiver hears
  * nothing more from it. An answer is read as it arrives: one larger than `maximumAnswerSize` is a
- * failure as soon as it passes the limit.
+ * failure as soon as it passes the limit. A call follows redirects within its endpoint's origin only.
  */
 class XmlRpcConnectionManager : public QObject
 {

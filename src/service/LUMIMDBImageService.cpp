@@ -8,6 +8,7 @@
 
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
+#include "platform/SameOriginRedirects.h"
 #include "platform/WebAddress.h"
 
 LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, const QString &baseAddress,
@@ -48,7 +49,11 @@ void LUMIMDBImageService::request(const QString &imdbId)
 {
     if (!m_network)
         return;
-    QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(OMDBCall + imdbId)));
+    // The address holds the access key: it goes to the service's own origin only.
+    QNetworkRequest request(QUrl(OMDBCall + imdbId));
+    SameOriginRedirects::apply(request);
+    QNetworkReply *reply = m_network->get(request);
+    SameOriginRedirects::guard(reply);
     BoundedReply::read(reply, maximumAnswerSize, callTimeout, this,
                        [this, imdbId](const BoundedReply::Outcome &outcome) { onFinished(outcome, imdbId); });
 }

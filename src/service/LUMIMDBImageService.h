@@ -19,7 +19,7 @@ struct Outcome;
  * Looks up poster picture addresses by IMDb identifier in the poster service, at most once per
  * identifier for the life of the service, and keeps them in memory. Only `http` and `https`
  * addresses are kept: an answer that names anything else (a file, a resource, "N/A") gives no
- * poster.
+ * poster. A look-up follows redirects within the service's origin only (its address holds the key).
  */
 class LUMIMDBImageService : public QObject
 {

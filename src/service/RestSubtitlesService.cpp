@@ -17,6 +17,7 @@
 #include "platform/AnalyticsReporter.h"
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
+#include "platform/SameOriginRedirects.h"
 #include "platform/UserSettings.h"
 #include "platform/WebAddress.h"
 #include "service/LUMIMDBImageService.h"
@@ -242,7 +243,8 @@ void RestSubtitlesService::request(Verb verb, const QUrl &url, const QByteArray 
     request.setRawHeader("Api-Key", apiKey().toUtf8());
     if (!m_token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The key and the token go to the service's own origin only: a redirect elsewhere is refused.
+    SameOriginRedirects::apply(request);
     QNetworkReply *reply = nullptr;
     switch (verb) {
     case Verb::Get:
@@ -256,6 +258,7 @@ void RestSubtitlesService::request(Verb verb, const QUrl &url, const QByteArray 
         reply = m_network->deleteResource(request);
         break;
     }
+    SameOriginRedirects::guard(reply);
     auto timedOut = std::make_shared<bool>(false);
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);

@@ -32,9 +32,11 @@ struct Outcome;
  *
  * A search is `GET /subtitles` in the user's languages, most downloaded first, page after page until
  * all results or 200 are in; the results become descriptions with the meaning the XML-RPC results
- * have. A download is `POST /download` for the result's file, then the file at the link it answers.
- * Every request carries the "Api-Key", the "User-Agent" "Cinecue v<version>" and, when signed in, the
- * bearer token; each is limited to 30 s and its answer to a size. A "429 Too Many Requests" is
+ * have. A download is `POST /download` for the result's file, then the file at the link it
+ * answers (without the key or the token). Every request
+ * carries the "Api-Key", the "User-Agent" "Cinecue v<version>" and, when signed in, the bearer token,
+ * and follows redirects within the service's origin only; each is limited to 30 s and its answer to
+ * a size. A "429 Too Many Requests" is
  * retried once after the answer's retry time. The API key, the password and the token never appear
  * in a log line or a message.
  */

@@ -217,6 +217,57 @@ private slots:
         QTRY_COMPARE(server.abandonedStreams(), 1);
     }
 
+    void redirectsStayWithTheEndpointsOrigin_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("302") << 302;
+        QTest::newRow("307: the body again") << 307;
+        QTest::newRow("308: the body again") << 308;
+    }
+    void redirectsStayWithTheEndpointsOrigin()
+    {
+        QFETCH(int, status);
+        // The call's body holds the session token: a redirect to another host never gets it.
+        LoopbackHttpServer elsewhere([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = XmlRpcCodec::writeResponse(QVariantMap{{QStringLiteral("status"), QStringLiteral("200 OK")}});
+            return answer;
+        });
+        std::function<QUrl(const QString &)> own;
+        LoopbackHttpServer service([&](const LoopbackHttpServer::Request &request) {
+            LoopbackHttpServer::Answer answer;
+            if (request.target == "/xml-rpc" || request.target == "/old") {
+                answer.status = status;
+                answer.reason = "Moved";
+                const QUrl to = request.target == "/old" ? own(QStringLiteral("/new")) : elsewhere.url(QStringLiteral("/xml-rpc"));
+                answer.headers = {{"Location", to.toEncoded()}};
+                return answer;
+            }
+            answer.body = XmlRpcCodec::writeResponse(QVariantMap{{QStringLiteral("status"), QStringLiteral("moved")}});
+            return answer;
+        });
+        own = [&](const QString &path) { return service.url(path); };
+        XmlRpcConnectionManager manager(&m_network);
+        Receiver receiver;
+        manager.openConnection({service.url(QStringLiteral("/xml-rpc")), QStringLiteral("SearchSubtitles"),
+                                {QStringLiteral("TOKEN-sekrit")}},
+                               &receiver);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.openConnectionCount() == 0, 20000);
+        QTest::qWait(50);
+        QCOMPARE(elsewhere.requests.size(), 0);
+        QCOMPARE(receiver.events.size(), 1);
+        QCOMPARE(receiver.events[0].kind, QStringLiteral("failure"));
+        QVERIFY2(receiver.events[0].failure.description.contains(QStringLiteral("another host (127.0.0.1)")),
+                 qPrintable(receiver.events[0].failure.description));
+
+        // Within the endpoint's own origin a redirect is followed.
+        receiver.events.clear();
+        manager.openConnection({service.url(QStringLiteral("/old")), QStringLiteral("LogIn"), {}}, &receiver);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.openConnectionCount() == 0, 20000);
+        QCOMPARE(receiver.events.size(), 1);
+        QCOMPARE(receiver.events[0].kind, QStringLiteral("response"));
+    }
+
     void refusedConnectionIsAFailureWithoutBody()
     {
         QTcpServer closed;

@@ -170,6 +170,37 @@ private slots:
         QCOMPARE(service.getURL("tt0000043").isNull(), !kept);
     }
 
+    void theAccessKeyStaysWithTheServicesOrigin()
+    {
+        // The key is in the look-up's address: a redirect to another host is refused, unsent.
+        LoopbackHttpServer elsewhere([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = "{\"Poster\":\"http://img.test/evil.png\"}";
+            return answer;
+        });
+        LoopbackHttpServer service([&](const LoopbackHttpServer::Request &request) {
+            LoopbackHttpServer::Answer answer;
+            answer.status = 302;
+            answer.reason = "Found";
+            answer.headers = {{"Location", elsewhere.url(QString::fromLatin1(request.target)).toEncoded()}};
+            return answer;
+        });
+        QNetworkAccessManager network;
+        LUMIMDBImageService posters(&network, service.url().toString(), key);
+        LogCapture log;
+        int calls = 0;
+        posters.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 20000);
+        QTest::qWait(50);
+        QCOMPARE(service.requests.size(), 1);
+        QVERIFY(service.requests[0].target.contains("apikey=s3cr3t"));
+        QCOMPARE(elsewhere.requests.size(), 0);
+        QVERIFY(posters.getURL("tt0000042").isNull());
+        const QString all = log.lines.join(u'\n');
+        QVERIFY2(all.contains(QStringLiteral("Error: The service redirected the request to another host (127.0.0.1)")), qPrintable(all));
+        QVERIFY(!all.contains(QStringLiteral("s3cr3t")));
+    }
+
     void aStalledLookUpEnds_data()
     {
         QTest::addColumn<int>("dripIntervalMs"); // 0: nothing after the headers

@@ -50,15 +50,19 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket *socket)
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
     qsizetype contentLength = 0;
+    QHash<QByteArray, QByteArray> headers;
     for (const QByteArray &line : lines.mid(1)) {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+        if (colon <= 0)
+            continue;
+        headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        if (line.left(colon).trimmed().toLower() == "content-length")
             contentLength = line.mid(colon + 1).trimmed().toLongLong();
     }
     if (buffer.size() < headerEnd + 4 + contentLength)
         return;
     socket->setProperty("answered", true);
-    const Request request{requestLine.value(0), requestLine.value(1), buffer.mid(headerEnd + 4, contentLength)};
+    const Request request{requestLine.value(0), requestLine.value(1), buffer.mid(headerEnd + 4, contentLength), headers};
     requests.append(request);
     answer(socket, m_responder(request));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -24,6 +25,8 @@ public:
     struct Request
     {
         QByteArray method, target, body;
+        /** Header names in lower case. */
+        QHash<QByteArray, QByteArray> headers;
     };
 
     enum class Framing {
