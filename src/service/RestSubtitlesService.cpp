@@ -381,6 +381,7 @@ void RestSubtitlesService::searchSubtitles(const QString &search, const QString 
     m_errorCallBack = std::move(onError);
     m_languages = LUMLanguages::apiLanguageFilter(LUMLanguages::userLanguages(*m_settings, preferredLanguages));
     m_pending.clear();
+    m_listed = 0;
     m_posters.clear();
     m_searching = true;
     const int generation = ++m_searchGeneration;
@@ -420,11 +421,14 @@ void RestSubtitlesService::searchPageAnswered(int generation, int page, const An
         return;
     }
     const QJsonObject object = document.object();
-    QList<LUMSubtitleDescription> converted = convert(object.value("data"_L1).toArray(), baseAddress(), &m_posters);
+    const QJsonArray data = object.value("data"_L1).toArray();
+    QList<LUMSubtitleDescription> converted = convert(data, baseAddress(), &m_posters);
     m_pending.append(converted);
+    // Every result a page lists counts towards the 200, usable or not, so that pages of results
+    // without a file cannot keep the search going; and a search never asks for more than a few pages.
+    m_listed += data.size();
     const int totalPages = object.value("total_pages"_L1).toInt(1);
-    const bool pageWasEmpty = object.value("data"_L1).toArray().isEmpty();
-    if (page < totalPages && m_pending.size() < maximumResults && !pageWasEmpty) {
+    if (page < totalPages && page < maximumPages && m_listed < maximumResults && !data.isEmpty()) {
         fetchPage(generation, page + 1);
         return;
     }

@@ -32,8 +32,8 @@ struct Outcome;
  *
  * A search is `GET /subtitles` in the user's languages, most downloaded first, page after page until
  * all results or 200 are in; the results become descriptions with the meaning the XML-RPC results
- * have. A download is `POST /download` for the result's file, then the file at the link it
- * answers (without the key or the token). Every request
+ * have; a search asks for at most `maximumPages` pages. A download is `POST /download` for the
+ * result's file, then the file at the link it answers (without the key or the token). Every request
  * carries the "Api-Key", the "User-Agent" "Cinecue v<version>" and, when signed in, the bearer token,
  * and follows redirects within the service's origin only; each is limited to 30 s and its answer to
  * a size. A "429 Too Many Requests" is
@@ -99,6 +99,11 @@ public:
     QStringList preferredLanguages;
 
     static constexpr int maximumResults = 200;
+    /**
+     * The most pages one search asks for (each tried once more after a 429): 200 results need 4 of
+     * the service's pages of 60.
+     */
+    static constexpr int maximumPages = 8;
     static constexpr qint64 maximumAnswerSize = 4 * 1024 * 1024;
     static constexpr qint64 maximumDownloadSize = NetworkLimits::maximumDownloadSize;
     /** Put before the API's file_id in `IDSubtitleFile`. */
@@ -181,6 +186,8 @@ private:
     QString m_searchEpisode;
     QString m_languages;
     QList<LUMSubtitleDescription> m_pending;
+    /** The results the search's pages listed so far, usable or not. */
+    qsizetype m_listed = 0;
     QHash<QString, QString> m_posters;
     QList<LUMSubtitleDescription> m_results;
 

@@ -132,6 +132,8 @@ private slots:
     void searchRequestFollowsTheServiceRules();
     void pagesUntilAllOrTwoHundredAreIn_data();
     void pagesUntilAllOrTwoHundredAreIn();
+    void pagingEndsWhateverThePagesBring_data();
+    void pagingEndsWhateverThePagesBring();
     void theKeyAndTokenStayWithTheServicesOrigin();
     void theFileLinkGetsNeitherKeyNorToken();
     void mapsAFullResult();
@@ -216,6 +218,55 @@ void tst_RestSubtitlesService::pagesUntilAllOrTwoHundredAreIn()
     QCOMPARE(found.size(), results);
     for (int i = 1; i < found.size(); ++i)
         QVERIFY(found.at(i - 1).downloadsCount->toInt() >= found.at(i).downloadsCount->toInt());
+}
+
+void tst_RestSubtitlesService::pagingEndsWhateverThePagesBring_data()
+{
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("results");
+    // A million pages announced; the search stops at the pages that 200 results need.
+    QTest::newRow("pages of 60 results without a file") << 60 << false << 4 << 0;
+    QTest::newRow("pages of 25 results without a file") << 25 << false << 8 << 0;
+    // ... and never asks for more than a few, however small the pages.
+    QTest::newRow("pages of 1 result without a file") << 1 << false << RestSubtitlesService::maximumPages << 0;
+    QTest::newRow("pages of 1 usable result") << 1 << true << RestSubtitlesService::maximumPages << RestSubtitlesService::maximumPages;
+}
+
+void tst_RestSubtitlesService::pagingEndsWhateverThePagesBring()
+{
+    QFETCH(int, perPage);
+    QFETCH(bool, usable);
+    QFETCH(int, requests);
+    QFETCH(int, results);
+    Harness h;
+    h.network.respond = [&](const Recorded &request) {
+        const int number = QUrlQuery(request.url()).queryItemValue(u"page"_s).toInt();
+        QJsonArray data;
+        for (int i = 0; i < perPage; ++i) {
+            QJsonObject entry = result(number * 1000 + i, 10);
+            if (!usable) { // listed, but with no file to download
+                QJsonObject attributes = entry.value("attributes").toObject();
+                attributes.remove("files");
+                entry.insert("attributes", attributes);
+            }
+            data.append(entry);
+        }
+        QJsonObject object = page(data, 1000000);
+        object.insert("page", number);
+        object.insert("per_page", perPage);
+        return json(object);
+    };
+    const QStringList outcome = h.search(u"lanterns"_s);
+    // No results is reported as the XML-RPC client reports it: the failure, then the (empty) data.
+    const QStringList expected = results > 0 ? QStringList{u"data"_s} : QStringList{u"error"_s, u"data"_s};
+    QCOMPARE(outcome, expected);
+    QCOMPARE(h.network.requests.size(), requests);
+    QCOMPARE(h.client->searchResults().size(), results);
+    QVERIFY(!h.client->busy());
+    if (results == 0)
+        QCOMPARE(h.client->failureMessage(), u"No search results for lanterns."_s);
 }
 
 namespace {
