@@ -1,6 +1,10 @@
 #include "platform/Logging.h"
 
+#include <atomic>
+
 namespace {
+std::atomic<bool> verboseLines{false};
+
 bool needsEscape(char16_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F)                         // C0, DEL, C1
@@ -12,6 +16,16 @@ namespace Logging {
 void install()
 {
     qSetMessagePattern(QStringLiteral("%{message}"));
+}
+
+void setVerbose(bool verbose)
+{
+    verboseLines = verbose;
+}
+
+bool verbose()
+{
+    return verboseLines;
 }
 
 QString escaped(QStringView text)

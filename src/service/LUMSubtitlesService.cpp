@@ -46,6 +46,14 @@ QUrl downloadAddress(const QString &text)
         return QUrl::fromLocalFile(text);
     return url;
 }
+
+/** A downloaded file in a log line: its size, and its text only with `--verbose`. */
+QString describeDownload(qsizetype bytes, const std::optional<QString> &text)
+{
+    if (Logging::verbose())
+        return Logging::escaped(text.value_or(QStringLiteral("(null)")));
+    return text ? QStringLiteral("%1 bytes").arg(bytes) : QStringLiteral("%1 bytes, no decodable text").arg(bytes);
+}
 } // namespace
 
 QString LUMSubtitlesService::standardDecoding(const QByteArray &bytes) const
@@ -198,9 +206,12 @@ void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
         return;
     }
     if (thereWasAnError) {
-        const QString body = Logging::escaped(response.text());
-        qWarning().noquote()
-            << QStringLiteral("ERROR response: %1, %2").arg(body, Logging::escaped(describe(response.value)));
+        if (Logging::verbose()) {
+            qWarning().noquote() << QStringLiteral("ERROR response: %1, %2")
+                                        .arg(Logging::escaped(response.text()), Logging::escaped(describe(response.value)));
+        } else {
+            qWarning().noquote() << QStringLiteral("ERROR response: %1 bytes").arg(response.body.size());
+        }
         const QString &blockHost = m_blockPageHost;
         if (!blockHost.isEmpty() && response.text().contains(blockHost, Qt::CaseInsensitive))
             callError(tr("Your network is blocking access to opensubtitles."));
@@ -318,7 +329,9 @@ void LUMSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, con
         });
         return;
     }
-    download(url, [this, encoding](const QByteArray &bytes) { completeDownload(convertDownloadResult2(bytes, encoding)); });
+    download(url, [this, encoding](const QByteArray &bytes) {
+        completeDownload(convertDownloadResult2(bytes, encoding), bytes.size());
+    });
 }
 
 void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError)
@@ -327,7 +340,7 @@ void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback 
     errorMessage = QString();
     receivedData = std::move(onData);
     errorCallBack = std::move(onError);
-    download(url, [this](const QByteArray &bytes) { completeDownload(convertUploadResult(bytes)); });
+    download(url, [this](const QByteArray &bytes) { completeDownload(convertUploadResult(bytes), bytes.size()); });
 }
 
 void LUMSubtitlesService::downloadFailed(const QString &networkError)
@@ -364,10 +377,9 @@ void LUMSubtitlesService::download(const QString &url, std::function<void(const 
                        });
 }
 
-void LUMSubtitlesService::completeDownload(const std::optional<QString> &text)
+void LUMSubtitlesService::completeDownload(const std::optional<QString> &text, qsizetype byteCount)
 {
-    qInfo().noquote() << QStringLiteral("Response: %1")
-                             .arg(Logging::escaped(text.value_or(QStringLiteral("(null)"))));
+    qInfo().noquote() << QStringLiteral("Response: %1").arg(describeDownload(byteCount, text));
     downloadNetworkError = QString();
     const bool parsed = generateSubtitlesInTwoPasses(text.value_or(QString()));
     downloadOutcome = parsed ? DownloadOutcome::Parsed

@@ -159,7 +159,7 @@ public:
 private:
     void handleSearchResponse(const QVariant &answer);
     void download(const QString &url, std::function<void(const QByteArray &)> completion);
-    void completeDownload(const std::optional<QString> &text);
+    void completeDownload(const std::optional<QString> &text, qsizetype byteCount);
     void downloadFailed(const QString &networkError);
 
     QPointer<QNetworkAccessManager> m_network;

@@ -5,7 +5,9 @@
 #include <QTimer>
 #include <QEventLoop>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
+#include "platform/Logging.h"
 #include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
@@ -309,8 +311,57 @@ private slots:
             QVERIFY(server.bodyBytesWritten() > 5); // bytes kept trickling in until then
     }
 
+    void logLinesGiveSizesNotContents_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("normal") << false;
+        QTest::newRow("--verbose") << true;
+    }
+    void logLinesGiveSizesNotContents()
+    {
+        QFETCH(bool, verbose);
+        Logging::setVerbose(verbose);
+        const QByteArray file = QByteArray(threeBlocks).replace("Two", "Private words");
+        FakeNetworkAccessManager network;
+        network.defaultResponse = body(file);
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL("http://dl.test/f", "eng", "UTF-8", onData, onError);
+        });
+        Logging::setVerbose(false);
+        QCOMPARE(result.callbacks, QStringList{"data: "});
+        const QStringList responses = log.lines.filter(QStringLiteral("Response: "));
+        QCOMPARE(responses.size(), 1);
+        if (verbose) {
+            QVERIFY(responses[0].contains(QStringLiteral("Private words")));
+        } else {
+            QCOMPARE(responses[0], QStringLiteral("Response: %1 bytes").arg(file.size()));
+            for (const QString &line : log.lines) // the first cue's line of the parser is its own matter
+                QVERIFY2(!line.contains(QStringLiteral("Private words")), qPrintable(line));
+        }
+
+        // A file that cannot be decoded: its size, and that it had no text.
+        const QByteArray greekInNoEncoding =
+            "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xc1\xe8\xde\xed\xe1\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n";
+        network.defaultResponse = body(greekInNoEncoding);
+        log.lines.clear();
+        Logging::setVerbose(verbose);
+        run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL("http://dl.test/g", "ell", "UTF-8", onData, onError);
+        });
+        Logging::setVerbose(false);
+        QCOMPARE(log.lines.filter(QStringLiteral("Response: ")),
+                 QStringList{verbose ? QStringLiteral("Response: (null)")
+                                     : QStringLiteral("Response: %1 bytes, no decodable text").arg(greekInNoEncoding.size())});
+    }
+
     void logLinesEscapeTheFile()
     {
+        Logging::setVerbose(true); // the file's text shows only in verbose log lines
+        const auto quiet = qScopeGuard([] { Logging::setVerbose(false); });
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromUtf8("film\x1b[2J.srt"));
         QFile file(path);

@@ -122,6 +122,7 @@ int main(int argc, char *argv[])
         return Found;
     }
     CommandLineTool::verbose = parser.isSet(verboseOption);
+    Logging::setVerbose(CommandLineTool::verbose); // the log lines then show what files and answers hold
 
     const QStringList titles = parser.positionalArguments();
     if (titles.size() != 1 || titles.first().trimmed().isEmpty())
