@@ -154,6 +154,10 @@
         <source>No network access</source>
         <translation>Kein Netzwerkzugang</translation>
     </message>
+    <message>
+        <source>The subtitle service named no web address for this subtitle: nothing was downloaded.</source>
+        <translation>Der Untertiteldienst hat für diesen Untertitel keine Webadresse genannt: Es wurde nichts heruntergeladen.</translation>
+    </message>
 </context>
 <context>
     <name>LUMTableViewCellSearch</name>

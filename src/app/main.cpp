@@ -42,6 +42,8 @@ int main(int argc, char *argv[])
 {
     Logging::install();
     QGuiApplication app(argc, argv);
+    // "--verbose": log lines may show what downloaded files and the services' answers hold.
+    Logging::setVerbose(app.arguments().contains(QStringLiteral("--verbose")));
     UserSettings::applyApplicationNames();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::applicationId));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/cinecue.svg")));

@@ -1,11 +1,20 @@
 #include "platform/BoundedReply.h"
 
 #include <QNetworkReply>
+#include <QTimer>
 #include <memory>
+
+#include "platform/SameOriginRedirects.h"
 
 namespace BoundedReply {
 
 void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
+          std::function<void(const Outcome &)> done)
+{
+    read(reply, maximumSize, std::chrono::milliseconds::zero(), context, std::move(done));
+}
+
+void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds timeLimit, QObject *context,
           std::function<void(const Outcome &)> done)
 {
     struct State
@@ -17,6 +26,10 @@ void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
     auto state = std::make_shared<State>();
     state->done = std::move(done);
     reply->setReadBufferSize(readBufferSize);
+    // A request with a body (a POST) starts from the event loop, and a read buffer size set before
+    // that start never reaches Qt's HTTP thread, which then reads as fast as the server sends. Set it
+    // again once the request has started.
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(readBufferSize); }, Qt::QueuedConnection);
 
     // Ends the reading once; `ended` is set before the abort, which may report finished at once.
     auto end = [reply, state](Outcome outcome, bool abort) {
@@ -29,7 +42,10 @@ void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
         done(outcome);
     };
     auto tooLarge = [maximumSize] {
-        return Outcome{std::nullopt, QStringLiteral("The answer is larger than %1 bytes").arg(maximumSize), {}};
+        Outcome outcome;
+        outcome.error = QStringLiteral("The answer is larger than %1 bytes").arg(maximumSize);
+        outcome.tooLarge = true;
+        return outcome;
     };
     // Each returns false once the answer has been refused.
     auto declaredSizeFits = [reply, maximumSize, end, tooLarge] {
@@ -65,12 +81,29 @@ void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
     auto finish = [reply, state, end, declaredSizeFits, readAvailable] {
         if (state->ended || !declaredSizeFits() || !readAvailable())
             return;
-        if (reply->error() != QNetworkReply::NoError)
+        if (const QUrl refused = SameOriginRedirects::refusedRedirect(reply); !refused.isEmpty())
+            end({std::nullopt, SameOriginRedirects::refusalMessage(refused), {}}, false);
+        else if (reply->error() != QNetworkReply::NoError)
             end({std::nullopt, reply->errorString(), std::exchange(state->body, {})}, false);
         else
             end({std::exchange(state->body, {}), {}, {}}, false);
     };
     QObject::connect(reply, &QNetworkReply::finished, context, finish);
+
+    if (timeLimit > std::chrono::milliseconds::zero()) {
+        // A deadline, not an idle time: bytes that trickle in do not put it off.
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, context, [reply, state, end, timeLimit] {
+            if (state->ended || reply->isFinished())
+                return; // ended here, or aborted by its owner, who then hears nothing more
+            Outcome outcome;
+            outcome.error = QStringLiteral("Timed out after %1 s").arg(double(timeLimit.count()) / 1000.0);
+            outcome.timedOut = true;
+            end(outcome, true);
+        });
+        timer->start(timeLimit);
+    }
 }
 
 } // namespace BoundedReply

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -11,7 +12,8 @@ class QObject;
 /**
  * Reads a network reply's body as it arrives and holds at most a given number of bytes: an answer
  * whose declared Content-Length is larger, or that sends more bytes than that, is aborted and
- * refused at once instead of being read to its end.
+ * refused at once instead of being read to its end. With a time limit, a reply still unfinished
+ * when it runs out is aborted and refused too, however its bytes arrive (none, or a few at a time).
  */
 namespace BoundedReply {
 
@@ -23,6 +25,10 @@ struct Outcome
     QString error;
     /** The body, within the limit, of an answer that ended with an error (such as an HTTP error status). */
     QByteArray errorBody;
+    /** The reply ran out of time (then `error` says so). */
+    bool timedOut = false;
+    /** The answer was refused for its size (then `error` says so). */
+    bool tooLarge = false;
 };
 
 /** How much of the body Qt may buffer ahead of the reader. */
@@ -33,6 +39,13 @@ inline constexpr qint64 readBufferSize = 256 * 1024;
  * `context`'s thread and not at all once `context` is gone; the reply is deleted later.
  */
 void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
+          std::function<void(const Outcome &)> done);
+
+/**
+ * The same, and a reply still unfinished `timeLimit` after this call is aborted and refused ("timed
+ * out"); a zero limit sets none.
+ */
+void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds timeLimit, QObject *context,
           std::function<void(const Outcome &)> done);
 
 } // namespace BoundedReply

@@ -1,11 +1,11 @@
 #include "platform/DesktopPlatform.h"
 
-#include <QNetworkDiskCache>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include "BuildSettings.h"
 #include "platform/KeychainSecretStore.h"
+#include "platform/LimitedNetworkAccessManager.h"
 #include "platform/MicrophoneAudioInput.h"
 #include "platform/ScreenSaverIdleTimer.h"
 #include "platform/SensorDeviceTilt.h"
@@ -37,9 +37,6 @@ private:
     template <typename F> void later(F f) { QTimer::singleShot(0, &m_context, f); }
     QObject m_context;
 };
-
-/** Posters and other pictures of QML images may take this much disk space. */
-constexpr qint64 imageCacheSize = 50 * 1024 * 1024;
 } // namespace
 
 DesktopPlatform::DesktopPlatform(DesktopCalls calls)
@@ -68,12 +65,16 @@ void DesktopPlatform::setAudio(AudioInputFactory *audio)
 
 DesktopPlatform::~DesktopPlatform() = default;
 
+QString CachedNetworkAccessManagerFactory::cacheDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+}
+
 QNetworkAccessManager *CachedNetworkAccessManagerFactory::create(QObject *parent)
 {
-    auto *manager = new QNetworkAccessManager(parent);
-    auto *cache = new QNetworkDiskCache(manager);
-    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                             + QStringLiteral("/images"));
+    auto *manager = new LimitedNetworkAccessManager(maximumPictureSize, timeLimit, parent);
+    auto *cache = new LimitedDiskCache(maximumPictureSize, manager);
+    cache->setCacheDirectory(cacheDirectory());
     cache->setMaximumCacheSize(imageCacheSize);
     manager->setCache(cache);
     return manager;

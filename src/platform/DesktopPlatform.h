@@ -2,12 +2,14 @@
 
 #include <QNetworkAccessManager>
 #include <QtQml/QQmlNetworkAccessManagerFactory>
+#include <chrono>
 #include <memory>
 
 #include "platform/AnalyticsReporter.h"
 #include "platform/AudioInput.h"
 #include "platform/DeviceTilt.h"
 #include "platform/IdleTimer.h"
+#include "platform/NetworkLimits.h"
 #include "platform/SecretStore.h"
 #include "platform/Platform.h"
 #include "platform/RatingRequester.h"
@@ -65,9 +67,21 @@ private:
 /**
  * The network access managers of QML images: each `create()` (called from QML's image thread)
  * makes a new manager with a disk cache in the app's cache folder, so posters are fetched once.
+ * Every picture is held to the limits of every other download (`NetworkLimits`): one larger than
+ * `maximumPictureSize`, or unfinished after `timeLimit`, is refused and never cached; the cache
+ * keeps at most `imageCacheSize` bytes.
  */
 class CachedNetworkAccessManagerFactory : public QQmlNetworkAccessManagerFactory
 {
 public:
+    /** Posters and other pictures of QML images may take this much disk space. */
+    static constexpr qint64 imageCacheSize = 50 * 1024 * 1024;
+
+    /** The folder of the disk cache: "images" in the app's cache location. */
+    static QString cacheDirectory();
+
     QNetworkAccessManager *create(QObject *parent) override;
+
+    qint64 maximumPictureSize = NetworkLimits::maximumDownloadSize;
+    std::chrono::milliseconds timeLimit = NetworkLimits::transferTimeLimit;
 };

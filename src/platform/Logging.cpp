@@ -23,16 +23,21 @@ void writeEscaped(QtMsgType type, const QMessageLogContext &context, const QStri
 Q_LOGGING_CATEGORY(lcContent, "cinecue.content", QtInfoMsg)
 
 namespace Logging {
-void showContent(bool show)
-{
-    const_cast<QLoggingCategory &>(lcContent()).setEnabled(QtDebugMsg, show);
-}
-
 void install()
 {
     qSetMessagePattern(QStringLiteral("%{message}"));
     if (!writeLine)
         writeLine = qInstallMessageHandler(writeEscaped);
+}
+
+void setVerbose(bool verbose)
+{
+    const_cast<QLoggingCategory &>(lcContent()).setEnabled(QtDebugMsg, verbose);
+}
+
+bool verbose()
+{
+    return lcContent().isDebugEnabled();
 }
 
 QString escaped(QStringView text)

@@ -13,6 +13,14 @@ namespace Logging {
 void install();
 
 /**
+ * Whether log lines may show what outside files and answers hold (`--verbose`; the content lines of
+ * lcContent, below). Off by default: then a line about a downloaded file or an answer gives its size
+ * ("Response: 12345 bytes") and a stored list its count ("Items: 30"), never their contents.
+ */
+void setVerbose(bool verbose);
+bool verbose();
+
+/**
  * Outside text (file contents, file names, addresses, answers of the services) as it may appear
  * in a log line: characters that could drive a terminal or reorder what it shows are written as
  * escapes, everything else is kept. Escaped are the C0 controls U+0000-U+001F (tab and line
@@ -40,7 +48,3 @@ QByteArray escapedJson(const QByteArray &json);
  */
 Q_DECLARE_LOGGING_CATEGORY(lcContent)
 
-namespace Logging {
-/** Lets the content lines through (a tool's --verbose). */
-void showContent(bool show);
-} // namespace Logging

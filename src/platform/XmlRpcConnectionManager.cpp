@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "platform/BoundedReply.h"
+#include "platform/SameOriginRedirects.h"
 #include "platform/XmlRpcCodec.h"
 #include "platform/XmlRpcReceiver.h"
 
@@ -22,11 +24,16 @@ int XmlRpcConnectionManager::openConnection(const XmlRpcRequest &request, XmlRpc
     const int identifier = m_nextIdentifier++;
     QNetworkRequest http(request.endpoint);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml"));
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A call's body may hold the session's token: it goes to the endpoint's own origin only.
+    SameOriginRedirects::apply(http);
     QNetworkReply *reply = m_network->post(http, XmlRpcCodec::writeCall(request.methodName, request.parameters));
-    m_connections.insert(identifier, Connection{reply, receiver, {}});
-    connect(reply, &QNetworkReply::readyRead, this, [this, identifier] { onReadyRead(identifier); });
-    connect(reply, &QNetworkReply::finished, this, [this, identifier] { onFinished(identifier); });
+    SameOriginRedirects::guard(reply);
+    m_connections.insert(identifier, Connection{reply, receiver});
+    // Read as it arrives and refused at the size limit, so a huge answer is never held whole.
+    QPointer<QNetworkReply> guard(reply);
+    BoundedReply::read(reply, m_maximumAnswerSize, this, [this, identifier, guard](const BoundedReply::Outcome &outcome) {
+        onFinished(identifier, guard, outcome);
+    });
     return identifier;
 }
 
@@ -56,36 +63,23 @@ void XmlRpcConnectionManager::silence(QNetworkReply *reply)
     reply->deleteLater();
 }
 
-void XmlRpcConnectionManager::onReadyRead(int identifier)
+void XmlRpcConnectionManager::onFinished(int identifier, QNetworkReply *reply, const BoundedReply::Outcome &outcome)
 {
     const auto it = m_connections.find(identifier);
-    if (it == m_connections.end() || !it->reply)
+    if (it == m_connections.end() || !reply)
         return;
-    it->body += it->reply->readAll();
-    if (it->body.size() <= m_maximumAnswerSize)
-        return;
-    // A hostile or broken server: stop reading and report, without the partial body.
     XmlRpcReceiver *receiver = it->receiver;
-    closeConnection(identifier);
-    receiver->xmlRpcFailure({tooLarge(), 0, identifier});
-}
-
-void XmlRpcConnectionManager::onFinished(int identifier)
-{
-    const auto it = m_connections.find(identifier);
-    if (it == m_connections.end() || !it->reply)
-        return;
-    QNetworkReply *reply = it->reply;
-    XmlRpcReceiver *receiver = it->receiver;
-    QByteArray body = std::exchange(it->body, {}) + reply->readAll();
     m_connections.erase(it);
-    disconnect(reply, nullptr, this, nullptr);
-    reply->deleteLater();
-    if (body.size() > m_maximumAnswerSize) {
+    if (outcome.tooLarge) {
+        // A hostile or broken server: reading stopped at the limit; reported without the partial body.
         receiver->xmlRpcFailure({tooLarge(), 0, identifier});
         return;
     }
-    deliver(identifier, receiver, reply, body);
+    if (const QUrl refused = SameOriginRedirects::refusedRedirect(reply); !refused.isEmpty()) {
+        receiver->xmlRpcFailure({outcome.error, 0, identifier});
+        return;
+    }
+    deliver(identifier, receiver, reply, outcome.body ? *outcome.body : outcome.errorBody);
 }
 
 void XmlRpcConnectionManager::deliver(int identifier, XmlRpcReceiver *receiver, QNetworkReply *reply,

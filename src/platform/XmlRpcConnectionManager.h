@@ -10,11 +10,15 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class XmlRpcReceiver;
+namespace BoundedReply {
+struct Outcome;
+}
 
 /**
  * Opens XML-RPC connections over the app's QNetworkAccessManager and tells each connection's
  * receiver of its outcome on the main thread. Closing a connection silences it: its receiver hears
- * nothing more from it. An answer larger than `maximumAnswerSize` is a failure.
+ * nothing more from it. An answer is read as it arrives: one larger than `maximumAnswerSize` is a
+ * failure as soon as it passes the limit. A call follows redirects within its endpoint's origin only.
  */
 class XmlRpcConnectionManager : public QObject
 {
@@ -38,11 +42,9 @@ private:
     {
         QPointer<QNetworkReply> reply;
         XmlRpcReceiver *receiver = nullptr;
-        QByteArray body;
     };
 
-    void onReadyRead(int identifier);
-    void onFinished(int identifier);
+    void onFinished(int identifier, QNetworkReply *reply, const BoundedReply::Outcome &outcome);
     void deliver(int identifier, XmlRpcReceiver *receiver, QNetworkReply *reply, const QByteArray &body);
     void silence(QNetworkReply *reply);
     QString tooLarge() const { return tr("The answer is larger than %1 bytes").arg(m_maximumAnswerSize); }

@@ -8,6 +8,8 @@
 
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
+#include "platform/SameOriginRedirects.h"
+#include "platform/WebAddress.h"
 
 LUMIMDBImageService::LUMIMDBImageService(QNetworkAccessManager *network, const QString &baseAddress,
                                          const QString &accessKey, QObject *parent)
@@ -47,8 +49,12 @@ void LUMIMDBImageService::request(const QString &imdbId)
 {
     if (!m_network)
         return;
-    QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(OMDBCall + imdbId)));
-    BoundedReply::read(reply, maximumAnswerSize, this,
+    // The address holds the access key: it goes to the service's own origin only.
+    QNetworkRequest request(QUrl(OMDBCall + imdbId));
+    SameOriginRedirects::apply(request);
+    QNetworkReply *reply = m_network->get(request);
+    SameOriginRedirects::guard(reply);
+    BoundedReply::read(reply, maximumAnswerSize, callTimeout, this,
                        [this, imdbId](const BoundedReply::Outcome &outcome) { onFinished(outcome, imdbId); });
 }
 
@@ -70,8 +76,12 @@ void LUMIMDBImageService::onFinished(const BoundedReply::Outcome &outcome, const
         return;
     }
     const QJsonValue poster = document.object().value(QStringLiteral("Poster"));
-    if (document.isObject() && poster.isString())
-        imageURLDict.insert(imdbId, poster.toString());
+    if (document.isObject() && poster.isString()) {
+        if (WebAddress::isWebAddress(poster.toString()))
+            imageURLDict.insert(imdbId, poster.toString());
+        else
+            qInfo().noquote() << QStringLiteral("No poster for %1: not an http or https address").arg(Logging::escaped(imdbId));
+    }
     callBack();
 }
 
@@ -98,7 +108,7 @@ QString LUMIMDBImageService::redacted(QString text) const
 
 void LUMIMDBImageService::setKnownPoster(const QString &imdbId, const QString &address)
 {
-    if (imdbId.isEmpty() || address.isEmpty())
+    if (imdbId.isEmpty() || !WebAddress::isWebAddress(address))
         return;
     imageURLDict.insert(imdbId, address);
     madeCalls.insert(imdbId, true);

@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 #include "model/LUMSubtitleDescription.h"
+#include "platform/NetworkLimits.h"
 
 class QNetworkAccessManager;
 namespace BoundedReply {
@@ -15,7 +17,9 @@ struct Outcome;
 
 /**
  * Looks up poster picture addresses by IMDb identifier in the poster service, at most once per
- * identifier for the life of the service, and keeps them in memory.
+ * identifier for the life of the service, and keeps them in memory. Only `http` and `https`
+ * addresses are kept: an answer that names anything else (a file, a resource, "N/A") gives no
+ * poster. A look-up follows redirects within the service's origin only (its address holds the key).
  */
 class LUMIMDBImageService : public QObject
 {
@@ -28,7 +32,7 @@ public:
 
     /** The request address up to and including "&i=". Holds the access key: never log it. */
     QString OMDBCall;
-    /** IMDb identifier -> poster address, for every answer that named one. */
+    /** IMDb identifier -> poster address, for every answer that named a web address. */
     QHash<QString, QString> imageURLDict;
     /** Every identifier ever requested. */
     QHash<QString, bool> madeCalls;
@@ -52,6 +56,8 @@ public:
 
     /** Answers larger than this are failures, refused as they arrive. */
     static constexpr qint64 maximumAnswerSize = 1024 * 1024;
+    /** How long a look-up may take from its start to its last byte (30 s; tests shorten it). */
+    std::chrono::milliseconds callTimeout{NetworkLimits::transferTimeLimit};
 
 private:
     void request(const QString &imdbId);

@@ -14,6 +14,7 @@
 #include "platform/AnalyticsReporter.h"
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
+#include "platform/WebAddress.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "service/SearchResultConversion.h"
 
@@ -44,6 +45,14 @@ QUrl downloadAddress(const QString &text)
     if (url.scheme().isEmpty() && text.startsWith(QLatin1Char('/')))
         return QUrl::fromLocalFile(text);
     return url;
+}
+
+/** A downloaded file in a log line: its size, and its text only with `--verbose`. */
+QString describeDownload(qsizetype bytes, const std::optional<QString> &text)
+{
+    if (Logging::verbose())
+        return Logging::escaped(text.value_or(QStringLiteral("(null)")));
+    return text ? QStringLiteral("%1 bytes").arg(bytes) : QStringLiteral("%1 bytes, no decodable text").arg(bytes);
 }
 } // namespace
 
@@ -197,9 +206,12 @@ void LUMSubtitlesService::xmlRpcResponse(const XmlRpcResponse &response)
         return;
     }
     if (thereWasAnError) {
-        const QString body = Logging::escaped(response.text());
-        qWarning().noquote()
-            << QStringLiteral("ERROR response: %1, %2").arg(body, Logging::escaped(describe(response.value)));
+        if (Logging::verbose()) {
+            qWarning().noquote() << QStringLiteral("ERROR response: %1, %2")
+                                        .arg(Logging::escaped(response.text()), Logging::escaped(describe(response.value)));
+        } else {
+            qWarning().noquote() << QStringLiteral("ERROR response: %1 bytes").arg(response.body.size());
+        }
         const QString &blockHost = m_blockPageHost;
         if (!blockHost.isEmpty() && response.text().contains(blockHost, Qt::CaseInsensitive))
             callError(tr("Your network is blocking access to opensubtitles."));
@@ -305,7 +317,21 @@ void LUMSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, con
     inLanguage = language;
     receivedData = std::move(onData);
     errorCallBack = std::move(onError);
-    download(url, [this, encoding](const QByteArray &bytes) { completeDownload(convertDownloadResult2(bytes, encoding)); });
+    if (!WebAddress::isWebAddress(url)) {
+        // The address came from the service's answer: it must not make the app read a local file.
+        qInfo().noquote() << QStringLiteral("Refused the download: not an http or https address");
+        const int generation = ++m_download;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation != m_download)
+                return;
+            errorMessage = tr("The subtitle service named no web address for this subtitle: nothing was downloaded.");
+            downloadFailed(QStringLiteral("not an http or https address"));
+        });
+        return;
+    }
+    download(url, [this, encoding](const QByteArray &bytes) {
+        completeDownload(convertDownloadResult2(bytes, encoding), bytes.size());
+    });
 }
 
 void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError)
@@ -314,35 +340,46 @@ void LUMSubtitlesService::downloadSubtitlesFromURL(const QString &url, Callback 
     errorMessage = QString();
     receivedData = std::move(onData);
     errorCallBack = std::move(onError);
-    download(url, [this](const QByteArray &bytes) { completeDownload(convertUploadResult(bytes)); });
+    download(url, [this](const QByteArray &bytes) { completeDownload(convertUploadResult(bytes), bytes.size()); });
+}
+
+void LUMSubtitlesService::downloadFailed(const QString &networkError)
+{
+    downloadOutcome = DownloadOutcome::NetworkFailed;
+    downloadNetworkError = networkError;
+    run(errorCallBack);
+    notifyAnalyticsEvent(QStringLiteral("UploadConvertFailure"), QStringLiteral("upl"));
 }
 
 void LUMSubtitlesService::download(const QString &url, std::function<void(const QByteArray &)> completion)
 {
-    auto fail = [this](const QString &networkError) {
-        downloadOutcome = DownloadOutcome::NetworkFailed;
-        downloadNetworkError = networkError;
-        run(errorCallBack);
-        notifyAnalyticsEvent(QStringLiteral("UploadConvertFailure"), QStringLiteral("upl"));
-    };
+    const int generation = ++m_download;
     if (!m_network) {
-        QTimer::singleShot(0, this, [fail] { fail(QStringLiteral("no network")); });
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_download)
+                downloadFailed(QStringLiteral("no network"));
+        });
         return;
     }
     QNetworkReply *reply = m_network->get(QNetworkRequest(downloadAddress(url)));
-    BoundedReply::read(reply, maximumDownloadSize, this,
-                       [fail, completion = std::move(completion)](const BoundedReply::Outcome &outcome) {
+    // Limited in size and in time (a deadline: bytes that trickle in do not put it off), so that a
+    // stalled transfer ends and the imports queued after it go on.
+    BoundedReply::read(reply, maximumDownloadSize, callTimeout, this,
+                       [this, generation, completion = std::move(completion)](const BoundedReply::Outcome &outcome) {
+                           if (generation != m_download)
+                               return;
+                           if (outcome.timedOut)
+                               errorMessage = tr("Timed out. Perhaps try again in a few minutes.");
                            if (outcome.body)
                                completion(*outcome.body);
                            else
-                               fail(outcome.error);
+                               downloadFailed(outcome.error);
                        });
 }
 
-void LUMSubtitlesService::completeDownload(const std::optional<QString> &text)
+void LUMSubtitlesService::completeDownload(const std::optional<QString> &text, qsizetype byteCount)
 {
-    qInfo().noquote() << QStringLiteral("Response: %1")
-                             .arg(Logging::escaped(text.value_or(QStringLiteral("(null)"))));
+    qInfo().noquote() << QStringLiteral("Response: %1").arg(describeDownload(byteCount, text));
     downloadNetworkError = QString();
     const bool parsed = generateSubtitlesInTwoPasses(text.value_or(QString()));
     downloadOutcome = parsed ? DownloadOutcome::Parsed

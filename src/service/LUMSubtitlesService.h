@@ -13,6 +13,7 @@
 
 #include "model/LUMSubtitleDescription.h"
 #include "model/LUMSubtitlePart.h"
+#include "platform/NetworkLimits.h"
 #include "platform/XmlRpcReceiver.h"
 #include "platform/XmlRpcRequest.h"
 #include "service/ServiceAddresses.h"
@@ -30,9 +31,9 @@ class XmlRpcConnectionManager;
  * SubRip parse) forward to `SubtitleIngest` and `SubtitleDecoding`.
  *
  * A search is the XML-RPC call LogIn followed by SearchSubtitles, each guarded by a time-out; the
- * downloads are HTTP GETs. Each request hands over two callbacks; the client calls the ones it
- * holds at the moment of the outcome, on the main thread, and the caller reads the outcome from
- * `result`, `subtitles`, `errorMessage` and `midCall`.
+ * downloads are HTTP GETs, limited in size and time. Each request hands over two callbacks; the
+ * client calls the ones it holds at the moment of the outcome, on the main thread, and the caller
+ * reads the outcome from `result`, `subtitles`, `errorMessage` and `midCall`.
  */
 class LUMSubtitlesService : public SubtitleProvider, public XmlRpcReceiver
 {
@@ -88,16 +89,27 @@ public:
     /** The network's error text of a download that brought no bytes. */
     QString downloadNetworkError;
 
-    /** How long an XML-RPC call may go unanswered (30 s; tests shorten it). */
-    std::chrono::milliseconds callTimeout{30000};
+    /**
+     * How long an XML-RPC call may go unanswered, and how long a download may take from its request
+     * to its last byte (30 s; tests shorten it).
+     */
+    std::chrono::milliseconds callTimeout{NetworkLimits::transferTimeLimit};
     /** The device's preferred languages, for the default search language (the system's unless set). */
     QStringList preferredLanguages;
 
     // Requests
     void searchSubtitles(const QString &search, const QString &season, const QString &episode, Callback onData,
                          Callback onError) override;
+    /**
+     * Downloads a search result's file. Its address comes from the service's answer: anything but an
+     * `http` or `https` address (a `file:` link, a bare path, a `qrc:` resource) is refused, unread.
+     */
     void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                         Callback onData, Callback onError) override;
+    /**
+     * Imports a file the person handed over: a web address, a `file:` link or an absolute path. The
+     * import encoding chosen in the settings decodes it.
+     */
     void downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError);
 
     // Decoding and parsing
@@ -142,12 +154,13 @@ public:
     QString lastDownloadNetworkError() const override { return downloadNetworkError; }
 
     /** Downloads larger than this are failures, refused as they arrive. */
-    static constexpr qint64 maximumDownloadSize = 32 * 1024 * 1024;
+    static constexpr qint64 maximumDownloadSize = NetworkLimits::maximumDownloadSize;
 
 private:
     void handleSearchResponse(const QVariant &answer);
     void download(const QString &url, std::function<void(const QByteArray &)> completion);
-    void completeDownload(const std::optional<QString> &text);
+    void completeDownload(const std::optional<QString> &text, qsizetype byteCount);
+    void downloadFailed(const QString &networkError);
 
     QPointer<QNetworkAccessManager> m_network;
     AnalyticsReporter *m_analytics;
@@ -157,4 +170,6 @@ private:
     bool m_searchWithKeptToken = false;
     /** The connection of the latest call; answers of other connections are dropped. */
     int m_call = 0;
+    /** The latest download; the outcome of an earlier one is dropped. */
+    int m_download = 0;
 };

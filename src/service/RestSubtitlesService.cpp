@@ -17,7 +17,9 @@
 #include "platform/AnalyticsReporter.h"
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
+#include "platform/SameOriginRedirects.h"
 #include "platform/UserSettings.h"
+#include "platform/WebAddress.h"
 #include "service/LUMIMDBImageService.h"
 #include "service/SearchResultConversion.h"
 
@@ -204,8 +206,7 @@ QList<LUMSubtitleDescription> RestSubtitlesService::convert(const QJsonArray &da
         if (posters && description.IMDBid) {
             for (const QJsonValue &link : attributes.value("related_links"_L1).toArray()) {
                 const QString picture = link.toObject().value("img_url"_L1).toString();
-                const QUrl pictureUrl(picture, QUrl::StrictMode);
-                if (pictureUrl.isValid() && (pictureUrl.scheme() == u"https" || pictureUrl.scheme() == u"http")) {
+                if (WebAddress::isWebAddress(picture)) {
                     posters->insert(*description.IMDBid, picture);
                     break;
                 }
@@ -242,7 +243,8 @@ void RestSubtitlesService::request(Verb verb, const QUrl &url, const QByteArray 
     request.setRawHeader("Api-Key", apiKey().toUtf8());
     if (!m_token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The key and the token go to the service's own origin only: a redirect elsewhere is refused.
+    SameOriginRedirects::apply(request);
     QNetworkReply *reply = nullptr;
     switch (verb) {
     case Verb::Get:
@@ -256,6 +258,7 @@ void RestSubtitlesService::request(Verb verb, const QUrl &url, const QByteArray 
         reply = m_network->deleteResource(request);
         break;
     }
+    SameOriginRedirects::guard(reply);
     auto timedOut = std::make_shared<bool>(false);
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -378,6 +381,7 @@ void RestSubtitlesService::searchSubtitles(const QString &search, const QString 
     m_errorCallBack = std::move(onError);
     m_languages = LUMLanguages::apiLanguageFilter(LUMLanguages::userLanguages(*m_settings, preferredLanguages));
     m_pending.clear();
+    m_listed = 0;
     m_posters.clear();
     m_searching = true;
     const int generation = ++m_searchGeneration;
@@ -417,11 +421,14 @@ void RestSubtitlesService::searchPageAnswered(int generation, int page, const An
         return;
     }
     const QJsonObject object = document.object();
-    QList<LUMSubtitleDescription> converted = convert(object.value("data"_L1).toArray(), baseAddress(), &m_posters);
+    const QJsonArray data = object.value("data"_L1).toArray();
+    QList<LUMSubtitleDescription> converted = convert(data, baseAddress(), &m_posters);
     m_pending.append(converted);
+    // Every result a page lists counts towards the 200, usable or not, so that pages of results
+    // without a file cannot keep the search going; and a search never asks for more than a few pages.
+    m_listed += data.size();
     const int totalPages = object.value("total_pages"_L1).toInt(1);
-    const bool pageWasEmpty = object.value("data"_L1).toArray().isEmpty();
-    if (page < totalPages && m_pending.size() < maximumResults && !pageWasEmpty) {
+    if (page < totalPages && page < maximumPages && m_listed < maximumResults && !data.isEmpty()) {
         fetchPage(generation, page + 1);
         return;
     }
@@ -509,7 +516,7 @@ void RestSubtitlesService::downloadAnswered(const Answer &answer)
     }
     readAllowance(object);
     const QUrl link(object.value("link"_L1).toString(), QUrl::StrictMode);
-    if (!link.isValid() || (link.scheme() != u"https" && link.scheme() != u"http")) {
+    if (!WebAddress::isWebAddress(link)) {
         downloadFailed(DownloadOutcome::NetworkFailed, u"the answer names no file"_s);
         return;
     }
@@ -524,15 +531,11 @@ void RestSubtitlesService::fetchFile(const QUrl &link)
         downloadFailed(DownloadOutcome::NetworkFailed, u"no network"_s);
         return;
     }
+    // The link is on the file's own host: it carries neither the key nor the token.
     QNetworkRequest request(link);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     QNetworkReply *reply = m_network->get(request);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    timer->setInterval(callTimeout);
-    connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    timer->start();
-    BoundedReply::read(reply, maximumDownloadSize, this, [this, generation](const BoundedReply::Outcome &outcome) {
+    BoundedReply::read(reply, maximumDownloadSize, callTimeout, this, [this, generation](const BoundedReply::Outcome &outcome) {
         if (generation != m_downloadGeneration)
             return;
         if (outcome.body)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/NetworkLimits.h"
 #include "service/ServiceAddresses.h"
 #include "service/SubtitleProvider.h"
 
@@ -31,9 +32,11 @@ struct Outcome;
  *
  * A search is `GET /subtitles` in the user's languages, most downloaded first, page after page until
  * all results or 200 are in; the results become descriptions with the meaning the XML-RPC results
- * have. A download is `POST /download` for the result's file, then the file at the link it answers.
- * Every request carries the "Api-Key", the "User-Agent" "Cinecue v<version>" and, when signed in, the
- * bearer token; each is limited to 30 s and its answer to a size. A "429 Too Many Requests" is
+ * have; a search asks for at most `maximumPages` pages. A download is `POST /download` for the
+ * result's file, then the file at the link it answers (without the key or the token). Every request
+ * carries the "Api-Key", the "User-Agent" "Cinecue v<version>" and, when signed in, the bearer token,
+ * and follows redirects within the service's origin only; each is limited to 30 s and its answer to
+ * a size. A "429 Too Many Requests" is
  * retried once after the answer's retry time. The API key, the password and the token never appear
  * in a log line or a message.
  */
@@ -88,16 +91,21 @@ public:
     /** The API key in use; a secret. */
     QString apiKey() const;
 
-    /** How long a request may go unanswered (30 s; tests shorten it). */
-    std::chrono::milliseconds callTimeout{30000};
+    /** How long a request may take from its start to its last byte (30 s; tests shorten it). */
+    std::chrono::milliseconds callTimeout{NetworkLimits::transferTimeLimit};
     /** The longest retry time honoured; a longer one is reported at once. */
     std::chrono::milliseconds longestRetryWait{60000};
     /** The device's preferred languages, for the default search language (the system's unless set). */
     QStringList preferredLanguages;
 
     static constexpr int maximumResults = 200;
+    /**
+     * The most pages one search asks for (each tried once more after a 429): 200 results need 4 of
+     * the service's pages of 60.
+     */
+    static constexpr int maximumPages = 8;
     static constexpr qint64 maximumAnswerSize = 4 * 1024 * 1024;
-    static constexpr qint64 maximumDownloadSize = 32 * 1024 * 1024;
+    static constexpr qint64 maximumDownloadSize = NetworkLimits::maximumDownloadSize;
     /** Put before the API's file_id in `IDSubtitleFile`. */
     static inline const QString fileIdPrefix = QStringLiteral("rest-");
 
@@ -178,6 +186,8 @@ private:
     QString m_searchEpisode;
     QString m_languages;
     QList<LUMSubtitleDescription> m_pending;
+    /** The results the search's pages listed so far, usable or not. */
+    qsizetype m_listed = 0;
     QHash<QString, QString> m_posters;
     QList<LUMSubtitleDescription> m_results;
 

@@ -132,9 +132,9 @@ void TestDownloadedSubtitlesList::firstStartIsEmptyAndFirstAppendCreatesTheFile(
     QCOMPARE(log.lines, QStringList({u"Subtitle list read"_s, u"Items: 1"_s}));
     QCOMPARE(ids(read), QStringList{u"1954"_s});
     log.lines.clear();
-    Logging::showContent(true);
+    Logging::setVerbose(true);
     store.readSubtitleList();
-    Logging::showContent(false);
+    Logging::setVerbose(false);
     QCOMPARE(log.lines.size(), 3);
     QVERIFY(log.lines[2].startsWith(u"Item: {"_s));
     QVERIFY(log.lines[2].contains(u"\"IDSubtitleFile\":\"1954\""_s));

@@ -92,9 +92,9 @@ void TestDownloadedSubtitles::writtenCuesReadBack()
     // The log counts the cues; their texts only when asked for.
     QCOMPARE(log.lines, QStringList({u"Subtitles read"_s, u"Items: 3"_s}));
     log.lines.clear();
-    Logging::showContent(true);
+    Logging::setVerbose(true);
     store.readSubtitles(u"1954"_s);
-    Logging::showContent(false);
+    Logging::setVerbose(false);
     QCOMPARE(log.lines.size(), 5);
     QVERIFY(log.lines[2].startsWith(u"Item: {"_s));
     QVERIFY(log.lines[2].contains(u"\"text\":\"Hello\""_s));

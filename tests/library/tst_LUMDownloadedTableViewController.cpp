@@ -569,6 +569,30 @@ private slots:
         QCOMPARE(screen->alert()->title(), u"Download problem"_s);
     }
 
+    void aStalledWebLinkDoesNotHoldUpLaterImports()
+    {
+        // A web link whose server never answers, then a file: the link gives up at the transfer
+        // limit (shortened here) and the file is imported after it.
+        m_fakeNetwork.respond = [](const FakeNetworkAccessManager::Recorded &request) {
+            FakeNetworkAccessManager::Response response;
+            response.never = request.url().fileName() == u"stalled.srt";
+            response.body = srt(u"later"_s);
+            return response;
+        };
+        auto screen = library();
+        QCOMPARE(screen->subtitlesService().callTimeout, std::chrono::milliseconds(30000));
+        screen->subtitlesService().callTimeout = std::chrono::milliseconds(300);
+        screen->viewDidLoad();
+        screen->handleOpenURL(QUrl(u"https://example.org/stalled.srt"_s), QUrl(), u"Stalled"_s);
+        screen->chooserFinished({QUrl::fromLocalFile(u"/home/user/later.srt"_s)});
+        QVERIFY(importsDone(*screen));
+        QCOMPARE(m_fakeNetwork.requests.size(), 2);
+        QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"later.srt"}));
+        QCOMPARE(screen->alert()->title(), u"Download problem"_s);
+        QCOMPARE(screen->alert()->message(), u"Timed out. Perhaps try again in a few minutes."_s);
+        QCOMPARE(m_fakeNetwork.pendingReplies(), 0); // the stalled transfer was ended, not left behind
+    }
+
     void aFailedImportLeavesTheLibraryAsItWas_data()
     {
         QTest::addColumn<QString>("kind");

@@ -1,11 +1,16 @@
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
 #include "support/FakeNetworkAccessManager.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/MemoryUse.h"
+#include "support/StandInProcess.h"
 #include "platform/XmlRpcCodec.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "platform/XmlRpcReceiver.h"
@@ -139,6 +144,128 @@ private slots:
         QCOMPARE(events.size(), 1);
         QCOMPARE(events[0].kind, QStringLiteral("failure"));
         QVERIFY(events[0].failure.description.contains(QStringLiteral("100000")));
+    }
+
+    void anEndlessAnswerFromAnotherProcessIsReadOnlyToTheLimit()
+    {
+        // A server in another process sends as fast as the client takes; Qt may read ahead of the
+        // reader only a little, so the client reads and holds little more than the limit.
+        StandInProcess service;
+        QVERIFY(service.start({"--endless", "xml-rpc", "--calls", "all"}));
+        XmlRpcConnectionManager manager(&m_network);
+        Receiver receiver;
+        MemoryUse::resetPeak();
+        const qint64 before = MemoryUse::resident();
+        manager.openConnection({service.endpoint(), QStringLiteral("LogIn"), {}}, &receiver);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.openConnectionCount() == 0, 60000);
+        const qint64 grown = MemoryUse::peakResident() - before;
+        QCOMPARE(receiver.events.size(), 1);
+        QCOMPARE(receiver.events[0].failure.description, QStringLiteral("The answer is larger than 8388608 bytes"));
+        QStringList hungUp;
+        QTRY_VERIFY((hungUp = service.requestLog().filter(QStringLiteral("bytes sent before the client hung up"))).size() == 1);
+        qInfo().noquote() << hungUp.first() << QStringLiteral("; memory grew by %1 bytes at most").arg(grown);
+        static const QRegularExpression sentBytes(QStringLiteral("endless: (\\d+) bytes sent"));
+        const qint64 sent = sentBytes.match(hungUp.first()).captured(1).toLongLong();
+        const qint64 limit = manager.maximumAnswerSize();
+        QVERIFY2(sent > limit && sent < 3 * limit, qPrintable(hungUp.first())); // the limit and the sockets' buffers
+        QVERIFY2(grown < 5 * limit / 2, qPrintable(QString::number(grown)));
+    }
+
+    void endlessAnswerIsReadOnlyToTheLimit_data()
+    {
+        using Framing = LoopbackHttpServer::Framing;
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("mostRead"); // what the server may have sent before the client hung up
+        const qint64 limit = 8 * 1024 * 1024;
+        const qint64 fourGigabytes = qint64(4) * 1024 * 1024 * 1024;
+        QTest::newRow("declared 4 GB: refused before reading") << Framing::ContentLength << fourGigabytes << limit;
+        QTest::newRow("4 GB, ends when closed") << Framing::ConnectionClose << fourGigabytes << limit + 4 * 1024 * 1024;
+        QTest::newRow("4 GB, chunked") << Framing::Chunked << fourGigabytes << limit + 4 * 1024 * 1024;
+    }
+    void endlessAnswerIsReadOnlyToTheLimit()
+    {
+        QFETCH(LoopbackHttpServer::Framing, framing);
+        QFETCH(qint64, size);
+        QFETCH(qint64, mostRead);
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.headers = {{"Content-Type", "text/xml"}};
+            answer.body = "<?xml version=\"1.0\"?><methodResponse><params><param><value><string>"
+                          + QByteArray(4096, 'x') + "</string></value></param></params></methodResponse>";
+            answer.framing = framing;
+            answer.streamedSize = size;
+            return answer;
+        });
+        XmlRpcConnectionManager manager(&m_network);
+        QCOMPARE(manager.maximumAnswerSize(), qint64(8388608));
+        Receiver receiver;
+        MemoryUse::resetPeak();
+        const qint64 before = MemoryUse::resident();
+        QElapsedTimer clock;
+        clock.start();
+        manager.openConnection({server.url(QStringLiteral("/xml-rpc")), QStringLiteral("LogIn"), {}}, &receiver);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.openConnectionCount() == 0, 60000);
+        const qint64 grown = MemoryUse::peakResident() - before;
+        qInfo().noquote() << QStringLiteral("answer of %1 bytes: refused after %2 ms, %3 bytes sent, memory grew by %4 bytes at most")
+                                 .arg(size).arg(clock.elapsed()).arg(server.bodyBytesWritten()).arg(grown);
+        QCOMPARE(receiver.events.size(), 1);
+        QCOMPARE(receiver.events[0].kind, QStringLiteral("failure"));
+        QCOMPARE(receiver.events[0].failure.description, QStringLiteral("The answer is larger than 8388608 bytes"));
+        QVERIFY2(server.bodyBytesWritten() < mostRead, qPrintable(QString::number(server.bodyBytesWritten())));
+        QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
+        QTRY_COMPARE(server.abandonedStreams(), 1);
+    }
+
+    void redirectsStayWithTheEndpointsOrigin_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("302") << 302;
+        QTest::newRow("307: the body again") << 307;
+        QTest::newRow("308: the body again") << 308;
+    }
+    void redirectsStayWithTheEndpointsOrigin()
+    {
+        QFETCH(int, status);
+        // The call's body holds the session token: a redirect to another host never gets it.
+        LoopbackHttpServer elsewhere([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = XmlRpcCodec::writeResponse(QVariantMap{{QStringLiteral("status"), QStringLiteral("200 OK")}});
+            return answer;
+        });
+        std::function<QUrl(const QString &)> own;
+        LoopbackHttpServer service([&](const LoopbackHttpServer::Request &request) {
+            LoopbackHttpServer::Answer answer;
+            if (request.target == "/xml-rpc" || request.target == "/old") {
+                answer.status = status;
+                answer.reason = "Moved";
+                const QUrl to = request.target == "/old" ? own(QStringLiteral("/new")) : elsewhere.url(QStringLiteral("/xml-rpc"));
+                answer.headers = {{"Location", to.toEncoded()}};
+                return answer;
+            }
+            answer.body = XmlRpcCodec::writeResponse(QVariantMap{{QStringLiteral("status"), QStringLiteral("moved")}});
+            return answer;
+        });
+        own = [&](const QString &path) { return service.url(path); };
+        XmlRpcConnectionManager manager(&m_network);
+        Receiver receiver;
+        manager.openConnection({service.url(QStringLiteral("/xml-rpc")), QStringLiteral("SearchSubtitles"),
+                                {QStringLiteral("TOKEN-sekrit")}},
+                               &receiver);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.openConnectionCount() == 0, 20000);
+        QTest::qWait(50);
+        QCOMPARE(elsewhere.requests.size(), 0);
+        QCOMPARE(receiver.events.size(), 1);
+        QCOMPARE(receiver.events[0].kind, QStringLiteral("failure"));
+        QVERIFY2(receiver.events[0].failure.description.contains(QStringLiteral("another host (127.0.0.1)")),
+                 qPrintable(receiver.events[0].failure.description));
+
+        // Within the endpoint's own origin a redirect is followed.
+        receiver.events.clear();
+        manager.openConnection({service.url(QStringLiteral("/old")), QStringLiteral("LogIn"), {}}, &receiver);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.openConnectionCount() == 0, 20000);
+        QCOMPARE(receiver.events.size(), 1);
+        QCOMPARE(receiver.events[0].kind, QStringLiteral("response"));
     }
 
     void refusedConnectionIsAFailureWithoutBody()

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QValidator>
 
@@ -78,6 +79,8 @@ struct Harness
     QString searchStatus = QStringLiteral("200 OK");
     Response download = body(threeCues);
     int posterDelayMs = 0;
+    /** What the poster service names as every film's poster; empty: "http://img.test/<id>.jpg". */
+    QString posterAddress;
 
     // What the screen asked of its surroundings.
     int checkPendingCalls = 0;
@@ -102,8 +105,8 @@ struct Harness
             }
             if (host == u"posters.test") {
                 const QString id = request.url().query().section(QStringLiteral("&i="), 1);
-                return body(QJsonDocument(QJsonObject{{"Poster", "http://img.test/" + id + ".jpg"}}).toJson(),
-                            posterDelayMs);
+                const QString poster = posterAddress.isEmpty() ? "http://img.test/" + id + ".jpg" : posterAddress;
+                return body(QJsonDocument(QJsonObject{{"Poster", poster}}).toJson(), posterDelayMs);
             }
             return download;
         };
@@ -613,6 +616,41 @@ private slots:
         QVERIFY(!h.screen->overlayVisible());
         QVERIFY(h.list.readSubtitleList().isEmpty());
         QCOMPARE(h.screen->currentSubtitleDescription()->IDSubtitleFile, QStringLiteral("2"));
+    }
+
+    void aHostileAnswerCannotMakeTheAppReadLocalFiles()
+    {
+        // A secret local file that the service's answer names as the subtitle and as the poster.
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("passwd.srt"));
+        QFile file(secret);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(threeCues).replace("Two", "root:x:0:0"));
+        file.close();
+        Harness h;
+        QVariantMap hostile = result("9", "999", "66");
+        hostile.insert("SubDownloadLink", QUrl::fromLocalFile(secret).toString());
+        h.searchData = QVariantList{hostile};
+        h.posterAddress = QUrl::fromLocalFile(secret).toString();
+        h.load();
+        QVERIFY(h.search(QStringLiteral("Film")));
+        QCOMPARE(h.screen->rows()->count(), 1);
+        QCOMPARE(h.screen->posterURL(0), QUrl()); // no poster rather than a file
+        QCOMPARE(rowData(*h.screen, 0, SubtitleRowModel::PosterRole).toUrl(), QUrl());
+        QVERIFY(h.preview(0));
+        QCOMPARE(h.screen->posterViewController()->posterSource(), QUrl());
+        QCOMPARE(h.screen->currentSubtitleDescription()->thumbURL, std::nullopt);
+        LogCapture log;
+        QVERIFY(h.play());
+        QTRY_VERIFY(h.screen->alert()->visible());
+        QCOMPARE(h.screen->alert()->title(), QStringLiteral("Download problem"));
+        QCOMPARE(h.screen->alert()->message(),
+                 QStringLiteral("The subtitle service named no web address for this subtitle: nothing was downloaded."));
+        QVERIFY(h.players.isEmpty());
+        QVERIFY(h.list.readSubtitleList().isEmpty());
+        for (const auto &request : std::as_const(h.network.requests))
+            QVERIFY2(!request.url().isLocalFile(), qPrintable(request.url().toString()));
+        QVERIFY(!log.lines.join(u'\n').contains(QStringLiteral("root:x")));
     }
 
     void aPosterArrivingWhileThePreviewIsOpenFillsIt()

@@ -1,8 +1,11 @@
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "platform/NetworkLimits.h"
 #include "service/LUMIMDBImageService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LoopbackHttpServer.h"
@@ -131,6 +134,99 @@ private slots:
         // Asked once per run, whatever became of the first request.
         service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
         QCOMPARE(network.requests.size(), 1);
+    }
+
+    void onlyWebAddressesAreKept_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("https") << "https://m.media-amazon.com/images/M/p.jpg" << true;
+        QTest::newRow("http") << "http://img.test/p.png" << true;
+        QTest::newRow("HTTP in capitals") << "HTTP://img.test/p.png" << true;
+        QTest::newRow("file link") << "file:///etc/passwd" << false;
+        QTest::newRow("bare path") << "/etc/passwd" << false;
+        QTest::newRow("resource") << "qrc:/flags/eng.png" << false;
+        QTest::newRow("resource, short form") << ":/flags/eng.png" << false;
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << false;
+        QTest::newRow("no poster") << "N/A" << false;
+        QTest::newRow("no host") << "http:/etc/passwd" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void onlyWebAddressesAreKept()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, kept);
+        FakeNetworkAccessManager network;
+        network.defaultResponse = poster(QJsonDocument(QJsonObject{{"Poster", address}}).toJson());
+        LUMIMDBImageService service(&network, base, key);
+        int calls = 0;
+        service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
+        QTRY_COMPARE(calls, 2);
+        QCOMPARE(service.getURL("tt0000042"), kept ? address : QString());
+        QCOMPARE(service.getURL("tt0000042").isNull(), !kept);
+
+        // A poster another answer (the REST search) names is held to the same rule.
+        service.setKnownPoster("tt0000043", address);
+        QCOMPARE(service.getURL("tt0000043").isNull(), !kept);
+    }
+
+    void theAccessKeyStaysWithTheServicesOrigin()
+    {
+        // The key is in the look-up's address: a redirect to another host is refused, unsent.
+        LoopbackHttpServer elsewhere([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = "{\"Poster\":\"http://img.test/evil.png\"}";
+            return answer;
+        });
+        LoopbackHttpServer service([&](const LoopbackHttpServer::Request &request) {
+            LoopbackHttpServer::Answer answer;
+            answer.status = 302;
+            answer.reason = "Found";
+            answer.headers = {{"Location", elsewhere.url(QString::fromLatin1(request.target)).toEncoded()}};
+            return answer;
+        });
+        QNetworkAccessManager network;
+        LUMIMDBImageService posters(&network, service.url().toString(), key);
+        LogCapture log;
+        int calls = 0;
+        posters.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 20000);
+        QTest::qWait(50);
+        QCOMPARE(service.requests.size(), 1);
+        QVERIFY(service.requests[0].target.contains("apikey=s3cr3t"));
+        QCOMPARE(elsewhere.requests.size(), 0);
+        QVERIFY(posters.getURL("tt0000042").isNull());
+        const QString all = log.lines.join(u'\n');
+        QVERIFY2(all.contains(QStringLiteral("Error: The service redirected the request to another host (127.0.0.1)")), qPrintable(all));
+        QVERIFY(!all.contains(QStringLiteral("s3cr3t")));
+    }
+
+    void aStalledLookUpEnds_data()
+    {
+        QTest::addColumn<int>("dripIntervalMs"); // 0: nothing after the headers
+        QTest::newRow("stalled") << 0;
+        QTest::newRow("dripping") << 20;
+    }
+    void aStalledLookUpEnds()
+    {
+        QFETCH(int, dripIntervalMs);
+        LoopbackHttpServer slow([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = dripIntervalMs > 0 ? QByteArray("{\"Poster\":\"http://img.test/p.png\"}") : QByteArray();
+            answer.streamedSize = 100000; // declared, never all sent
+            answer.dripIntervalMs = dripIntervalMs;
+            return answer;
+        });
+        QNetworkAccessManager network;
+        LUMIMDBImageService posters(&network, slow.url().toString(), key);
+        QCOMPARE(posters.callTimeout, NetworkLimits::transferTimeLimit);
+        posters.callTimeout = std::chrono::milliseconds(300);
+        LogCapture log;
+        int calls = 0;
+        posters.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 5000);
+        QCOMPARE(log.lines, QStringList{"Error: Timed out after 0.3 s"});
+        QVERIFY(posters.getURL("tt0000042").isNull());
     }
 
     void sizeLimitOverHttp_data()

@@ -4,7 +4,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QEventLoop>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
+#include "platform/Logging.h"
 #include "platform/UserSettings.h"
 #include "service/LUMSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
@@ -39,7 +42,8 @@ class tst_LUMSubtitlesServiceDownload : public QObject
 
     /** Runs one download and records which callback ran and the events around it. */
     Outcome run(QNetworkAccessManager &network, LUMSubtitlesService &service, RecordingAnalytics &analytics,
-                const std::function<void(LUMSubtitlesService::Callback, LUMSubtitlesService::Callback)> &request)
+                const std::function<void(LUMSubtitlesService::Callback, LUMSubtitlesService::Callback)> &request,
+                int waitMs = 60000)
     {
         Outcome outcome;
         QEventLoop loop; // runs the network at full speed, unlike a polling wait
@@ -50,7 +54,7 @@ class tst_LUMSubtitlesServiceDownload : public QObject
             loop.quit(); // the event follows before the loop returns
         };
         request([&] { record("data"); }, [&] { record("error"); });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
         if (outcome.callbacks.isEmpty())
             loop.exec();
         for (const auto &call : analytics.calls)
@@ -212,8 +216,152 @@ private slots:
         }
     }
 
+    void searchResultAddressesAreWebAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("address"); // "FILE" stands for a real subtitle file's path
+        QTest::newRow("file link") << "file://FILE";
+        QTest::newRow("file link with a host") << "file://localhost/FILE";
+        QTest::newRow("bare path") << "FILE";
+        QTest::newRow("relative path") << "../../../../../../../../../FILE";
+        QTest::newRow("resource") << "qrc:/qt/qml/Cinecue/app/Main.qml";
+        QTest::newRow("resource, short form") << ":/qt/qml/Cinecue/app/Main.qml";
+        QTest::newRow("data address") << "data:text/plain;base64,MQ0KMDA6MDA6MDEsMDAwIC0tPiAwMDowMDowMiwwMDANCk9uZQ0KDQoyDQowMDowMDowMywwMDAgLS0+IDAwOjAwOjA0LDAwMA0KVHdvDQo=";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/film.srt";
+        QTest::newRow("http without a host") << "http:FILE";
+        QTest::newRow("empty") << "";
+    }
+    void searchResultAddressesAreWebAddressesOnly()
+    {
+        QFETCH(QString, address);
+        // A real file the address would name: read, it would parse into cues.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("secret.srt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(threeBlocks).replace("One", "SECRET-CONTENTS"));
+        file.close();
+        address.replace(QStringLiteral("FILE"), path);
+        address.replace(QStringLiteral("localhost//"), QStringLiteral("localhost/"));
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
+        });
+        QCOMPARE(result.callbacks,
+                 QStringList{"error: The subtitle service named no web address for this subtitle: nothing was downloaded."});
+        QCOMPARE(result.events, QStringList{"UploadConvertFailure(upl)"});
+        QCOMPARE(service.downloadOutcome, SubtitleProvider::DownloadOutcome::NetworkFailed);
+        QCOMPARE(service.downloadNetworkError, QStringLiteral("not an http or https address"));
+        QVERIFY(service.subtitles.isEmpty());
+        QVERIFY(!log.lines.join(u'\n').contains(QStringLiteral("SECRET-CONTENTS")));
+        QVERIFY(log.lines.contains(QStringLiteral("Refused the download: not an http or https address")));
+
+        // The person's own import of the same file still reads it.
+        const Outcome imported = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(QUrl::fromLocalFile(path).toString(), onData, onError);
+        });
+        QCOMPARE(imported.callbacks, QStringList{"data: "});
+        QCOMPARE(service.subtitles.value(0).text, QStringLiteral("SECRET-CONTENTS"));
+    }
+
+    void stalledAndDrippingDownloadsTimeOut_data()
+    {
+        QTest::addColumn<bool>("searchResult"); // a search result's download, or an import of a web link
+        QTest::addColumn<int>("dripIntervalMs"); // 0: the body never comes
+        QTest::newRow("search result, stalled") << true << 0;
+        QTest::newRow("search result, dripping") << true << 20;
+        QTest::newRow("web link, stalled") << false << 0;
+        QTest::newRow("web link, dripping") << false << 20;
+    }
+    void stalledAndDrippingDownloadsTimeOut()
+    {
+        QFETCH(bool, searchResult);
+        QFETCH(int, dripIntervalMs);
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = dripIntervalMs > 0 ? QByteArray(threeBlocks) : QByteArray(); // no body: it stalls
+            answer.streamedSize = 64 * 1024; // declared, never all sent
+            answer.dripIntervalMs = dripIntervalMs;
+            return answer;
+        });
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        QCOMPARE(service.callTimeout, std::chrono::milliseconds(30000)); // the app's: every transfer's limit
+        service.callTimeout = std::chrono::milliseconds(500);
+        QElapsedTimer clock;
+        clock.start();
+        const QString address = server.url(QStringLiteral("/en/download/subencoding-utf8/filead/1")).toString();
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            if (searchResult)
+                service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
+            else
+                service.downloadSubtitlesFromURL(address, onData, onError);
+        }, 10000);
+        QCOMPARE(result.callbacks, QStringList{"error: Timed out. Perhaps try again in a few minutes."});
+        QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed()))); // not before its time
+        QCOMPARE(service.downloadOutcome, SubtitleProvider::DownloadOutcome::NetworkFailed);
+        QVERIFY2(service.downloadNetworkError.startsWith(QStringLiteral("Timed out")), qPrintable(service.downloadNetworkError));
+        QTRY_COMPARE(server.abandonedStreams(), 1); // the client hung up
+        if (dripIntervalMs > 0)
+            QVERIFY(server.bodyBytesWritten() > 5); // bytes kept trickling in until then
+    }
+
+    void logLinesGiveSizesNotContents_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("normal") << false;
+        QTest::newRow("--verbose") << true;
+    }
+    void logLinesGiveSizesNotContents()
+    {
+        QFETCH(bool, verbose);
+        Logging::setVerbose(verbose);
+        const QByteArray file = QByteArray(threeBlocks).replace("Two", "Private words");
+        FakeNetworkAccessManager network;
+        network.defaultResponse = body(file);
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        LUMSubtitlesService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL("http://dl.test/f", "eng", "UTF-8", onData, onError);
+        });
+        Logging::setVerbose(false);
+        QCOMPARE(result.callbacks, QStringList{"data: "});
+        const QStringList responses = log.lines.filter(QStringLiteral("Response: "));
+        QCOMPARE(responses.size(), 1);
+        if (verbose) {
+            QVERIFY(responses[0].contains(QStringLiteral("Private words")));
+        } else {
+            QCOMPARE(responses[0], QStringLiteral("Response: %1 bytes").arg(file.size()));
+            for (const QString &line : log.lines) // the first cue's line of the parser is its own matter
+                QVERIFY2(!line.contains(QStringLiteral("Private words")), qPrintable(line));
+        }
+
+        // A file that cannot be decoded: its size, and that it had no text.
+        const QByteArray greekInNoEncoding =
+            "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xc1\xe8\xde\xed\xe1\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n";
+        network.defaultResponse = body(greekInNoEncoding);
+        log.lines.clear();
+        Logging::setVerbose(verbose);
+        run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL("http://dl.test/g", "ell", "UTF-8", onData, onError);
+        });
+        Logging::setVerbose(false);
+        QCOMPARE(log.lines.filter(QStringLiteral("Response: ")),
+                 QStringList{verbose ? QStringLiteral("Response: (null)")
+                                     : QStringLiteral("Response: %1 bytes, no decodable text").arg(greekInNoEncoding.size())});
+    }
+
     void logLinesEscapeTheFile()
     {
+        Logging::setVerbose(true); // the file's text shows only in verbose log lines
+        const auto quiet = qScopeGuard([] { Logging::setVerbose(false); });
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromUtf8("film\x1b[2J.srt"));
         QFile file(path);

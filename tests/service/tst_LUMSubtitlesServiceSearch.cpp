@@ -1,8 +1,10 @@
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include "model/LUMLanguages.h"
+#include "platform/Logging.h"
 #include "platform/XmlRpcCodec.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "platform/Translations.h"
@@ -313,7 +315,8 @@ private slots:
         QFETCH(QString, second);
         Harness h;
         (atLogIn ? h.login : h.search) = answer;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ERROR response: <html>.*, \\(null\\)$"));
+        // The answer's size, not its contents (those only with --verbose).
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("ERROR response: %1 bytes").arg(answer.body.size())));
         h.start();
         QVERIFY(h.settle());
         QCOMPARE(h.callbacks.size(), 2);
@@ -323,6 +326,18 @@ private slots:
         QCOMPARE(h.network.requests.size(), atLogIn ? 1 : 2);
         QCOMPARE(h.analytics.calls.size(), atLogIn ? 0 : 2); // "SearchFailure" for each report during the search
         QVERIFY(!h.service.midCall);
+    }
+
+    void failureBodyIsLoggedWhole_onlyWhenVerbose()
+    {
+        Logging::setVerbose(true);
+        const auto quiet = qScopeGuard([] { Logging::setVerbose(false); });
+        Harness h;
+        h.search.body = "<html><body>Blocked here</body></html>";
+        QTest::ignoreMessage(QtWarningMsg, "ERROR response: <html><body>Blocked here</body></html>, (null)");
+        h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks.size(), 2);
     }
 
     void timeOuts_data()

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "support/FakeNetworkAccessManager.h"
 #include "support/FakeSecretStore.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/RecordingAnalytics.h"
 
 using namespace Qt::StringLiterals;
@@ -130,6 +132,10 @@ private slots:
     void searchRequestFollowsTheServiceRules();
     void pagesUntilAllOrTwoHundredAreIn_data();
     void pagesUntilAllOrTwoHundredAreIn();
+    void pagingEndsWhateverThePagesBring_data();
+    void pagingEndsWhateverThePagesBring();
+    void theKeyAndTokenStayWithTheServicesOrigin();
+    void theFileLinkGetsNeitherKeyNorToken();
     void mapsAFullResult();
     void mapsAResultWithMissingMembers();
     void noResultsReportsLikeTheXmlRpcClient();
@@ -212,6 +218,182 @@ void tst_RestSubtitlesService::pagesUntilAllOrTwoHundredAreIn()
     QCOMPARE(found.size(), results);
     for (int i = 1; i < found.size(); ++i)
         QVERIFY(found.at(i - 1).downloadsCount->toInt() >= found.at(i).downloadsCount->toInt());
+}
+
+void tst_RestSubtitlesService::pagingEndsWhateverThePagesBring_data()
+{
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("results");
+    // A million pages announced; the search stops at the pages that 200 results need.
+    QTest::newRow("pages of 60 results without a file") << 60 << false << 4 << 0;
+    QTest::newRow("pages of 25 results without a file") << 25 << false << 8 << 0;
+    // ... and never asks for more than a few, however small the pages.
+    QTest::newRow("pages of 1 result without a file") << 1 << false << RestSubtitlesService::maximumPages << 0;
+    QTest::newRow("pages of 1 usable result") << 1 << true << RestSubtitlesService::maximumPages << RestSubtitlesService::maximumPages;
+}
+
+void tst_RestSubtitlesService::pagingEndsWhateverThePagesBring()
+{
+    QFETCH(int, perPage);
+    QFETCH(bool, usable);
+    QFETCH(int, requests);
+    QFETCH(int, results);
+    Harness h;
+    h.network.respond = [&](const Recorded &request) {
+        const int number = QUrlQuery(request.url()).queryItemValue(u"page"_s).toInt();
+        QJsonArray data;
+        for (int i = 0; i < perPage; ++i) {
+            QJsonObject entry = result(number * 1000 + i, 10);
+            if (!usable) { // listed, but with no file to download
+                QJsonObject attributes = entry.value("attributes").toObject();
+                attributes.remove("files");
+                entry.insert("attributes", attributes);
+            }
+            data.append(entry);
+        }
+        QJsonObject object = page(data, 1000000);
+        object.insert("page", number);
+        object.insert("per_page", perPage);
+        return json(object);
+    };
+    const QStringList outcome = h.search(u"lanterns"_s);
+    // No results is reported as the XML-RPC client reports it: the failure, then the (empty) data.
+    const QStringList expected = results > 0 ? QStringList{u"data"_s} : QStringList{u"error"_s, u"data"_s};
+    QCOMPARE(outcome, expected);
+    QCOMPARE(h.network.requests.size(), requests);
+    QCOMPARE(h.client->searchResults().size(), results);
+    QVERIFY(!h.client->busy());
+    if (results == 0)
+        QCOMPARE(h.client->failureMessage(), u"No search results for lanterns."_s);
+}
+
+namespace {
+/** The REST client over the real network, at `base`, with the key; no session host of its own. */
+struct LoopbackHarness
+{
+    QNetworkAccessManager network;
+    RecordingAnalytics analytics;
+    QTemporaryDir dir;
+    UserSettings settings{dir.filePath(u"settings.ini"_s)};
+    ServiceAddresses addresses = ServiceAddresses::fromBuildSettings();
+    std::unique_ptr<RestSubtitlesService> client;
+
+    explicit LoopbackHarness(const QUrl &base)
+    {
+        addresses.restServiceBase = base;
+        addresses.restServiceBaseOverridden = true;
+        addresses.restApiKey = apiKey;
+        settings.setUserLanguages({u"eng"_s});
+        client = std::make_unique<RestSubtitlesService>(&network, analytics, settings, addresses);
+        client->callTimeout = std::chrono::milliseconds(10000);
+    }
+
+    QStringList wait(const std::function<void(SubtitleProvider::Callback, SubtitleProvider::Callback)> &start)
+    {
+        QStringList calls;
+        QEventLoop loop;
+        start([&] { calls << u"data"_s; QTimer::singleShot(0, &loop, &QEventLoop::quit); },
+              [&] { calls << u"error"_s; QTimer::singleShot(0, &loop, &QEventLoop::quit); });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return calls;
+    }
+};
+
+LoopbackHttpServer::Answer jsonAnswer(const QJsonObject &object)
+{
+    LoopbackHttpServer::Answer answer;
+    answer.headers = {{"Content-Type", "application/json"}};
+    answer.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return answer;
+}
+
+LoopbackHttpServer::Answer redirectTo(const QUrl &to, int status = 302)
+{
+    LoopbackHttpServer::Answer answer;
+    answer.status = status;
+    answer.reason = "Found";
+    answer.headers = {{"Location", to.toEncoded()}};
+    return answer;
+}
+} // namespace
+
+void tst_RestSubtitlesService::theKeyAndTokenStayWithTheServicesOrigin()
+{
+    // Another host (another port of the loopback is another origin) records what reaches it.
+    LoopbackHttpServer elsewhere([](const LoopbackHttpServer::Request &) { return jsonAnswer(page({result(1, 1)})); });
+    bool awayFromTheService = false;
+    LoopbackHttpServer service([&](const LoopbackHttpServer::Request &request) {
+        const QByteArray path = request.target.split('?').first();
+        if (path == "/api/v1/login")
+            return jsonAnswer({{"token", token}, {"user", QJsonObject{{"allowed_downloads", 100}}}});
+        if (path == "/api/v1/infos/user")
+            return jsonAnswer({{"data", QJsonObject{{"remaining_downloads", 99}}}});
+        if (path == "/api/v1/subtitles" && awayFromTheService)
+            return redirectTo(elsewhere.url(QString::fromLatin1(request.target)));
+        if (path == "/api/v1/subtitles") // within the service's origin: followed, with the key and token
+            return redirectTo(QUrl(QString::fromLatin1("/api/v1/moved" + request.target.mid(path.size()))), 301);
+        return jsonAnswer(page({result(1, 1)}));
+    });
+    LoopbackHarness h(service.url(u"/api/v1"_s));
+    QCOMPARE(h.wait([&](auto onDone, auto onError) { h.client->signIn(u"someone"_s, password, onDone, onError); }),
+             QStringList{u"data"_s});
+    QVERIFY(h.client->signedIn());
+    QCOMPARE(h.wait([&](auto onData, auto onError) { h.client->searchSubtitles(u"Lanterns"_s, {}, {}, onData, onError); }),
+             QStringList{u"data"_s});
+    QVERIFY(service.requests.last().target.startsWith("/api/v1/moved?"));
+    QCOMPARE(service.requests.last().headers.value("api-key"), apiKey.toUtf8());
+
+    awayFromTheService = true;
+    LogCapture log;
+    QCOMPARE(h.wait([&](auto onData, auto onError) { h.client->searchSubtitles(u"Lanterns"_s, {}, {}, onData, onError); }),
+             QStringList{u"error"_s});
+    QCOMPARE(elsewhere.requests.size(), 0); // refused before anything was sent there
+    QVERIFY2(h.client->failureMessage().contains(u"redirected the request to another host (127.0.0.1)"_s),
+             qPrintable(h.client->failureMessage()));
+    QVERIFY(log.lines.contains(u"Refused a redirect to another host: 127.0.0.1"_s));
+    const QString all = log.lines.join(u'\n');
+    QVERIFY(!all.contains(apiKey) && !all.contains(token));
+    // The service's own requests carried both.
+    const LoopbackHttpServer::Request &asked = service.requests.last();
+    QCOMPARE(asked.headers.value("api-key"), apiKey.toUtf8());
+    QCOMPARE(asked.headers.value("authorization"), "Bearer " + token.toUtf8());
+}
+
+void tst_RestSubtitlesService::theFileLinkGetsNeitherKeyNorToken()
+{
+    LoopbackHttpServer files([](const LoopbackHttpServer::Request &) {
+        LoopbackHttpServer::Answer answer;
+        answer.body = srt;
+        return answer;
+    });
+    LoopbackHttpServer service([&](const LoopbackHttpServer::Request &request) {
+        const QByteArray path = request.target.split('?').first();
+        if (path == "/api/v1/login")
+            return jsonAnswer({{"token", token}});
+        if (path == "/api/v1/infos/user")
+            return jsonAnswer({{"data", QJsonObject{{"remaining_downloads", 99}}}});
+        if (path == "/api/v1/download")
+            return jsonAnswer({{"link", files.url(u"/file/abc.srt"_s).toString()}, {"remaining", 98}});
+        return jsonAnswer(page({result(1, 1)}));
+    });
+    LoopbackHarness h(service.url(u"/api/v1"_s));
+    QCOMPARE(h.wait([&](auto onDone, auto onError) { h.client->signIn(u"someone"_s, password, onDone, onError); }),
+             QStringList{u"data"_s});
+    QCOMPARE(h.wait([&](auto onData, auto onError) {
+                 h.client->downloadSubtitlesFromSearchURL(service.url(u"/api/v1/download?file_id=1"_s).toString(), u"eng"_s,
+                                                          u"UTF-8"_s, onData, onError);
+             }),
+             QStringList{u"data"_s});
+    QCOMPARE(files.requests.size(), 1);
+    QCOMPARE(files.requests[0].target, QByteArray("/file/abc.srt"));
+    QVERIFY(!files.requests[0].headers.contains("api-key"));
+    QVERIFY(!files.requests[0].headers.contains("authorization"));
+    QVERIFY(files.requests[0].headers.value("user-agent").startsWith("Cinecue v"));
+    QCOMPARE(service.requests.last().headers.value("api-key"), apiKey.toUtf8()); // the download request had it
+    QCOMPARE(h.client->cues().size(), 2);
 }
 
 void tst_RestSubtitlesService::mapsAFullResult()

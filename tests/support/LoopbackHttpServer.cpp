@@ -1,6 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
 
 struct LoopbackHttpServer::Stream
@@ -49,15 +50,19 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket *socket)
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
     qsizetype contentLength = 0;
+    QHash<QByteArray, QByteArray> headers;
     for (const QByteArray &line : lines.mid(1)) {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+        if (colon <= 0)
+            continue;
+        headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        if (line.left(colon).trimmed().toLower() == "content-length")
             contentLength = line.mid(colon + 1).trimmed().toLongLong();
     }
     if (buffer.size() < headerEnd + 4 + contentLength)
         return;
     socket->setProperty("answered", true);
-    const Request request{requestLine.value(0), requestLine.value(1), buffer.mid(headerEnd + 4, contentLength)};
+    const Request request{requestLine.value(0), requestLine.value(1), buffer.mid(headerEnd + 4, contentLength), headers};
     requests.append(request);
     answer(socket, m_responder(request));
 }
@@ -78,13 +83,23 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Answer &answer)
     auto stream = std::make_shared<Stream>();
     stream->answer = answer;
     stream->answer.streamedSize = size;
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket, stream] { writeMore(socket, stream); });
     connect(socket, &QTcpSocket::disconnected, this, [this, stream] {
         if (!stream->done) {
             stream->done = true;
             ++m_abandonedStreams;
         }
     });
+    if (answer.dripIntervalMs > 0) {
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, this, [this, socket, stream, drip] {
+            writeMore(socket, stream); // one byte each time
+            if (stream->done)
+                drip->stop();
+        });
+        drip->start(answer.dripIntervalMs);
+        return;
+    }
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket, stream] { writeMore(socket, stream); });
     writeMore(socket, stream);
 }
 
@@ -103,7 +118,7 @@ void LoopbackHttpServer::writeMore(QTcpSocket *socket, const std::shared_ptr<Str
         if (answer.body.isEmpty())
             break;
         // The next piece of `body` repeated, going on where the last piece stopped.
-        const qint64 wanted = qMin(pieceSize, left);
+        const qint64 wanted = qMin(answer.dripIntervalMs > 0 ? 1 : pieceSize, left);
         QByteArray piece;
         piece.reserve(wanted);
         qint64 offset = stream->written % answer.body.size();
@@ -117,5 +132,7 @@ void LoopbackHttpServer::writeMore(QTcpSocket *socket, const std::shared_ptr<Str
             socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
         else
             socket->write(piece);
+        if (answer.dripIntervalMs > 0)
+            break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -24,6 +25,8 @@ public:
     struct Request
     {
         QByteArray method, target, body;
+        /** Header names in lower case. */
+        QHash<QByteArray, QByteArray> headers;
     };
 
     enum class Framing {
@@ -43,6 +46,8 @@ public:
         Framing framing = Framing::ContentLength;
         /** When positive, the body is `body` repeated up to this many bytes, written as the client reads. */
         qint64 streamedSize = 0;
+        /** When positive, the body trickles in: one byte every this many milliseconds. */
+        int dripIntervalMs = 0;
     };
 
     using Responder = std::function<Answer(const Request &)>;

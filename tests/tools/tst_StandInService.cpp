@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTest>
+#include <memory>
 
+#include "platform/XmlRpcCodec.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "platform/XmlRpcReceiver.h"
 #include "support/StandInProcess.h"
@@ -161,6 +165,113 @@ private slots:
             QCOMPARE(value.value("status").toString(), expect);
         else if (!expect.isEmpty())
             QVERIFY(outcome.response.text().contains(expect));
+    }
+
+    void endlessAnswers()
+    {
+        StandInProcess service;
+        QVERIFY(service.start({"--endless", "files,posters"}));
+        for (const QString &path : {QStringLiteral("/en/download/subencoding-utf8/filead/1000005"),
+                                    QStringLiteral("/posters/tt9100001.png")}) {
+            // Read 5 MiB of it: it goes on, the file's bytes again and again, without a length.
+            const QByteArray whole = get(m_service.baseAddress() + path);
+            QVERIFY(!whole.isEmpty());
+            std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(QUrl(service.baseAddress() + path))));
+            QByteArray received;
+            QVERIFY(QTest::qWaitFor([&] {
+                received += reply->readAll();
+                return received.size() >= 5 * 1024 * 1024 || reply->isFinished();
+            }, 20000));
+            QVERIFY2(!reply->isFinished(), qPrintable(path));
+            QVERIFY(!reply->header(QNetworkRequest::ContentLengthHeader).isValid());
+            QVERIFY(received.startsWith(whole + whole));
+            reply->abort();
+        }
+        QTRY_VERIFY(service.requestLog().filter(QStringLiteral("bytes sent before the client hung up")).size() == 2);
+        QVERIFY2(service.requestLog().filter(QStringLiteral("-> 200 (endless)")).size() == 2,
+                 qPrintable(service.requestLog().join(u'\n')));
+
+        // The chosen XML-RPC call streams too; the client refuses it at its size limit.
+        StandInProcess endlessLogIn;
+        QVERIFY(endlessLogIn.start({"--endless", "xml-rpc", "--calls", "login"}));
+        XmlRpcConnectionManager manager(&m_network);
+        Receiver receiver;
+        manager.openConnection({endlessLogIn.endpoint(), "LogIn", {}}, &receiver);
+        QVERIFY(QTest::qWaitFor([&] { return manager.openConnectionCount() == 0; }, 30000));
+        QCOMPARE(receiver.outcome.kinds, QStringList{"failure"});
+    }
+
+    void drippingAnswers()
+    {
+        StandInProcess service;
+        QVERIFY(service.start({"--drip", "files", "--drip-interval", "20"}));
+        const QString path = QStringLiteral("/en/download/subencoding-utf8/filead/1000005");
+        const QByteArray whole = get(m_service.baseAddress() + path);
+        std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(QUrl(service.baseAddress() + path))));
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor([&] {
+            received += reply->readAll();
+            return received.size() >= 3;
+        }, 10000));
+        // A byte at a time: the start of the file, its true length declared, far from its end.
+        QVERIFY2(received.size() < whole.size() / 2, qPrintable(QString::number(received.size())));
+        QVERIFY(whole.startsWith(received));
+        QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(), qint64(whole.size()));
+        QVERIFY(!reply->isFinished());
+        reply->abort();
+        QTRY_VERIFY(!service.requestLog().filter(QStringLiteral("(dripping: ")).isEmpty());
+        // Other answers are whole.
+        QVERIFY(!get(service.baseAddress() + "/?plot=short&r=json&apikey=&i=tt9100001").isEmpty());
+    }
+
+    void redirectingAnswers()
+    {
+        StandInProcess service;
+        QVERIFY(service.start({"--redirect-to", "http://127.0.0.1:9/elsewhere", "--calls", "login"}));
+        auto location = [&](QNetworkAccessManager::Operation operation, const QString &path, const QByteArray &body = {}) {
+            QNetworkRequest request(QUrl(service.baseAddress() + path));
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml");
+            std::unique_ptr<QNetworkReply> reply(operation == QNetworkAccessManager::PostOperation
+                                                     ? m_network.post(request, body)
+                                                     : m_network.get(request));
+            (void)QTest::qWaitFor([&] { return reply->isFinished(); }, 10000);
+            return QString::number(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) + ' '
+                + QString::fromUtf8(reply->rawHeader("Location"));
+        };
+        QCOMPARE(location(QNetworkAccessManager::GetOperation, "/api/v1/subtitles?query=x"),
+                 QStringLiteral("302 http://127.0.0.1:9/api/v1/subtitles?query=x"));
+        QCOMPARE(location(QNetworkAccessManager::GetOperation, "/?plot=short&r=json&apikey=k&i=tt9100001"),
+                 QStringLiteral("302 http://127.0.0.1:9/?plot=short&r=json&apikey=k&i=tt9100001"));
+        QCOMPARE(location(QNetworkAccessManager::PostOperation, "/xml-rpc",
+                          XmlRpcCodec::writeCall("LogIn", {QString(), QString(), "eng", "x"})),
+                 QStringLiteral("302 http://127.0.0.1:9/xml-rpc"));
+        // Not the calls left alone, nor downloads.
+        QCOMPARE(location(QNetworkAccessManager::PostOperation, "/xml-rpc",
+                          XmlRpcCodec::writeCall("SearchSubtitles", searchParameters("", "lighthouse", "eng"))),
+                 QStringLiteral("200 "));
+        QCOMPARE(location(QNetworkAccessManager::GetOperation, "/en/download/subencoding-utf8/filead/1000005"),
+                 QStringLiteral("200 "));
+    }
+
+    void hostileOptionsAreChecked_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("unknown answer kind") << QStringList{"--endless", "everything"};
+        QTest::newRow("drip of nothing known") << QStringList{"--drip", "files,pictures"};
+        QTest::newRow("no interval") << QStringList{"--drip", "files", "--drip-interval", "0"};
+        QTest::newRow("redirect to a file") << QStringList{"--redirect-to", "file:///etc/passwd"};
+    }
+    void hostileOptionsAreChecked()
+    {
+        QFETCH(QStringList, options);
+        QProcess standIn;
+        standIn.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue-standin"), options);
+        QVERIFY(standIn.waitForFinished(20000));
+        QCOMPARE(standIn.exitCode(), 2);
+        // One line says why (Qt may print its own notices before it).
+        const QList<QByteArray> lines = standIn.readAllStandardError().split('\n');
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QByteArray &line) { return line.startsWith("cinecue-standin: "); }));
     }
 };
 

@@ -26,7 +26,7 @@ inline void messageHandler(QtMsgType type, const QMessageLogContext &, const QSt
 inline void setVerbose(bool on)
 {
     verbose = on;
-    Logging::showContent(on);
+    Logging::setVerbose(on);
 }
 
 /** Names the program in its failure lines and sends Qt's log lines through `verbose`. */

@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
+#include <algorithm>
+#include <memory>
 #include <unicode/ucnv.h>
 #include <zlib.h>
 
@@ -56,6 +58,9 @@ QString newToken()
     return token;
 }
 } // namespace
+
+const QStringList StandInServer::answerKinds{QStringLiteral("files"), QStringLiteral("posters"), QStringLiteral("lookups"),
+                                             QStringLiteral("xml-rpc"), QStringLiteral("rest")};
 
 StandInServer::StandInServer(const SampleCatalogue &catalogue, const Options &options, QObject *parent)
     : QObject(parent), m_catalogue(catalogue), m_options(options)
@@ -137,14 +142,112 @@ void StandInServer::handle(QTcpSocket *socket, const Request &request)
     if (url.path().startsWith(u"/api/v1/")) {
         // Only the method and path: the address's query is the client's search and may be logged,
         // the headers hold the key and token and never are.
-        send(socket, restAnswer(request, url), request.method + ' ' + request.target);
+        const QByteArray what = request.method + ' ' + request.target;
+        if (!m_options.redirectTo.isEmpty()) {
+            redirect(socket, request, what);
+            return;
+        }
+        deliver(socket, restAnswer(request, url), what, QStringLiteral("rest"));
         return;
     }
     if (request.method != "GET") {
         send(socket, {405, "Method Not Allowed", "text/plain", "Method not allowed\n"}, request.method + ' ' + request.target);
         return;
     }
-    send(socket, get(url), "GET " + request.target);
+    // Which kind of answer a GET is, for the hostile options.
+    const QString path = url.path();
+    QString kind;
+    if (path.startsWith(u"/en/download/") || path.startsWith(u"/rest-files/"))
+        kind = QStringLiteral("files");
+    else if (path.startsWith(u"/posters/"))
+        kind = QStringLiteral("posters");
+    else if (QUrlQuery(url).hasQueryItem(QStringLiteral("i")))
+        kind = QStringLiteral("lookups");
+    if (kind == u"lookups" && !m_options.redirectTo.isEmpty()) {
+        redirect(socket, request, "GET " + request.target);
+        return;
+    }
+    deliver(socket, get(url), "GET " + request.target, kind);
+}
+
+void StandInServer::redirect(QTcpSocket *socket, const Request &request, const QByteArray &what)
+{
+    const QUrl to = QUrl(m_options.redirectTo).resolved(QUrl(QString::fromLatin1(request.target)));
+    Answer answer{302, "Found", "text/plain", "Moved elsewhere\n"};
+    answer.headers.append({"Location", to.toString(QUrl::FullyEncoded).toUtf8()});
+    send(socket, answer, what + " (redirected)");
+}
+
+void StandInServer::deliver(QTcpSocket *socket, const Answer &answer, const QByteArray &what, const QString &kind)
+{
+    if (!kind.isEmpty() && answer.status == 200 && !answer.body.isEmpty()) {
+        if (m_options.endless.contains(kind)) {
+            stream(socket, answer, what, true);
+            return;
+        }
+        if (m_options.drip.contains(kind)) {
+            stream(socket, answer, what, false);
+            return;
+        }
+    }
+    send(socket, answer, what);
+}
+
+void StandInServer::stream(QTcpSocket *socket, const Answer &answer, const QByteArray &what, bool endless)
+{
+    const QString request = Logging::escaped(QString::fromUtf8(what));
+    qInfo().noquote() << request + QStringLiteral(" -> %1 (%2)").arg(answer.status).arg(endless ? u"endless" : u"dripping");
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason + "\r\n";
+    head += "Content-Type: " + answer.contentType + "\r\n";
+    if (!endless) // a drip declares its true length and sends it, slowly
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+
+    struct Progress
+    {
+        qint64 sent = 0;
+        bool over = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    const QByteArray body = answer.body;
+    const qint64 size = body.size();
+    connect(socket, &QTcpSocket::disconnected, this, [request, progress, endless, size] {
+        if (progress->over)
+            return;
+        progress->over = true;
+        qInfo().noquote() << request + (endless ? QStringLiteral(" (endless: %1 bytes sent before the client hung up)").arg(progress->sent)
+                                                : QStringLiteral(" (dripping: %1 of %2 bytes sent before the client hung up)")
+                                                      .arg(progress->sent)
+                                                      .arg(size));
+    });
+    if (endless) {
+        // The body again and again, never more than a little ahead of what the client has read.
+        auto writeMore = [socket, progress, body] {
+            while (!progress->over && socket->state() == QAbstractSocket::ConnectedState
+                   && socket->bytesToWrite() < 256 * 1024) {
+                socket->write(body);
+                progress->sent += body.size();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, writeMore);
+        writeMore();
+        return;
+    }
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, this, [socket, progress, body, timer] {
+        if (progress->over || socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        socket->write(body.mid(progress->sent, 1));
+        if (++progress->sent >= body.size()) {
+            progress->over = true;
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    });
+    timer->start(std::max(1, m_options.dripIntervalMs));
 }
 
 void StandInServer::handleXmlRpc(QTcpSocket *socket, const Request &request)
@@ -156,6 +259,10 @@ void StandInServer::handleXmlRpc(QTcpSocket *socket, const Request &request)
         return;
     }
     const QByteArray what = "POST /xml-rpc " + call->methodName.toUtf8();
+    if (misbehaves(call->methodName) && !m_options.redirectTo.isEmpty()) {
+        redirect(socket, request, what);
+        return;
+    }
     if (misbehaves(call->methodName) && m_options.noAnswer) {
         qInfo().noquote() << Logging::escaped(QString::fromUtf8(what)) + QStringLiteral(" -> (no answer)");
         return; // the connection stays open until the client gives up
@@ -173,12 +280,13 @@ void StandInServer::handleXmlRpc(QTcpSocket *socket, const Request &request)
     } else {
         answer = xmlRpcAnswer(call->methodName, call->parameters);
     }
+    const QString kind = misbehaves(call->methodName) ? QStringLiteral("xml-rpc") : QString();
     const int delay = misbehaves(call->methodName) ? m_options.delayMs : 0;
     if (delay <= 0) {
-        send(socket, answer, what);
+        deliver(socket, answer, what, kind);
         return;
     }
-    QTimer::singleShot(delay, socket, [this, socket, answer, what] { send(socket, answer, what + " (slow)"); });
+    QTimer::singleShot(delay, socket, [this, socket, answer, what, kind] { deliver(socket, answer, what + " (slow)", kind); });
 }
 
 StandInServer::Answer StandInServer::xmlRpcAnswer(const QString &method, const QVariantList &parameters)

@@ -60,7 +60,26 @@ public:
         int retryAfter = 1;
         /** The host a sign-in names as its "base_url". */
         QString sessionHost = QStringLiteral("api.opensubtitles.com");
+
+        // Hostile answers
+        /**
+         * When set, the REST API's requests, the poster look-ups and the chosen XML-RPC calls are
+         * answered "302 Found" to the same path and query on this address's host.
+         */
+        QString redirectTo;
+        /**
+         * The answers that stream without end (their bytes repeated, no length), as fast as the
+         * client reads: "files" (subtitle downloads of both interfaces), "posters" (poster pictures),
+         * "lookups" (poster look-ups), "xml-rpc" (the chosen XML-RPC calls), "rest" (the REST API).
+         */
+        QSet<QString> endless;
+        /** The answers (as in `endless`) whose bytes trickle: one every `dripIntervalMs`. */
+        QSet<QString> drip;
+        int dripIntervalMs = 1000;
     };
+
+    /** The names `endless` and `drip` take. */
+    static const QStringList answerKinds;
 
     StandInServer(const SampleCatalogue &catalogue, const Options &options, QObject *parent = nullptr);
 
@@ -91,6 +110,10 @@ private:
     Answer download(const QString &id, bool utf8);
     Answer poster(const QUrl &url);
     bool misbehaves(const QString &method) const;
+    /** Sends the answer as `kind`'s options say: whole, without end, or trickling. */
+    void deliver(QTcpSocket *socket, const Answer &answer, const QByteArray &what, const QString &kind);
+    void redirect(QTcpSocket *socket, const Request &request, const QByteArray &what);
+    void stream(QTcpSocket *socket, const Answer &answer, const QByteArray &what, bool endless);
 
     // The REST API (RestStandIn.cpp)
     Answer restAnswer(const Request &request, const QUrl &url);

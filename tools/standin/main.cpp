@@ -7,6 +7,7 @@
 
 #include "SampleCatalogue.h"
 #include "StandInServer.h"
+#include "platform/WebAddress.h"
 
 int main(int argc, char *argv[])
 {
@@ -40,8 +41,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption tooMany("too-many", "Answer the first N REST requests with 429 Too Many Requests.", "n", "0");
     const QCommandLineOption retryAfter("retry-after", "The Retry-After of those answers, in seconds.", "s", "1");
     const QCommandLineOption sessionHost("session-host", "The base_url a REST sign-in names.", "host", "api.opensubtitles.com");
+    const QCommandLineOption redirectTo("redirect-to", "Answer the REST API, the poster look-ups and the chosen XML-RPC calls "
+                                        "with \"302 Found\" to the same path on this address's host.", "url");
+    const QString kinds = StandInServer::answerKinds.join(u',');
+    const QCommandLineOption endless("endless", "These answers stream without end, as fast as the client reads: a comma list of "
+                                     + kinds + " or all (xml-rpc: the chosen calls).", "which");
+    const QCommandLineOption drip("drip", "The bytes of these answers trickle, one per --drip-interval: a comma list of "
+                                  + kinds + " or all.", "which");
+    const QCommandLineOption dripInterval("drip-interval", "Milliseconds between two bytes of a --drip answer.", "ms", "1000");
     parser.addOptions({port, data, status, dataFalse, fault, blockPage, blockHost, noAnswer, slow, calls, forget, raw,
-                       placeholder, apiKey, account, allowance, accountAllowance, perPage, tooMany, retryAfter, sessionHost});
+                       placeholder, apiKey, account, allowance, accountAllowance, perPage, tooMany, retryAfter, sessionHost,
+                       redirectTo, endless, drip, dripInterval});
     parser.process(app);
 
     SampleCatalogue catalogue;
@@ -72,6 +82,37 @@ int main(int argc, char *argv[])
     options.sessionHost = parser.value(sessionHost);
     if (options.calls != u"login" && options.calls != u"search" && options.calls != u"all") {
         std::fprintf(stderr, "cinecue-standin: --calls must be login, search or all\n");
+        return 2;
+    }
+    options.redirectTo = parser.value(redirectTo);
+    if (parser.isSet(redirectTo)) {
+        if (!WebAddress::isWebAddress(options.redirectTo)) {
+            std::fprintf(stderr, "cinecue-standin: --redirect-to needs an http or https address\n");
+            return 2;
+        }
+    }
+    // A comma list of answer kinds, or "all"; false for an unknown name.
+    auto readKinds = [](const QString &text, QSet<QString> *into) {
+        for (const QString &name : text.split(u',', Qt::SkipEmptyParts)) {
+            if (name.trimmed() == u"all") {
+                for (const QString &kind : StandInServer::answerKinds)
+                    into->insert(kind);
+            } else if (StandInServer::answerKinds.contains(name.trimmed())) {
+                into->insert(name.trimmed());
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!readKinds(parser.value(endless), &options.endless) || !readKinds(parser.value(drip), &options.drip)) {
+        std::fprintf(stderr, "cinecue-standin: --endless and --drip take a comma list of %s or all\n", qPrintable(kinds));
+        return 2;
+    }
+    bool intervalOk = false;
+    options.dripIntervalMs = parser.value(dripInterval).toInt(&intervalOk);
+    if (!intervalOk || options.dripIntervalMs < 1) {
+        std::fprintf(stderr, "cinecue-standin: --drip-interval needs a number of milliseconds, 1 or more\n");
         return 2;
     }
 
