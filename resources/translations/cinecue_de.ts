@@ -31,6 +31,20 @@
     </message>
 </context>
 <context>
+    <name>LUMDownloadedSubtitlesListService</name>
+    <message>
+        <source>The damaged list of subtitles could not be set aside.</source>
+        <translation>Die beschädigte Liste der Untertitel ließ sich nicht beiseitelegen.</translation>
+    </message>
+</context>
+<context>
+    <name>LUMDownloadedSubtitlesService</name>
+    <message>
+        <source>The subtitles hold a time that cannot be stored.</source>
+        <translation>Die Untertitel enthalten eine Zeit, die sich nicht speichern lässt.</translation>
+    </message>
+</context>
+<context>
     <name>LUMDownloadedTableViewController</name>
     <message>
         <source>The subtitles of “%1” cannot be played: their stored file is missing or holds no subtitles. Delete them and add them again.</source>
@@ -51,6 +65,50 @@
     <message>
         <source>Download problem</source>
         <translation>Problem beim Laden</translation>
+    </message>
+    <message>
+        <source>The list of your subtitles could not be read. A copy of it was kept beside it, as “%1”.</source>
+        <translation>Die Liste deiner Untertitel ließ sich nicht lesen. Eine Kopie davon liegt daneben, als „%1“.</translation>
+    </message>
+    <message>
+        <source>Library problem</source>
+        <translation>Problem mit der Bibliothek</translation>
+    </message>
+    <message>
+        <source>Recover puts back the subtitles whose files remain (%1).</source>
+        <translation>„Wiederherstellen“ holt die Untertitel zurück, deren Dateien noch da sind (%1).</translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation>Jetzt nicht</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>The recovered subtitles</source>
+        <translation>Die wiederhergestellten Untertitel</translation>
+    </message>
+    <message>
+        <source>“%1” could not be deleted: %2</source>
+        <translation>„%1“ ließ sich nicht löschen: %2</translation>
+    </message>
+    <message>
+        <source>Storage problem</source>
+        <translation>Problem beim Speichern</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
+    <message>
+        <source>“%1” could not be stored: the disk is full. Free some space and try again.</source>
+        <translation>„%1“ ließ sich nicht speichern: Der Datenträger ist voll. Schaffe etwas Platz und versuche es noch einmal.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be stored in the library: %2</source>
+        <translation>„%1“ ließ sich nicht in der Bibliothek speichern: %2</translation>
     </message>
 </context>
 <context>
@@ -84,6 +142,22 @@
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>It can still be played now.</source>
+        <translation>Abspielen lässt es sich trotzdem jetzt.</translation>
+    </message>
+    <message>
+        <source>Storage problem</source>
+        <translation>Problem beim Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
     </message>
 </context>
 <context>
