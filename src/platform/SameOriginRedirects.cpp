@@ -24,6 +24,18 @@ bool sameOrigin(const QUrl &from, const QUrl &to)
         && effectivePort(from) == effectivePort(to);
 }
 
+bool followable(const QUrl &from, const QUrl &to)
+{
+    if (sameOrigin(from, to))
+        return true;
+    // http://host/ -> https://host/: the same service, over an encrypted connection.
+    QUrl upgraded = from;
+    upgraded.setScheme(QStringLiteral("https"));
+    upgraded.setPort(-1);
+    return from.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && effectivePort(from) == 80
+        && sameOrigin(upgraded, to);
+}
+
 void apply(QNetworkRequest &request)
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -33,7 +45,7 @@ void guard(QNetworkReply *reply)
 {
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
         const QUrl to = reply->url().resolved(target);
-        if (sameOrigin(reply->request().url(), to)) {
+        if (followable(reply->request().url(), to)) {
             emit reply->redirectAllowed();
             return;
         }

@@ -8,13 +8,18 @@ class QNetworkRequest;
 
 /**
  * Requests that carry a credential (a key, a token, a session in the body) follow redirects only
- * within their own origin: the same scheme, host and port. A redirect anywhere else is refused: the
- * reply is aborted before anything is sent there, and `refusedRedirect` names where it led.
+ * within their own origin: the same scheme, host and port, or the same host's https in place of its
+ * http (both on their default ports), which only makes the transfer safer. A redirect anywhere else
+ * is refused: the reply is aborted before anything is sent there, and `refusedRedirect` names where
+ * it led.
  */
 namespace SameOriginRedirects {
 
 /** Whether `to` has the scheme, host and port of `from` (ports by their scheme's default when not given). */
 bool sameOrigin(const QUrl &from, const QUrl &to);
+
+/** Whether a request to `from` may follow a redirect to `to`: the same origin, or its https form. */
+bool followable(const QUrl &from, const QUrl &to);
 
 /** Asks Qt to let `guard` decide on each redirect of `request`; call before making the request. */
 void apply(QNetworkRequest &request);

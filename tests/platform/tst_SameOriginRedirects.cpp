@@ -31,6 +31,29 @@ private slots:
         QFETCH(bool, same);
         QCOMPARE(SameOriginRedirects::sameOrigin(QUrl(from), QUrl(to)), same);
     }
+
+    void followable_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("the same origin") << "http://api.test/xml-rpc" << "http://api.test/other" << true;
+        // The services' http addresses (the XML-RPC endpoint, the poster look-up) may move to https.
+        QTest::newRow("http to https on the same host") << "http://api.test/xml-rpc" << "https://api.test/xml-rpc" << true;
+        QTest::newRow("with the default ports written out") << "http://api.test:80/a" << "https://api.test:443/a" << true;
+        QTest::newRow("https to http") << "https://api.test/a" << "http://api.test/a" << false;
+        QTest::newRow("http to https on another host") << "http://api.test/a" << "https://evil.test/a" << false;
+        QTest::newRow("http to https from another port") << "http://api.test:8080/a" << "https://api.test/a" << false;
+        QTest::newRow("http to https on another port") << "http://api.test/a" << "https://api.test:8443/a" << false;
+        QTest::newRow("another port on loopback") << "http://127.0.0.1:8765/a" << "http://127.0.0.1:8766/a" << false;
+    }
+    void followable()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, followed);
+        QCOMPARE(SameOriginRedirects::followable(QUrl(from), QUrl(to)), followed);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SameOriginRedirects)

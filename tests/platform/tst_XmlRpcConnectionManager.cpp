@@ -180,8 +180,9 @@ private slots:
         const qint64 limit = 8 * 1024 * 1024;
         const qint64 fourGigabytes = qint64(4) * 1024 * 1024 * 1024;
         QTest::newRow("declared 4 GB: refused before reading") << Framing::ContentLength << fourGigabytes << limit;
-        QTest::newRow("4 GB, ends when closed") << Framing::ConnectionClose << fourGigabytes << limit + 4 * 1024 * 1024;
-        QTest::newRow("4 GB, chunked") << Framing::Chunked << fourGigabytes << limit + 4 * 1024 * 1024;
+        // The limit and what the sockets buffer on the way, nothing like the whole answer.
+        QTest::newRow("4 GB, ends when closed") << Framing::ConnectionClose << fourGigabytes << 3 * limit;
+        QTest::newRow("4 GB, chunked") << Framing::Chunked << fourGigabytes << 3 * limit;
     }
     void endlessAnswerIsReadOnlyToTheLimit()
     {

@@ -70,18 +70,20 @@ QJsonObject page(const QJsonArray &data, int totalPages = 1)
 
 const QByteArray srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n";
 
-struct Harness
+/** The client at `base` over a fake network, or over the real one to a loopback server. */
+template <typename Network>
+struct BasicHarness
 {
-    FakeNetworkAccessManager network;
+    Network network;
     RecordingAnalytics analytics;
     QTemporaryDir dir;
     UserSettings settings{dir.filePath(u"settings.ini"_s)};
     ServiceAddresses addresses = ServiceAddresses::fromBuildSettings();
     std::unique_ptr<RestSubtitlesService> client;
 
-    explicit Harness(bool overridden = false)
+    explicit BasicHarness(bool overridden = false, const QUrl &base = QUrl(u"https://api.test/api/v1"_s))
     {
-        addresses.restServiceBase = QUrl(u"https://api.test/api/v1"_s);
+        addresses.restServiceBase = base;
         addresses.restServiceBaseOverridden = overridden;
         addresses.restApiKey = apiKey;
         settings.setUserLanguages({u"pob"_s, u"ger"_s, u"eng"_s});
@@ -121,6 +123,9 @@ struct Harness
         return ok;
     }
 };
+using Harness = BasicHarness<FakeNetworkAccessManager>;
+/** Over the real network; the base address is the loopback server's, never replaced by a session's host. */
+using LoopbackHarness = BasicHarness<QNetworkAccessManager>;
 } // namespace
 
 class tst_RestSubtitlesService : public QObject
@@ -270,38 +275,6 @@ void tst_RestSubtitlesService::pagingEndsWhateverThePagesBring()
 }
 
 namespace {
-/** The REST client over the real network, at `base`, with the key; no session host of its own. */
-struct LoopbackHarness
-{
-    QNetworkAccessManager network;
-    RecordingAnalytics analytics;
-    QTemporaryDir dir;
-    UserSettings settings{dir.filePath(u"settings.ini"_s)};
-    ServiceAddresses addresses = ServiceAddresses::fromBuildSettings();
-    std::unique_ptr<RestSubtitlesService> client;
-
-    explicit LoopbackHarness(const QUrl &base)
-    {
-        addresses.restServiceBase = base;
-        addresses.restServiceBaseOverridden = true;
-        addresses.restApiKey = apiKey;
-        settings.setUserLanguages({u"eng"_s});
-        client = std::make_unique<RestSubtitlesService>(&network, analytics, settings, addresses);
-        client->callTimeout = std::chrono::milliseconds(10000);
-    }
-
-    QStringList wait(const std::function<void(SubtitleProvider::Callback, SubtitleProvider::Callback)> &start)
-    {
-        QStringList calls;
-        QEventLoop loop;
-        start([&] { calls << u"data"_s; QTimer::singleShot(0, &loop, &QEventLoop::quit); },
-              [&] { calls << u"error"_s; QTimer::singleShot(0, &loop, &QEventLoop::quit); });
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
-        return calls;
-    }
-};
-
 LoopbackHttpServer::Answer jsonAnswer(const QJsonObject &object)
 {
     LoopbackHttpServer::Answer answer;
@@ -337,19 +310,16 @@ void tst_RestSubtitlesService::theKeyAndTokenStayWithTheServicesOrigin()
             return redirectTo(QUrl(QString::fromLatin1("/api/v1/moved" + request.target.mid(path.size()))), 301);
         return jsonAnswer(page({result(1, 1)}));
     });
-    LoopbackHarness h(service.url(u"/api/v1"_s));
-    QCOMPARE(h.wait([&](auto onDone, auto onError) { h.client->signIn(u"someone"_s, password, onDone, onError); }),
-             QStringList{u"data"_s});
+    LoopbackHarness h(true, service.url(u"/api/v1"_s));
+    QVERIFY(h.signIn());
     QVERIFY(h.client->signedIn());
-    QCOMPARE(h.wait([&](auto onData, auto onError) { h.client->searchSubtitles(u"Lanterns"_s, {}, {}, onData, onError); }),
-             QStringList{u"data"_s});
+    QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"data"_s});
     QVERIFY(service.requests.last().target.startsWith("/api/v1/moved?"));
     QCOMPARE(service.requests.last().headers.value("api-key"), apiKey.toUtf8());
 
     awayFromTheService = true;
     LogCapture log;
-    QCOMPARE(h.wait([&](auto onData, auto onError) { h.client->searchSubtitles(u"Lanterns"_s, {}, {}, onData, onError); }),
-             QStringList{u"error"_s});
+    QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
     QCOMPARE(elsewhere.requests.size(), 0); // refused before anything was sent there
     QVERIFY2(h.client->failureMessage().contains(u"redirected the request to another host (127.0.0.1)"_s),
              qPrintable(h.client->failureMessage()));
@@ -379,14 +349,9 @@ void tst_RestSubtitlesService::theFileLinkGetsNeitherKeyNorToken()
             return jsonAnswer({{"link", files.url(u"/file/abc.srt"_s).toString()}, {"remaining", 98}});
         return jsonAnswer(page({result(1, 1)}));
     });
-    LoopbackHarness h(service.url(u"/api/v1"_s));
-    QCOMPARE(h.wait([&](auto onDone, auto onError) { h.client->signIn(u"someone"_s, password, onDone, onError); }),
-             QStringList{u"data"_s});
-    QCOMPARE(h.wait([&](auto onData, auto onError) {
-                 h.client->downloadSubtitlesFromSearchURL(service.url(u"/api/v1/download?file_id=1"_s).toString(), u"eng"_s,
-                                                          u"UTF-8"_s, onData, onError);
-             }),
-             QStringList{u"data"_s});
+    LoopbackHarness h(true, service.url(u"/api/v1"_s));
+    QVERIFY(h.signIn());
+    QCOMPARE(h.download(service.url(u"/api/v1/download?file_id=1"_s).toString()), QStringList{u"data"_s});
     QCOMPARE(files.requests.size(), 1);
     QCOMPARE(files.requests[0].target, QByteArray("/file/abc.srt"));
     QVERIFY(!files.requests[0].headers.contains("api-key"));
