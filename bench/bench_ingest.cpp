@@ -148,7 +148,7 @@ Timing ingest(const Input &input, int runs, qsizetype *cues)
     Timing timing;
     for (int run = 0; run < runs; ++run) {
         const double started = cpuSeconds();
-        const QList<LUMSubtitlePart> parsedCues =
+        const QList<Cue> parsedCues =
             SubtitleIngest::cuesOfDownload(input.bytes, input.language, input.encodingName);
         const bool parsed = SrtParser::succeeded(parsedCues);
         const double seconds = cpuSeconds() - started;

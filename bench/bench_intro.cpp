@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/IntroViewController.h"
-#include "app/LUMAppDelegate.h"
+#include "app/IntroController.h"
+#include "app/App.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/TimeSource.h"
 #include "platform/Timer.h"
@@ -69,8 +69,8 @@ int main(int argc, char *argv[])
     FrameClock clock;
     Platform platform = desktop.platform();
     platform.time = &clock;
-    LUMAppDelegate delegate(platform, ServiceAddresses::fromBuildSettings());
-    LUMAppDelegateForeign::s_delegate = &delegate;
+    App delegate(platform, ServiceAddresses::fromBuildSettings());
+    AppForeign::s_delegate = &delegate;
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
                 IntroScreen {
                     id: intro
                     anchors.fill: parent
-                    controller: LUMAppDelegate.createIntroViewController()
+                    controller: App.createIntroController()
                 }
             })",
                           QUrl());
@@ -101,8 +101,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         auto *intro = root->property("intro").value<QQuickItem *>();
-        auto *controller = intro->property("controller").value<IntroViewController *>();
-        SubTitleView *title = controller->subtitleView();
+        auto *controller = intro->property("controller").value<IntroController *>();
+        TitleAnimation *title = controller->subtitleView();
 
         window->grabWindow(); // the static picture
         title->drawRect(window->width(), window->height(), true);

@@ -25,10 +25,10 @@
 #include <memory>
 #include <vector>
 
-#include "library/LUMDownloadedSubtitlesListService.h"
-#include "library/LUMDownloadedSubtitlesService.h"
-#include "library/LUMDownloadedTableViewController.h"
-#include "model/LUMLanguage.h"
+#include "library/SubtitleListStore.h"
+#include "library/CueStore.h"
+#include "library/LibraryController.h"
+#include "model/Language.h"
 #include "platform/DesktopPlatform.h"
 #include "service/ServiceAddresses.h"
 
@@ -85,13 +85,13 @@ QStringList makePosters(const QString &folder)
 }
 
 /** A library of `count` subtitles: every catalogue language, films and episodes, some with posters. */
-QList<LUMSubtitleDescription> makeLibrary(int count, const QStringList &posters)
+QList<SubtitleDescription> makeLibrary(int count, const QStringList &posters)
 {
-    const QStringList codes = LUMLanguage::languageImages().keys();
-    QList<LUMSubtitleDescription> library;
+    const QStringList codes = Language::languageImages().keys();
+    QList<SubtitleDescription> library;
     library.reserve(count);
     for (int i = 0; i < count; ++i) {
-        LUMSubtitleDescription d;
+        SubtitleDescription d;
         d.movieName = QStringLiteral("A film with a title of some length, number %1").arg(i + 1);
         d.setLanguage(i % 7 == 3 ? QStringLiteral("cze") : codes.at(i % codes.size()));
         d.IDSubtitleFile = QString::number(1000000 + i);
@@ -151,12 +151,12 @@ int main(int argc, char *argv[])
     DesktopPlatform desktop(DesktopPlatform::DesktopCalls::None);
     const int entries = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
 
-    LUMDownloadedSubtitlesListService listStore;
-    LUMDownloadedSubtitlesService cueStore;
-    const QList<LUMSubtitleDescription> library = makeLibrary(entries, makePosters(home.path()));
+    SubtitleListStore listStore;
+    CueStore cueStore;
+    const QList<SubtitleDescription> library = makeLibrary(entries, makePosters(home.path()));
     listStore.writeSubtitleList(library);
     const int middle = entries / 2;
-    cueStore.writeSubtitles({LUMSubtitlePart::initWithIndex(QStringLiteral("1"), {}, {}, QStringLiteral("cue"))},
+    cueStore.writeSubtitles({Cue::initWithIndex(QStringLiteral("1"), {}, {}, QStringLiteral("cue"))},
                             *library.at(middle).IDSubtitleFile);
 
     // The stores alone, for the breakdown.
@@ -184,7 +184,7 @@ int main(int argc, char *argv[])
     }
     waitForFrame(window.get());
     // The library screen in the window that is up, as the tab shows it.
-    const auto openScreen = [&](LUMDownloadedTableViewController *controller) {
+    const auto openScreen = [&](LibraryController *controller) {
         auto *screen = qobject_cast<QQuickItem *>(screenComponent.createWithInitialProperties(
             {{QStringLiteral("controller"), QVariant::fromValue(controller)}}));
         screen->setParentItem(window->contentItem());
@@ -192,7 +192,7 @@ int main(int argc, char *argv[])
         return std::unique_ptr<QQuickItem>(screen);
     };
     const auto makeController = [&] {
-        return std::make_unique<LUMDownloadedTableViewController>(desktop.platform(),
+        return std::make_unique<LibraryController>(desktop.platform(),
                                                                   ServiceAddresses::fromBuildSettings(), nullptr);
     };
 

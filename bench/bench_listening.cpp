@@ -23,12 +23,12 @@
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
-#include "sync/SpeechMatcher.h"
-#include "sync/WavReader.h"
+#include "listening/SpeechMatcher.h"
+#include "listening/WavReader.h"
 
 namespace {
 
-QList<LUMSubtitlePart> readCues(const QString &path)
+QList<Cue> readCues(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -138,10 +138,10 @@ int main(int argc, char *argv[])
         std::vector<Outcome> outcomes;
         for (const QJsonValue &value : manifest) {
             const QJsonObject entry = value.toObject();
-            const QList<LUMSubtitlePart> cues = readCues(folder + u'/' + entry[QStringLiteral("subtitle")].toString());
+            const QList<Cue> cues = readCues(folder + u'/' + entry[QStringLiteral("subtitle")].toString());
             const WavReader::Result audio =
-                WavReader::read(folder + u'/' + entry[QStringLiteral("recording")].toString(), SyncMatcher::sampleRate,
-                                qsizetype(SpeechMatcher::countedSeconds * SyncMatcher::sampleRate));
+                WavReader::read(folder + u'/' + entry[QStringLiteral("recording")].toString(), ListeningMatcher::sampleRate,
+                                qsizetype(SpeechMatcher::countedSeconds * ListeningMatcher::sampleRate));
             if (cues.isEmpty() || !audio.error.isEmpty()) {
                 std::fprintf(stderr, "bench_listening: cannot read %s\n",
                              qPrintable(entry[QStringLiteral("recording")].toString()));
@@ -151,8 +151,8 @@ int main(int argc, char *argv[])
             outcome.expected = entry[QStringLiteral("lock")].toBool();
             const double start = BenchTiming::threadCpuMs();
             SpeechMatcher matcher(cues, kind);
-            constexpr qsizetype chunk = SyncMatcher::sampleRate / 10;
-            std::optional<SyncLock> first;
+            constexpr qsizetype chunk = ListeningMatcher::sampleRate / 10;
+            std::optional<ListeningLock> first;
             for (qsizetype at = 0; at < audio.samples.size(); at += chunk) {
                 matcher.addSamples(audio.samples.constData() + at, std::min(chunk, audio.samples.size() - at));
                 if (!first)

@@ -1,6 +1,6 @@
 // CPU cost of playing a film's subtitles on the real player screen (offscreen, software rendering).
 //   bench_player [seconds of playback per run, default 60]
-// Two runs in one process: the plain clock (the baseline), then the same film with a sync nudge
+// Two runs in one process: the plain clock (the baseline), then the same film with a shift
 // and a frame-rate correction active. Prints CPU seconds per minute of playback of each against the
 // target of 0.6 s per minute, and the second as a ratio of the first.
 #include <QElapsedTimer>
@@ -16,7 +16,7 @@
 
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
-#include "player/LUMSubtititlesViewController.h"
+#include "player/PlayerController.h"
 #include "player/PlaybackStateStore.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
@@ -41,11 +41,11 @@ void wait(int ms)
 }
 
 /** A two-hour film: a cue of three seconds every 4.5 seconds, two lines each. */
-QList<LUMSubtitlePart> film()
+QList<Cue> film()
 {
-    QList<LUMSubtitlePart> cues;
+    QList<Cue> cues;
     for (int i = 0; i < filmCues; ++i) {
-        LUMSubtitlePart cue = LUMSubtitlePart::initWithIndex(
+        Cue cue = Cue::initWithIndex(
             QString::number(i + 1), {}, {},
             QStringLiteral("Line %1 of the film, <i>spoken softly</i>\nand its second line.").arg(i + 1));
         cue.startSeconds = 2.0 + 4.5 * i;
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
 
     // Plays the film for `seconds` from the start with the film; CPU seconds per minute of playback.
     const auto play = [&](const char *name, bool synced) -> std::optional<double> {
-        auto *controller = new LUMSubtititlesViewController(desktop.platform());
+        auto *controller = new PlayerController(desktop.platform());
         controller->setLanguage(QStringLiteral("eng"));
         controller->setSubtitles(film());
         QQuickWindow *window = PlayerLauncher::openPlayerWindow(engine, controller);

@@ -18,8 +18,8 @@
 #include <functional>
 #include <time.h>
 
-#include "library/LUMDownloadedSubtitlesListService.h"
-#include "library/LUMDownloadedSubtitlesService.h"
+#include "library/SubtitleListStore.h"
+#include "library/CueStore.h"
 
 #include "BenchTiming.h"
 
@@ -44,12 +44,12 @@ QString timeCode(int millis)
         .arg(millis % 1000, 3, 10, QLatin1Char('0'));
 }
 
-QList<LUMSubtitlePart> cues(int count)
+QList<Cue> cues(int count)
 {
-    QList<LUMSubtitlePart> parts;
+    QList<Cue> parts;
     for (int i = 0; i < count; ++i) {
         const int start = 1000 + i * 3300;
-        parts.append(LUMSubtitlePart::initWithIndex(QString::number(i + 1), timeCode(start), timeCode(start + 2800),
+        parts.append(Cue::initWithIndex(QString::number(i + 1), timeCode(start), timeCode(start + 2800),
                                                     QStringLiteral("I never thought we'd make it this far,\n"
                                                                    "did you? Line %1")
                                                         .arg(i)));
@@ -57,11 +57,11 @@ QList<LUMSubtitlePart> cues(int count)
     return parts;
 }
 
-QList<LUMSubtitleDescription> descriptions(int count)
+QList<SubtitleDescription> descriptions(int count)
 {
-    QList<LUMSubtitleDescription> list;
+    QList<SubtitleDescription> list;
     for (int i = 0; i < count; ++i) {
-        LUMSubtitleDescription d;
+        SubtitleDescription d;
         d.movieName = QStringLiteral("The Lighthouse at the End of the Pier, part %1").arg(i);
         d.setLanguage(i % 3 ? QStringLiteral("eng") : QStringLiteral("cze"));
         d.IDSubtitleFile = QString::number(1951000000 + i);
@@ -115,8 +115,8 @@ int main(int argc, char *argv[])
     printLoad();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
-    LUMDownloadedSubtitlesService cueStore;
-    const QList<LUMSubtitlePart> parts = cues(1600);
+    CueStore cueStore;
+    const QList<Cue> parts = cues(1600);
     const QString id = QStringLiteral("1951000000");
     bool written = true;
     measure("cue file, 1,600 cues: write", 10, [&] { written = cueStore.writeSubtitles(parts, id) && written; },
@@ -125,8 +125,8 @@ int main(int argc, char *argv[])
     measure("cue file, 1,600 cues: read", 10, [&] { readCount = cueStore.readSubtitles(id).size(); },
             cueStore.getSubtitlePath(id));
 
-    LUMDownloadedSubtitlesListService listStore;
-    const QList<LUMSubtitleDescription> list = descriptions(2000);
+    SubtitleListStore listStore;
+    const QList<SubtitleDescription> list = descriptions(2000);
     measure("subtitle list, 2,000 entries: write", 0, [&] { listStore.writeSubtitleList(list); },
             listStore.getSubtitlePath());
     qsizetype listCount = 0;

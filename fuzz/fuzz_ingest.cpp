@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const uint8_t road = data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    QList<LUMSubtitlePart> cues;
+    QList<Cue> cues;
     if (road < 128)
         cues = SubtitleIngest::cuesOfDownload(bytes, languages[road % languages.size()],
                                               QLatin1String((road & 64) ? "UTF-8" : "CP1251"));
     else
         cues = SubtitleIngest::cuesOfImportedFile(bytes, (road - 128) * AllEncodings::encodings().size() / 128);
     for (const auto &cue : std::as_const(cues)) {
-        const auto back = LUMSubtitlePart::initWithDictionary(cue.getDictionaryFromSubtitlePart());
+        const auto back = Cue::initWithDictionary(cue.getDictionaryFromSubtitlePart());
         if (back.text != cue.text || back.startSeconds != cue.startSeconds)
             __builtin_trap();
     }

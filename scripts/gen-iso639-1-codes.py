@@ -2,7 +2,7 @@
 """Generates src/model/Iso6391Table.inc, the two-letter (ISO 639-1) code of each three-letter code.
 
 The codes come from Debian's iso-codes ISO 639-2 list: every terminology code and every bibliographic
-code that has a two-letter code, sorted. LUMLanguages uses it for the subtitle service's REST API,
+code that has a two-letter code, sorted. LanguageCatalogue uses it for the subtitle service's REST API,
 which names languages by their two-letter codes. Run it again only to change the table; the build uses
 the committed output.
 

@@ -7,7 +7,7 @@ followed by straight and cubic Bezier segments, coordinates to one decimal. The 
 white strokes 8 units wide, so every outline point keeps 4 units away from the boxes' edges.
 
 Writes, beside the intro's code:
-  src/app/SubTitlePathsData.inc   the outlines, for SubTitlePaths
+  src/app/TitleLetterPathsData.inc   the outlines, for TitleLetterPaths
   src/app/artwork/title-first-letters.svg   the static picture of the first three letters (285 x 152)
   src/app/artwork/title.svg       the whole title (1181 x 149), the info screen's first picture
 
@@ -157,7 +157,7 @@ def main():
     check(all_letters)
     app = os.path.join(ROOT, "src", "app")
     os.makedirs(os.path.join(app, "artwork"), exist_ok=True)
-    write_inc(all_letters, os.path.join(app, "SubTitlePathsData.inc"))
+    write_inc(all_letters, os.path.join(app, "TitleLetterPathsData.inc"))
     write_svg(all_letters[:3], 285, 152, os.path.join(app, "artwork", "title-first-letters.svg"))
     write_svg(all_letters, 1181, 149, os.path.join(app, "artwork", "title.svg"))
 

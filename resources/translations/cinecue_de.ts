@@ -31,21 +31,21 @@
     </message>
 </context>
 <context>
-    <name>LUMDownloadedSubtitlesListService</name>
+    <name>SubtitleListStore</name>
     <message>
         <source>The damaged list of subtitles could not be set aside.</source>
         <translation>Die beschädigte Liste der Untertitel ließ sich nicht beiseitelegen.</translation>
     </message>
 </context>
 <context>
-    <name>LUMDownloadedSubtitlesService</name>
+    <name>CueStore</name>
     <message>
         <source>The subtitles hold a time that cannot be stored.</source>
         <translation>Die Untertitel enthalten eine Zeit, die sich nicht speichern lässt.</translation>
     </message>
 </context>
 <context>
-    <name>LUMDownloadedTableViewController</name>
+    <name>LibraryController</name>
     <message>
         <source>The subtitles of “%1” cannot be played: their stored file is missing or holds no subtitles. Delete them and add them again.</source>
         <translation>Die Untertitel von „%1“ lassen sich nicht abspielen: Ihre gespeicherte Datei fehlt oder enthält keine Untertitel. Lösche sie und füge sie noch einmal hinzu.</translation>
@@ -112,21 +112,21 @@
     </message>
 </context>
 <context>
-    <name>LUMLabelViewController</name>
+    <name>HintLabelController</name>
     <message>
         <source>Type a film&apos;s title</source>
         <translation>Gib den Titel eines Films ein</translation>
     </message>
 </context>
 <context>
-    <name>LUMPosterViewController</name>
+    <name>PosterController</name>
     <message>
         <source>Language: %1</source>
         <translation>Sprache: %1</translation>
     </message>
 </context>
 <context>
-    <name>LUMSearchMovieViewController</name>
+    <name>SearchController</name>
     <message>
         <source>Search problem</source>
         <translation>Problem bei der Suche</translation>
@@ -161,7 +161,7 @@
     </message>
 </context>
 <context>
-    <name>LUMSubtititlesViewController</name>
+    <name>PlayerController</name>
     <message>
         <source>Are you sure?</source>
         <translation>Bist du sicher?</translation>
@@ -184,7 +184,7 @@
     </message>
 </context>
 <context>
-    <name>LUMSubtitleDescription</name>
+    <name>SubtitleDescription</name>
     <message>
         <source> Rating %1</source>
         <translation> Bewertung %1</translation>
@@ -203,7 +203,7 @@
     </message>
 </context>
 <context>
-    <name>LUMSubtitlesService</name>
+    <name>XmlRpcSubtitleService</name>
     <message>
         <source>Received an error. Perhaps try again a little later.</source>
         <translation>Ein Fehler ist aufgetreten. Versuche es etwas später noch einmal.</translation>
@@ -234,14 +234,14 @@
     </message>
 </context>
 <context>
-    <name>LUMTableViewCellSearch</name>
+    <name>SubtitleRow</name>
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
 </context>
 <context>
-    <name>LanguageScreen</name>
+    <name>SearchLanguagesScreen</name>
     <message>
         <source>Search languages</source>
         <translation>Suchsprachen</translation>
@@ -344,7 +344,7 @@
     </message>
 </context>
 <context>
-    <name>OpenSubtitlesLoginScreen</name>
+    <name>SignInScreen</name>
     <message>
         <source>Sign in to OpenSubtitles</source>
         <translation>Bei OpenSubtitles anmelden</translation>
@@ -468,7 +468,7 @@
     </message>
 </context>
 <context>
-    <name>PlayerNudgeButton</name>
+    <name>PlayerShiftButton</name>
     <message>
         <source>Press and hold for a whole second</source>
         <translation>Gedrückt halten für eine ganze Sekunde</translation>
@@ -834,7 +834,7 @@
     </message>
 </context>
 <context>
-    <name>UploadEncodingScreen</name>
+    <name>ImportEncodingScreen</name>
     <message>
         <source>Import encoding</source>
         <translation>Import-Kodierung</translation>

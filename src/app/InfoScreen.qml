@@ -10,7 +10,7 @@ import Cinecue
 Page {
     id: screen
 
-    required property LUMInfoViewController controller
+    required property InfoController controller
     property bool loaded: false
     /** Wider than tall: the big screen on the left, the hand on the right. */
     readonly property bool wide: width > height
@@ -48,7 +48,7 @@ Page {
     // Touches on the screen but on neither logo do nothing.
     MouseArea {
         anchors.fill: parent
-        onPressed: screen.controller.touchesBegan(LUMInfoViewController.OtherView)
+        onPressed: screen.controller.touchesBegan(InfoController.OtherView)
     }
 
     // The big screen, where the pictures take turns.
@@ -93,28 +93,28 @@ Page {
 
         Picture {
             objectName: "titleImageView"
-            which: LUMInfoViewController.TitleImage
+            which: InfoController.TitleImage
             source: "artwork/title.svg"
             height: parent.height * 0.3
             Accessible.name: "Cinecue"
         }
         Picture {
             objectName: "moonquayImageView"
-            which: LUMInfoViewController.MoonquayImage
+            which: InfoController.MoonquayImage
             source: "artwork/maker.svg"
             touchable: true
             Accessible.name: qsTr("The maker's home page")
         }
         Picture {
             objectName: "openSubtitlesImageView"
-            which: LUMInfoViewController.OpenSubtitlesImage
+            which: InfoController.OpenSubtitlesImage
             source: "artwork/subtitle-service.svg"
             touchable: true
             Accessible.name: qsTr("The subtitle service's home page")
         }
         Picture {
             objectName: "searchImageView"
-            which: LUMInfoViewController.SearchImage
+            which: InfoController.SearchImage
             source: "artwork/search.svg"
             Accessible.name: qsTr("Searching for subtitles")
         }

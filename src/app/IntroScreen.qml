@@ -10,15 +10,15 @@ import Cinecue
 Item {
     id: screen
 
-    required property IntroViewController controller
-    readonly property SubTitleView title: controller.subtitleView
+    required property IntroController controller
+    readonly property TitleAnimation title: controller.subtitleView
 
     /** The controller performs the step "begin": the tab interface should come up over this screen. */
     signal beginRequested()
 
     Component.onCompleted: {
         controller.viewDidLoad()
-        LUMAppDelegate.rootScreenShown()
+        App.rootScreenShown()
     }
 
     Connections {

@@ -15,7 +15,7 @@ ApplicationWindow {
 
     /** The step "begin": the tab interface over the root screen. */
     function begin() {
-        const controller = LUMAppDelegate.begin()
+        const controller = App.begin()
         if (stack.depth === 1)
             stack.push(tabsComponent, { controller: controller }, StackView.Immediate)
     }
@@ -25,7 +25,7 @@ ApplicationWindow {
         objectName: "windowStack"
         anchors.fill: parent
         initialItem: IntroScreen {
-            controller: LUMAppDelegate.createIntroViewController()
+            controller: App.createIntroController()
             onBeginRequested: window.begin()
         }
     }

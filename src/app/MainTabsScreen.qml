@@ -9,7 +9,7 @@ import Cinecue
 Page {
     id: screen
 
-    required property LUMMainTabBarController controller
+    required property MainTabsController controller
 
     background: Rectangle {
         color: Theme.background
@@ -34,7 +34,7 @@ Page {
             objectName: "searchTab"
             rootScreen: Component {
                 SearchScreen {
-                    controller: LUMAppDelegate.createSearchController()
+                    controller: App.createSearchController()
                     onSubtitleServiceSettingsRequested: searchTab.openSubtitleServiceSettings()
                 }
             }
@@ -45,7 +45,7 @@ Page {
             objectName: "libraryTab"
             rootScreen: Component {
                 LibraryScreen {
-                    controller: LUMAppDelegate.createDownloadedTableViewController(screen.controller)
+                    controller: App.createLibraryController(screen.controller)
                 }
             }
             leadingBarButton: ToolButton {

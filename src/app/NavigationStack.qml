@@ -16,13 +16,13 @@ Page {
 
     /** Shows the settings list on this tab. */
     function openSettings() {
-        stackView.push(settingsComponent, { controller: LUMAppDelegate.createSettingsController() })
+        stackView.push(settingsComponent, { controller: App.createSettingsController() })
     }
 
     /** Shows Settings → "Subtitle service" on this tab, over the settings list. */
     function openSubtitleServiceSettings() {
         stackView.pop(null, StackView.Immediate)
-        stackView.push(settingsComponent, { controller: LUMAppDelegate.createSettingsController() },
+        stackView.push(settingsComponent, { controller: App.createSettingsController() },
                        StackView.Immediate)
         const settings = stackView.currentItem as SettingsScreen
         settings.openSubtitleService()

@@ -5,20 +5,20 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-#include "player/LUMSubtititlesViewController.h"
+#include "player/PlayerController.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
 #include "platform/BoundedFile.h"
 #include "platform/Platform.h"
 #include "platform/Logging.h"
-#include "service/LUMSubtitlesService.h"
-#include "sync/ListenController.h"
-#include "sync/RecordingAudioInput.h"
+#include "service/XmlRpcSubtitleService.h"
+#include "listening/ListenController.h"
+#include "listening/RecordingAudioInput.h"
 
 namespace PlayerLauncher {
 
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller, bool shown)
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, PlayerController *controller, bool shown)
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Cinecue/player/PlayerWindow.qml")));
     // Listening belongs to the player: it goes with it.
@@ -40,10 +40,10 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController 
     return window;
 }
 
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<LUMSubtitlePart> &cues,
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<Cue> &cues,
                                const QString &language)
 {
-    auto *controller = new LUMSubtititlesViewController(platform);
+    auto *controller = new PlayerController(platform);
     controller->setLanguage(language);
     controller->setSubtitles(cues);
     return openPlayerWindow(engine, controller);
@@ -85,13 +85,13 @@ std::unique_ptr<RecordingAudioInputFactory> openListenFile(const QString &path, 
 QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path, StateWriter writer, bool shown)
 {
     // Read as an import is: a file over the import limit is refused without reading it to its end.
-    const BoundedFile::Outcome read = BoundedFile::read(path, LUMSubtitlesService::maximumDownloadSize);
+    const BoundedFile::Outcome read = BoundedFile::read(path, XmlRpcSubtitleService::maximumDownloadSize);
     if (!read.bytes) {
         qWarning().noquote() << QStringLiteral("ERROR: cannot read %1: %2")
                                     .arg(Logging::escaped(path), Logging::escaped(read.error));
         return nullptr;
     }
-    const QList<LUMSubtitlePart> cues =
+    const QList<Cue> cues =
         SubtitleIngest::cuesOfImportedFile(*read.bytes, SubtitleDecoding::storedEncodingPosition(*platform.settings));
     if (!SrtParser::succeeded(cues)) {
         // The same words as cinecue-srt's: the player needs two cues, and a one-cue file is no exception.
@@ -102,7 +102,7 @@ QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QStri
     }
     // A file handed over directly, like one received from another application; the window is
     // named after the file.
-    auto *controller = new LUMSubtititlesViewController(platform);
+    auto *controller = new PlayerController(platform);
     controller->setLanguage(QStringLiteral("srt"));
     controller->setSubtitles(cues);
     controller->setFilmName(QFileInfo(path).fileName());

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "model/LUMSubtitlePart.h"
+#include "model/Cue.h"
 
-class LUMSubtititlesViewController;
+class PlayerController;
 class QQmlEngine;
 class QQuickWindow;
 class RecordingAudioInputFactory;
@@ -23,10 +23,10 @@ namespace PlayerLauncher {
  * audio, the window offers listening to the film. nullptr if the window cannot be made. With
  * `shown` false the window starts hidden, for its opener to place over another and show.
  */
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, LUMSubtititlesViewController *controller, bool shown = true);
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, PlayerController *controller, bool shown = true);
 
 /** A player window for `cues` (at least one) in `language`, on `platform`'s services. */
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<LUMSubtitlePart> &cues,
+QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<Cue> &cues,
                                const QString &language);
 
 /** The FILE of "--play FILE" (or "--play=FILE") in the command line `arguments`; null without one. */

@@ -9,13 +9,13 @@ import Cinecue
 Page {
     id: screen
 
-    required property LUMSettingsTableViewController controller
+    required property SettingsController controller
 
     title: qsTr("Settings")
 
     /** Shows the "Subtitle service" screen over this list. */
     function openSubtitleService() {
-        screen.push(subtitleServiceComponent, { controller: LUMAppDelegate.createSubtitleServiceController() })
+        screen.push(subtitleServiceComponent, { controller: App.createSubtitleServiceController() })
     }
 
     function push(component: Component, properties: var) {
@@ -81,7 +81,7 @@ Page {
                 width: rows.width
                 text: qsTr("Search languages")
                 onClicked: screen.push(languageComponent, {
-                    controller: LUMAppDelegate.createLanguageTableViewController()
+                    controller: App.createSearchLanguagesController()
                 })
             }
             SettingsRow {
@@ -89,7 +89,7 @@ Page {
                 width: rows.width
                 text: qsTr("Import encoding")
                 onClicked: screen.push(uploadEncodingComponent, {
-                    controller: LUMAppDelegate.createUploadEncodingController()
+                    controller: App.createImportEncodingController()
                 })
             }
             SettingsRow {
@@ -102,13 +102,13 @@ Page {
                 objectName: "signInRow"
                 width: rows.width
                 text: qsTr("Sign in to OpenSubtitles")
-                onClicked: screen.push(loginComponent, { controller: screen.controller.createLoginViewController() })
+                onClicked: screen.push(loginComponent, { controller: screen.controller.createSignInController() })
             }
             SettingsRow {
                 objectName: "aboutRow"
                 width: rows.width
                 text: qsTr("About Cinecue")
-                onClicked: screen.push(infoComponent, { title: text, controller: LUMAppDelegate.createInfoViewController() })
+                onClicked: screen.push(infoComponent, { title: text, controller: App.createInfoController() })
             }
         }
     }
@@ -120,12 +120,12 @@ Page {
 
     Component {
         id: uploadEncodingComponent
-        UploadEncodingScreen {}
+        ImportEncodingScreen {}
     }
 
     Component {
         id: languageComponent
-        LanguageScreen {}
+        SearchLanguagesScreen {}
     }
 
     Component {
@@ -135,6 +135,6 @@ Page {
 
     Component {
         id: loginComponent
-        OpenSubtitlesLoginScreen {}
+        SignInScreen {}
     }
 }

@@ -17,7 +17,7 @@ class SubtitleServiceSettingsController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by LUMAppDelegate.createSubtitleServiceController()")
+    QML_UNCREATABLE("Made by App.createSubtitleServiceController()")
 
     Q_PROPERTY(bool restProvider READ restProvider WRITE setRestProvider NOTIFY restProviderChanged)
     Q_PROPERTY(QString maskedApiKey READ maskedApiKey NOTIFY apiKeyChanged)

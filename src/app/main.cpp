@@ -8,7 +8,7 @@
 
 #include "BuildSettings.h"
 #include "app/IncomingLinks.h"
-#include "app/LUMAppDelegate.h"
+#include "app/App.h"
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/Logging.h"
@@ -17,7 +17,7 @@
 #include "platform/Translations.h"
 #include "platform/UserSettings.h"
 #include "service/ServiceAddresses.h"
-#include "sync/RecordingAudioInput.h"
+#include "listening/RecordingAudioInput.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
@@ -83,8 +83,8 @@ int main(int argc, char *argv[])
         desktop.setAudio(recording.get());
     }
     CachedNetworkAccessManagerFactory imageNetwork;
-    LUMAppDelegate delegate(desktop.platform(), ServiceAddresses::fromEnvironment());
-    LUMAppDelegateForeign::s_delegate = &delegate;
+    App delegate(desktop.platform(), ServiceAddresses::fromEnvironment());
+    AppForeign::s_delegate = &delegate;
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -14,7 +14,7 @@ class EncodingListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by LUMUploadEncodingTableViewController")
+    QML_UNCREATABLE("Owned by ImportEncodingController")
 
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 

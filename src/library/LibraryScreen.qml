@@ -11,7 +11,7 @@ import Cinecue
 Page {
     id: screen
 
-    required property LUMDownloadedTableViewController controller
+    required property LibraryController controller
 
     title: qsTr("Library")
 
@@ -52,7 +52,7 @@ Page {
         Accessible.role: Accessible.List
         Accessible.name: screen.title
 
-        delegate: LUMTableViewCellSearch {
+        delegate: SubtitleRow {
             id: row
             width: list.width
             deletable: true

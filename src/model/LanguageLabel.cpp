@@ -1,11 +1,11 @@
 #include "model/LanguageLabel.h"
 
 #include "model/AllLanguages.h"
-#include "model/LUMSubtitleDescription.h"
+#include "model/SubtitleDescription.h"
 
 using namespace Qt::StringLiterals;
 
-LanguageLabel LanguageLabel::forDescription(const LUMSubtitleDescription &description, const QString &title)
+LanguageLabel LanguageLabel::forDescription(const SubtitleDescription &description, const QString &title)
 {
     if (description.languageImage && !description.languageImage->isEmpty())
         return {*description.languageImage, title};

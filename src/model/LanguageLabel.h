@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class LUMSubtitleDescription;
+class SubtitleDescription;
 
 /** How a result or library row shows a subtitle's language: a flag picture, or a name after the title. */
 class LanguageLabel
@@ -17,5 +17,5 @@ public:
      * The label of a row titled `title` for `description`: its flag when it has one; otherwise the title
      * gains the English name of its code, else its language title (when not empty), else the code itself.
      */
-    static LanguageLabel forDescription(const LUMSubtitleDescription &description, const QString &title);
+    static LanguageLabel forDescription(const SubtitleDescription &description, const QString &title);
 };

@@ -189,12 +189,12 @@ QString joinLines(QStringView raw, QStringView lineSeparator)
 
 namespace SrtParser {
 
-QList<LUMSubtitlePart> parse(const QString &text, QStringView blockSeparator, QStringView lineSeparator)
+QList<Cue> parse(const QString &text, QStringView blockSeparator, QStringView lineSeparator)
 {
     static constexpr QStringView arrowWithSpaces = u" --> ";
     static constexpr QStringView arrow = u"-->";
 
-    QList<LUMSubtitlePart> cues;
+    QList<Cue> cues;
     Cursor cursor(text);
     while (!cursor.atEnd()) {
         const QStringView index = cursor.readUpToLineBreak();
@@ -202,7 +202,7 @@ QList<LUMSubtitlePart> parse(const QString &text, QStringView blockSeparator, QS
         cursor.passOver(arrow);
         const QStringView end = cursor.readUpToLineBreak();
         QString rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator);
-        cues.append(LUMSubtitlePart::initWithFieldsIn(text, index, start, end, std::move(rawText)));
+        cues.append(Cue::initWithFieldsIn(text, index, start, end, std::move(rawText)));
         if (cues.size() == 1)
             qInfo().noquote() << Logging::escaped(cues.first().description());
     }

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringView>
 
-#include "model/LUMSubtitlePart.h"
+#include "model/Cue.h"
 
 /**
  * One parse pass of SubRip text into cues, with a cursor that skips white space and line breaks
@@ -24,10 +24,10 @@ inline constexpr QStringView lfLineSeparator = u"\n";
  * Parses `text`, logging the first cue's debug text. The cues keep a shared copy of `text` for
  * their index and time codes.
  */
-QList<LUMSubtitlePart> parse(const QString &text, QStringView blockSeparator, QStringView lineSeparator);
+QList<Cue> parse(const QString &text, QStringView blockSeparator, QStringView lineSeparator);
 
 /** Whether a parse result is a usable subtitle: the player needs at least two cues. */
-inline bool succeeded(const QList<LUMSubtitlePart> &cues)
+inline bool succeeded(const QList<Cue> &cues)
 {
     return cues.size() >= 2;
 }

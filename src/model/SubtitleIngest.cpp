@@ -5,23 +5,23 @@
 
 namespace SubtitleIngest {
 
-QList<LUMSubtitlePart> parseInTwoPasses(const QString &text)
+QList<Cue> parseInTwoPasses(const QString &text)
 {
-    QList<LUMSubtitlePart> cues = SrtParser::parse(text, SrtParser::crlfBlockSeparator, SrtParser::crlfLineSeparator);
+    QList<Cue> cues = SrtParser::parse(text, SrtParser::crlfBlockSeparator, SrtParser::crlfLineSeparator);
     if (!SrtParser::succeeded(cues))
         cues = SrtParser::parse(text, SrtParser::lfBlockSeparator, SrtParser::lfLineSeparator);
     return cues;
 }
 
-QList<LUMSubtitlePart> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition)
+QList<Cue> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition)
 {
     return parseInTwoPasses(SubtitleDecoding::convertUploadResult(bytes, encodingPosition));
 }
 
-QList<LUMSubtitlePart> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName)
+QList<Cue> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName)
 {
     const auto text = SubtitleDecoding::convertDownloadResult2(bytes, language, encodingName);
-    return text ? parseInTwoPasses(*text) : QList<LUMSubtitlePart>();
+    return text ? parseInTwoPasses(*text) : QList<Cue>();
 }
 
 } // namespace SubtitleIngest

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "model/LUMSubtitlePart.h"
+#include "model/Cue.h"
 
 /**
  * A subtitle file's bytes to cues: decoding (in the import encoding for a file from outside, by the
@@ -17,19 +17,19 @@ namespace SubtitleIngest {
  * Parse pass 1 (blocks by "\r\n\r\n", lines by "\r\n"), and pass 2 (by "\n\n" and "\n") when pass
  * 1 made fewer than two cues; the cues of the last pass run.
  */
-QList<LUMSubtitlePart> parseInTwoPasses(const QString &text);
+QList<Cue> parseInTwoPasses(const QString &text);
 
 /**
  * An imported file: decoded in the encoding its byte-order mark names, else in the import encoding at
  * `encodingPosition` of the catalogue; parsed in two passes.
  */
-QList<LUMSubtitlePart> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition);
+QList<Cue> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition);
 
 /**
  * A download of the service: decoded as UTF-8 when it is UTF-8 with non-ASCII text, else by its
  * three-letter `language` and the service's `encodingName`; parsed in two passes; no cues when no
  * candidate encoding fits.
  */
-QList<LUMSubtitlePart> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName);
+QList<Cue> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName);
 
 } // namespace SubtitleIngest

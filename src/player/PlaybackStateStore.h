@@ -35,7 +35,7 @@ struct FrameRateCorrection
 /** What the player remembers of one subtitle. */
 struct PlaybackState
 {
-    /** Sync nudge, seconds: positive shows the subtitle later. */
+    /** Shift, seconds: positive shows the subtitle later. */
     double shift = 0;
     FrameRateCorrection::Kind correction = FrameRateCorrection::None;
     /** Film time at which the player closed before the end. */

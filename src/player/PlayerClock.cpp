@@ -17,7 +17,7 @@ PlayerClock::PlayerClock(TimeSource &time, PlayerClockEffects &effects, QObject 
     m_timerBeginDate = m_time.now();
 }
 
-void PlayerClock::load(const QList<LUMSubtitlePart> &subtitles)
+void PlayerClock::load(const QList<Cue> &subtitles)
 {
     Q_ASSERT_X(!subtitles.isEmpty(), "PlayerClock::load", "the player requires at least one cue");
     stopTimer();
@@ -30,7 +30,7 @@ void PlayerClock::load(const QList<LUMSubtitlePart> &subtitles)
     m_timerBeginDate = m_time.now();
 }
 
-const LUMSubtitlePart *PlayerClock::currentSubtitlePart() const
+const Cue *PlayerClock::currentSubtitlePart() const
 {
     return m_currentSubtitlePart < 0 ? nullptr : &m_subtitles[m_currentSubtitlePart];
 }
@@ -98,7 +98,7 @@ void PlayerClock::onTick()
     const double t = cueTimeOfFilmTime(filmSeconds);
 
     if (m_currentSubtitlePart >= 0) {
-        LUMSubtitlePart &current = m_subtitles[m_currentSubtitlePart];
+        Cue &current = m_subtitles[m_currentSubtitlePart];
         if (current.active && t > current.endSeconds) {
             current.active = false;
             m_effects.hideCueText();
@@ -142,7 +142,7 @@ void PlayerClock::showSubtitle()
         return;
     m_currentSubtitlePart = qsizetype(m_currentSubtitlePartNo);
     m_heldPastEnd = false;
-    LUMSubtitlePart &cue = m_subtitles[m_currentSubtitlePart];
+    Cue &cue = m_subtitles[m_currentSubtitlePart];
     cue.active = true;
     m_effects.showCue(cue);
 
@@ -167,7 +167,7 @@ void PlayerClock::goPlayAndSetSecondsUntilTimerToPartStartSeconds(bool setOffset
     goTimer();
     m_effects.restartControlsCountdown();
     if (setOffset) {
-        if (const LUMSubtitlePart *cue = currentSubtitlePart())
+        if (const Cue *cue = currentSubtitlePart())
             m_secondsUntilTimer = filmTimeOfCueTime(cue->startSeconds);
         else
             m_secondsUntilTimer.reset();
@@ -317,7 +317,7 @@ void PlayerClock::chooseCueAt(double t)
 
     // The cues whose start has come; from the last of them on, the tick's index rules take over.
     const auto begun = std::partition_point(m_subtitles.cbegin(), m_subtitles.cend(),
-                                            [u](const LUMSubtitlePart &cue) { return cue.startSeconds <= u; });
+                                            [u](const Cue &cue) { return cue.startSeconds <= u; });
     const qint64 count = begun - m_subtitles.cbegin();
     if (count == 0) {
         // Before the first cue: as when started with the film, nothing shows until it comes.

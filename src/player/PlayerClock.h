@@ -4,7 +4,7 @@
 #include <QObject>
 #include <optional>
 
-#include "model/LUMSubtitlePart.h"
+#include "model/Cue.h"
 
 class PlayerClockEffects;
 class TimeSource;
@@ -32,12 +32,12 @@ public:
     PlayerClock(TimeSource &time, PlayerClockEffects &effects, QObject *parent = nullptr);
 
     /** Takes the cues to play (at least one) and resets the clock to its loaded state. */
-    void load(const QList<LUMSubtitlePart> &subtitles);
+    void load(const QList<Cue> &subtitles);
 
-    const QList<LUMSubtitlePart> &subtitles() const { return m_subtitles; }
+    const QList<Cue> &subtitles() const { return m_subtitles; }
     qint64 currentSubtitlePartNo() const { return m_currentSubtitlePartNo; }
     /** The cue shown last, or nullptr before any was shown. */
-    const LUMSubtitlePart *currentSubtitlePart() const;
+    const Cue *currentSubtitlePart() const;
     /** Makes the cue at `currentSubtitlePartNo` current, if that number indexes a cue. */
     void selectCurrentSubtitlePart();
     std::optional<double> secondsUntilTimer() const { return m_secondsUntilTimer; }
@@ -88,7 +88,7 @@ public:
     void hitBigPlayMovieBegins();
 
     /**
-     * Sync nudge: the whole subtitle shows `shift` seconds later (earlier when negative) against the
+     * Shift: the whole subtitle shows `shift` seconds later (earlier when negative) against the
      * film. The film time stands; the cue for the new mapping is chosen at once.
      */
     void setShift(double shift);
@@ -113,7 +113,7 @@ private:
 
     TimeSource &m_time;
     PlayerClockEffects &m_effects;
-    QList<LUMSubtitlePart> m_subtitles;
+    QList<Cue> m_subtitles;
     qint64 m_currentSubtitlePartNo = 0;
     qsizetype m_currentSubtitlePart = -1;
     std::optional<double> m_secondsUntilTimer;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class LUMSubtitlePart;
+class Cue;
 
 /** Everything the playback clock makes visible; the player screen implements it. */
 class PlayerClockEffects
@@ -13,7 +13,7 @@ public:
     /** Playing look (pause control shown, play control hidden) or the paused look. */
     virtual void showPlayingLook(bool playing) = 0;
     /** Draws `cue` in the text area and makes the area visible. */
-    virtual void showCue(const LUMSubtitlePart &cue) = 0;
+    virtual void showCue(const Cue &cue) = 0;
     /** Hides the text area; its text stays in it. */
     virtual void hideCueText() = 0;
     virtual void setElapsedTimeText(const QString &text) = 0;

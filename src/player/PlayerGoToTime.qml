@@ -11,7 +11,7 @@ Popup {
     property bool night: false
     /** The time the field starts with (the clock's film time). */
     property string initialText
-    required property LUMSubtititlesViewController controller
+    required property PlayerController controller
 
     objectName: "goToTimeEntry"
     anchors.centerIn: parent

@@ -10,7 +10,7 @@ import Cinecue
 Item {
     id: screen
 
-    required property LUMSubtititlesViewController controller
+    required property PlayerController controller
     /** Listening to the film, where the opener offers it. */
     property ListenController listener: null
     readonly property PlayerControls controls: controller.controls
@@ -283,7 +283,7 @@ Item {
                 text: qsTr("Previous subtitle")
                 onClicked: screen.controller.didPressRewind()
             }
-            PlayerNudgeButton {
+            PlayerShiftButton {
                 objectName: "nudgeEarlierButton"
                 width: buttonRow.nudgeWidth
                 direction: -1
@@ -315,7 +315,7 @@ Item {
                     onClicked: screen.controller.didPressPause()
                 }
             }
-            PlayerNudgeButton {
+            PlayerShiftButton {
                 objectName: "nudgeLaterButton"
                 width: buttonRow.nudgeWidth
                 direction: 1
@@ -543,10 +543,10 @@ Item {
         opaque: screen.controls.playStackViewVisible
     }
 
-    // The sync nudge, shown briefly: "+0.3 s"; and where listening locked.
+    // The shift, shown briefly: "+0.3 s"; and where listening locked.
     Label {
-        id: syncMessage
-        objectName: "syncMessage"
+        id: briefMessage
+        objectName: "briefMessage"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: timeView.top
         anchors.bottomMargin: Theme.spacingMedium
@@ -566,15 +566,15 @@ Item {
         Accessible.name: text
 
         SequentialAnimation {
-            id: syncMessageFade
-            NumberAnimation { target: syncMessage; property: "opacity"; to: 1; duration: 120 }
-            PauseAnimation { id: syncMessageHold; duration: 1400 }
-            NumberAnimation { target: syncMessage; property: "opacity"; to: 0; duration: 600 }
+            id: briefMessageFade
+            NumberAnimation { target: briefMessage; property: "opacity"; to: 1; duration: 120 }
+            PauseAnimation { id: briefMessageHold; duration: 1400 }
+            NumberAnimation { target: briefMessage; property: "opacity"; to: 0; duration: 600 }
         }
         function show(text: string, holdMs: int) {
-            syncMessage.text = text
-            syncMessageHold.duration = holdMs
-            syncMessageFade.restart()
+            briefMessage.text = text
+            briefMessageHold.duration = holdMs
+            briefMessageFade.restart()
         }
     }
 
@@ -598,7 +598,7 @@ Item {
     Connections {
         target: screen.controller
         function onDismissRequested() { screen.dismissed() }
-        function onSyncMessage(text: string) { syncMessage.show(text, 1400) }
+        function onShiftMessage(text: string) { briefMessage.show(text, 1400) }
         function onGoToTimeRequested() { screen.openGoToTime() }
         function onFullScreenToggleRequested() {
             const window = screen.Window.window
@@ -613,7 +613,7 @@ Item {
         target: screen.listener
         function onStateChanged() {
             if (screen.listener.state === ListenController.Locked)
-                syncMessage.show(screen.listener.message, 4000)
+                briefMessage.show(screen.listener.message, 4000)
         }
     }
 

@@ -5,9 +5,9 @@
 #include <QFontInfo>
 #include <QRegularExpression>
 
-#include "model/LUMSubtitlePart.h"
+#include "model/Cue.h"
 #include "platform/Logging.h"
-#include "player/LUMUtils.h"
+#include "player/TextLayout.h"
 #include "platform/UserSettings.h"
 #include "player/PlayerClock.h"
 
@@ -79,7 +79,7 @@ QString PlayerTextDisplay::getLabel(const QString &text) const
 void PlayerTextDisplay::displaySubtitleFont()
 {
     m_clock.selectCurrentSubtitlePart();
-    const LUMSubtitlePart *cue = m_clock.currentSubtitlePart();
+    const Cue *cue = m_clock.currentSubtitlePart();
     QFont font(subtitleFontFamily());
     font.setPixelSize(fontSize());
     if (cue && cue->bold)
@@ -131,7 +131,7 @@ void PlayerTextDisplay::setRedText(bool on)
     m_settings.setRedText(on);
 }
 
-void PlayerTextDisplay::showCue(const LUMSubtitlePart &cue)
+void PlayerTextDisplay::showCue(const Cue &cue)
 {
     const QString label = getLabel(cue.text);
     if (label != m_text) {
@@ -207,13 +207,13 @@ void PlayerTextDisplay::slideToDownRecognizer()
 
 void PlayerTextDisplay::viewDidLayoutSubviews()
 {
-    const LUMSubtitlePart *cue = m_clock.currentSubtitlePart();
+    const Cue *cue = m_clock.currentSubtitlePart();
     if (!cue) {
         setFrame(m_designedFrame);
         return;
     }
-    LUMUtils::TextArea area{m_designedFrame, m_text, m_font};
-    LUMUtils::topAlignLabel(area, getLabel(cue->text), m_labelMaxHeight, m_subtitleTopMargin);
+    TextLayout::TextArea area{m_designedFrame, m_text, m_font};
+    TextLayout::topAlignLabel(area, getLabel(cue->text), m_labelMaxHeight, m_subtitleTopMargin);
     if (area.text != m_text) {
         m_text = area.text;
         emit textChanged();

@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
-class LUMSubtitlePart;
+class Cue;
 class PlayerClock;
 class UserSettings;
 
@@ -75,7 +75,7 @@ public:
     void setRedText(bool on);
 
     /** Draws `cue` and shows the area (logs "Subtitle label = ..."). */
-    void showCue(const LUMSubtitlePart &cue);
+    void showCue(const Cue &cue);
     void hideCueText();
 
     void didPressPlus();

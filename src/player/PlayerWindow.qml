@@ -6,7 +6,7 @@ import Cinecue
 ApplicationWindow {
     id: window
 
-    required property LUMSubtititlesViewController controller
+    required property PlayerController controller
     /** Listening to the film; none where the app cannot hear. */
     property ListenController listener: null
 

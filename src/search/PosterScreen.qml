@@ -9,7 +9,7 @@ import Cinecue
 Item {
     id: preview
 
-    required property LUMPosterViewController controller
+    required property PosterController controller
 
     implicitWidth: 360
     implicitHeight: 600

@@ -8,7 +8,7 @@ import Cinecue
 Dialog {
     id: notice
 
-    /** The person chose an action (a LUMSearchMovieViewController.NoticeAction). */
+    /** The person chose an action (a SearchController.NoticeAction). */
     signal chosen(int action)
 
     anchors.centerIn: parent
@@ -64,19 +64,19 @@ Dialog {
                 anchors.horizontalCenter: parent.horizontalCenter
                 isDefault: true
                 text: qsTr("Search anyway")
-                onClicked: notice.chosen(LUMSearchMovieViewController.SearchAnyway)
+                onClicked: notice.chosen(SearchController.SearchAnyway)
             }
             AlertButton {
                 objectName: "noticeCancelButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Cancel")
-                onClicked: notice.chosen(LUMSearchMovieViewController.CancelNotice)
+                onClicked: notice.chosen(SearchController.CancelNotice)
             }
             AlertButton {
                 objectName: "moreInfoButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("More info")
-                onClicked: notice.chosen(LUMSearchMovieViewController.MoreInfo)
+                onClicked: notice.chosen(SearchController.MoreInfo)
             }
         }
     }

@@ -9,7 +9,7 @@ import Cinecue
 Page {
     id: screen
 
-    required property LUMSearchMovieViewController controller
+    required property SearchController controller
 
     title: qsTr("Search")
 
@@ -59,7 +59,7 @@ Page {
         function onHintVisibleChanged() { screen.follow(hint, screen.controller.hintVisible) }
         function onNoticeVisibleChanged() { screen.follow(notice, screen.controller.noticeVisible) }
         function onPosterPresentedChanged() { screen.follow(posterSheet, screen.controller.posterPresented) }
-        function onPosterViewControllerChanged() { screen.showPosterViewController() }
+        function onPosterControllerChanged() { screen.showPoster() }
         function onSearchBarResignRequested() {
             if (searchField.activeFocus)
                 focusSink.forceActiveFocus()
@@ -328,7 +328,7 @@ Page {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             Accessible.name: qsTr("Search results")
-            delegate: LUMTableViewCellSearch {
+            delegate: SubtitleRow {
                 width: ListView.view.width
                 onClicked: screen.controller.tableViewDidSelectRow(index)
             }
@@ -415,8 +415,8 @@ Page {
                 border.color: Theme.separator
             }
         }
-        contentItem: LabelScreen {
-            controller: LUMAppDelegate.createLabelViewController()
+        contentItem: HintLabelScreen {
+            controller: App.createHintLabelController()
             TapHandler {
                 onTapped: hint.close()
             }
@@ -480,12 +480,12 @@ Page {
 
     /** The preview's screen for the controller's current preview, made afresh for each. */
     property PosterScreen posterScreen: null
-    function showPosterViewController() {
+    function showPoster() {
         if (screen.posterScreen) {
             screen.posterScreen.destroy()
             screen.posterScreen = null
         }
-        const preview = screen.controller.posterViewController
+        const preview = screen.controller.posterController
         if (preview)
             screen.posterScreen = posterComponent.createObject(posterSheet.contentItem, { controller: preview }) as PosterScreen
     }

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "BuildSettings.h"
-#include "model/LUMLanguages.h"
+#include "model/LanguageCatalogue.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
@@ -20,13 +20,13 @@
 #include "platform/SameOriginRedirects.h"
 #include "platform/UserSettings.h"
 #include "platform/WebAddress.h"
-#include "service/LUMIMDBImageService.h"
+#include "service/PosterLookup.h"
 #include "service/SearchResultConversion.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-using Text = LUMSubtitleDescription::Text;
+using Text = SubtitleDescription::Text;
 
 const char genericError[] = QT_TRANSLATE_NOOP("RestSubtitlesService", "Received an error. Perhaps try again a little later.");
 
@@ -107,7 +107,7 @@ QUrl RestSubtitlesService::baseAddress() const
     return base;
 }
 
-void RestSubtitlesService::setPosterLookup(LUMIMDBImageService *lookup)
+void RestSubtitlesService::setPosterLookup(PosterLookup *lookup)
 {
     m_posterLookup = lookup;
 }
@@ -162,10 +162,10 @@ QUrl RestSubtitlesService::downloadAddress(const QUrl &base, const QString &file
     return url;
 }
 
-QList<LUMSubtitleDescription> RestSubtitlesService::convert(const QJsonArray &data, const QUrl &base,
+QList<SubtitleDescription> RestSubtitlesService::convert(const QJsonArray &data, const QUrl &base,
                                                             QHash<QString, QString> *posters)
 {
-    QList<LUMSubtitleDescription> converted;
+    QList<SubtitleDescription> converted;
     for (const QJsonValue &element : data) {
         const QJsonObject attributes = element.toObject().value("attributes"_L1).toObject();
         const QJsonArray files = attributes.value("files"_L1).toArray();
@@ -174,7 +174,7 @@ QList<LUMSubtitleDescription> RestSubtitlesService::convert(const QJsonArray &da
             continue; // nothing to download
         const QJsonObject feature = attributes.value("feature_details"_L1).toObject();
 
-        LUMSubtitleDescription description;
+        SubtitleDescription description;
         const Text title = textOf(feature, "title"_L1);
         const Text parentTitle = textOf(feature, "parent_title"_L1);
         if (parentTitle && title && !parentTitle->isEmpty())
@@ -182,7 +182,7 @@ QList<LUMSubtitleDescription> RestSubtitlesService::convert(const QJsonArray &da
         else
             description.movieName = title ? title : textOf(feature, "movie_name"_L1);
         const Text apiLanguage = textOf(attributes, "language"_L1);
-        const std::optional<QString> language = apiLanguage ? LUMLanguages::languageCodeFromApi(*apiLanguage) : std::nullopt;
+        const std::optional<QString> language = apiLanguage ? LanguageCatalogue::languageCodeFromApi(*apiLanguage) : std::nullopt;
         description.setLanguage(language ? language : apiLanguage);
         description.IDSubtitleFile = fileIdPrefix + *fileId;
         description.downloadURL = downloadAddress(base, *fileId).toString(QUrl::FullyEncoded);
@@ -379,7 +379,7 @@ void RestSubtitlesService::searchSubtitles(const QString &search, const QString 
     m_searchEpisode = episode;
     m_receivedData = std::move(onData);
     m_errorCallBack = std::move(onError);
-    m_languages = LUMLanguages::apiLanguageFilter(LUMLanguages::userLanguages(*m_settings, preferredLanguages));
+    m_languages = LanguageCatalogue::apiLanguageFilter(LanguageCatalogue::userLanguages(*m_settings, preferredLanguages));
     m_pending.clear();
     m_listed = 0;
     m_posters.clear();
@@ -422,7 +422,7 @@ void RestSubtitlesService::searchPageAnswered(int generation, int page, const An
     }
     const QJsonObject object = document.object();
     const QJsonArray data = object.value("data"_L1).toArray();
-    QList<LUMSubtitleDescription> converted = convert(data, baseAddress(), &m_posters);
+    QList<SubtitleDescription> converted = convert(data, baseAddress(), &m_posters);
     m_pending.append(converted);
     // Every result a page lists counts towards the 200, usable or not, so that pages of results
     // without a file cannot keep the search going; and a search never asks for more than a few pages.
@@ -438,7 +438,7 @@ void RestSubtitlesService::searchPageAnswered(int generation, int page, const An
 void RestSubtitlesService::finishSearch()
 {
     qInfo().noquote() << u"Successful search response"_s;
-    std::stable_sort(m_pending.begin(), m_pending.end(), [](const LUMSubtitleDescription &a, const LUMSubtitleDescription &b) {
+    std::stable_sort(m_pending.begin(), m_pending.end(), [](const SubtitleDescription &a, const SubtitleDescription &b) {
         return SearchResultConversion::integerValue(a.downloadsCount.value_or(QString()))
             > SearchResultConversion::integerValue(b.downloadsCount.value_or(QString()));
     });

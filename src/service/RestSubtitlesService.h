@@ -58,13 +58,13 @@ public:
                          Callback onError) override;
     void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                         Callback onData, Callback onError) override;
-    const QList<LUMSubtitleDescription> &searchResults() const override { return m_results; }
-    const QList<LUMSubtitlePart> &cues() const override { return m_cues; }
+    const QList<SubtitleDescription> &searchResults() const override { return m_results; }
+    const QList<Cue> &cues() const override { return m_cues; }
     QString failureMessage() const override { return m_errorMessage; }
     FailureKind failureKind() const override { return m_failureKind; }
     DownloadOutcome lastDownloadOutcome() const override { return m_downloadOutcome; }
     QString lastDownloadNetworkError() const override { return m_downloadNetworkError; }
-    void setPosterLookup(LUMIMDBImageService *lookup) override;
+    void setPosterLookup(PosterLookup *lookup) override;
 
     // The account
     /** Signs in (`POST /login`), then reads the account's allowance (`GET /infos/user`). */
@@ -123,7 +123,7 @@ public:
      * The descriptions of a search answer's "data" array, in its order (each result's first file);
      * poster addresses the results name are added to `posters` by IMDb id.
      */
-    static QList<LUMSubtitleDescription> convert(const QJsonArray &data, const QUrl &base,
+    static QList<SubtitleDescription> convert(const QJsonArray &data, const QUrl &base,
                                                  QHash<QString, QString> *posters = nullptr);
 
 signals:
@@ -172,7 +172,7 @@ private:
     AnalyticsReporter *m_analytics;
     const UserSettings *m_settings;
     ServiceAddresses m_addresses;
-    QPointer<LUMIMDBImageService> m_posterLookup;
+    QPointer<PosterLookup> m_posterLookup;
 
     Callback m_receivedData;
     Callback m_errorCallBack;
@@ -185,15 +185,15 @@ private:
     QString m_searchSeason;
     QString m_searchEpisode;
     QString m_languages;
-    QList<LUMSubtitleDescription> m_pending;
+    QList<SubtitleDescription> m_pending;
     /** The results the search's pages listed so far, usable or not. */
     qsizetype m_listed = 0;
     QHash<QString, QString> m_posters;
-    QList<LUMSubtitleDescription> m_results;
+    QList<SubtitleDescription> m_results;
 
     int m_downloadGeneration = 0;
     QString m_downloadLanguage;
-    QList<LUMSubtitlePart> m_cues;
+    QList<Cue> m_cues;
     DownloadOutcome m_downloadOutcome = DownloadOutcome::None;
     QString m_downloadNetworkError;
 

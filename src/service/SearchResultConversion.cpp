@@ -8,7 +8,7 @@
 #include "platform/Logging.h"
 
 namespace {
-using Text = LUMSubtitleDescription::Text;
+using Text = SubtitleDescription::Text;
 
 // A member as the service sent it: texts as they are, numbers in their text form, anything else absent.
 Text member(const QVariantMap &result, const char *name)
@@ -85,14 +85,14 @@ bool meansNoResults(const QVariant &data)
     }
 }
 
-QList<LUMSubtitleDescription> convert(const QVariantList &data)
+QList<SubtitleDescription> convert(const QVariantList &data)
 {
-    QList<LUMSubtitleDescription> kept;
+    QList<SubtitleDescription> kept;
     for (const QVariant &element : data) {
         const QVariantMap result = element.toMap();
         if (member(result, "SubFormat") != QStringLiteral("srt"))
             continue;
-        LUMSubtitleDescription description;
+        SubtitleDescription description;
         description.movieName = member(result, "MovieName");
         description.setLanguage(member(result, "SubLanguageID"));
         description.IDSubtitleFile = member(result, "IDSubtitleFile");
@@ -120,7 +120,7 @@ QList<LUMSubtitleDescription> convert(const QVariantList &data)
         qInfo().noquote() << Logging::escaped(formats);
         kept.append(description);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const LUMSubtitleDescription &a, const LUMSubtitleDescription &b) {
+    std::stable_sort(kept.begin(), kept.end(), [](const SubtitleDescription &a, const SubtitleDescription &b) {
         return integerValue(a.downloadsCount.value_or(QString())) > integerValue(b.downloadsCount.value_or(QString()));
     });
     return kept;

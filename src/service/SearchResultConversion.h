@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "model/LUMSubtitleDescription.h"
+#include "model/SubtitleDescription.h"
 
 /** How the members of a SearchSubtitles answer become subtitle descriptions. */
 namespace SearchResultConversion {
@@ -30,6 +30,6 @@ bool meansNoResults(const QVariant &data);
  * the service's order). Only elements whose "SubFormat" is exactly "srt" are kept; members that
  * are missing leave their fields absent. Logs "-->%@, %@, %@" for each kept result.
  */
-QList<LUMSubtitleDescription> convert(const QVariantList &data);
+QList<SubtitleDescription> convert(const QVariantList &data);
 
 } // namespace SearchResultConversion

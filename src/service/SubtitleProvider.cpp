@@ -7,7 +7,7 @@ SubtitleProvider::SubtitleProvider(QObject *parent)
 
 SubtitleProvider::~SubtitleProvider() = default;
 
-QString SubtitleProvider::placeholderMessage(const QList<LUMSubtitlePart> &cues)
+QString SubtitleProvider::placeholderMessage(const QList<Cue> &cues)
 {
     if (cues.size() != 1)
         return {};

@@ -5,10 +5,10 @@
 #include <QString>
 #include <functional>
 
-#include "model/LUMSubtitleDescription.h"
-#include "model/LUMSubtitlePart.h"
+#include "model/SubtitleDescription.h"
+#include "model/Cue.h"
 
-class LUMIMDBImageService;
+class PosterLookup;
 
 /**
  * A subtitle service as the search screen sees it: a search that fills a list of descriptions, and
@@ -60,9 +60,9 @@ public:
     virtual void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                                 Callback onData, Callback onError) = 0;
     /** The results of the last search, sorted by download count, largest first. */
-    virtual const QList<LUMSubtitleDescription> &searchResults() const = 0;
+    virtual const QList<SubtitleDescription> &searchResults() const = 0;
     /** The cues of the last download. */
-    virtual const QList<LUMSubtitlePart> &cues() const = 0;
+    virtual const QList<Cue> &cues() const = 0;
     /** The message of the latest failure, for the screen's alert; may be empty. */
     virtual QString failureMessage() const = 0;
     virtual FailureKind failureKind() const { return FailureKind::None; }
@@ -72,12 +72,12 @@ public:
      * The poster lookup the screens ask: a provider whose answers name a film's poster hands it
      * over as if the poster service had answered. The lookup must outlive the provider's use of it.
      */
-    virtual void setPosterLookup(LUMIMDBImageService *) {}
+    virtual void setPosterLookup(PosterLookup *) {}
 
     /**
      * The message for a download that parsed into fewer than two cues because the service sent
      * its placeholder (a single cue telling non-members that the file is for members); empty for
      * any other text.
      */
-    static QString placeholderMessage(const QList<LUMSubtitlePart> &cues);
+    static QString placeholderMessage(const QList<Cue> &cues);
 };

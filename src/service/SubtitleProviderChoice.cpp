@@ -1,7 +1,7 @@
 #include "service/SubtitleProviderChoice.h"
 
 #include "platform/UserSettings.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/XmlRpcSubtitleService.h"
 #include "service/RestSubtitlesService.h"
 
 SubtitleProviderChoice::SubtitleProviderChoice(QNetworkAccessManager *network, AnalyticsReporter &analytics,
@@ -10,7 +10,7 @@ SubtitleProviderChoice::SubtitleProviderChoice(QNetworkAccessManager *network, A
     : SubtitleProvider(parent),
       m_settings(&settings),
       m_override(addresses.providerOverride),
-      m_xmlRpc(new LUMSubtitlesService(network, analytics, settings, addresses, this)),
+      m_xmlRpc(new XmlRpcSubtitleService(network, analytics, settings, addresses, this)),
       m_rest(new RestSubtitlesService(network, analytics, settings, addresses, this)),
       m_latest(&chosen())
 {
@@ -45,7 +45,7 @@ void SubtitleProviderChoice::downloadSubtitlesFromSearchURL(const QString &url, 
     m_latest->downloadSubtitlesFromSearchURL(url, language, encoding, std::move(onData), std::move(onError));
 }
 
-void SubtitleProviderChoice::setPosterLookup(LUMIMDBImageService *lookup)
+void SubtitleProviderChoice::setPosterLookup(PosterLookup *lookup)
 {
     m_xmlRpc->setPosterLookup(lookup);
     m_rest->setPosterLookup(lookup);

@@ -3,7 +3,7 @@
 #include "service/SubtitleProvider.h"
 
 class AnalyticsReporter;
-class LUMSubtitlesService;
+class XmlRpcSubtitleService;
 class QNetworkAccessManager;
 class RestSubtitlesService;
 class UserSettings;
@@ -23,7 +23,7 @@ public:
     SubtitleProviderChoice(QNetworkAccessManager *network, AnalyticsReporter &analytics, const UserSettings &settings,
                            const ServiceAddresses &addresses, QObject *parent = nullptr);
 
-    LUMSubtitlesService &xmlRpc() const { return *m_xmlRpc; }
+    XmlRpcSubtitleService &xmlRpc() const { return *m_xmlRpc; }
     RestSubtitlesService &rest() const { return *m_rest; }
     /** The client the setting names now. */
     SubtitleProvider &chosen() const;
@@ -33,18 +33,18 @@ public:
                          Callback onError) override;
     void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                         Callback onData, Callback onError) override;
-    const QList<LUMSubtitleDescription> &searchResults() const override { return m_latest->searchResults(); }
-    const QList<LUMSubtitlePart> &cues() const override { return m_latest->cues(); }
+    const QList<SubtitleDescription> &searchResults() const override { return m_latest->searchResults(); }
+    const QList<Cue> &cues() const override { return m_latest->cues(); }
     QString failureMessage() const override { return m_latest->failureMessage(); }
     FailureKind failureKind() const override { return m_latest->failureKind(); }
     DownloadOutcome lastDownloadOutcome() const override { return m_latest->lastDownloadOutcome(); }
     QString lastDownloadNetworkError() const override { return m_latest->lastDownloadNetworkError(); }
-    void setPosterLookup(LUMIMDBImageService *lookup) override;
+    void setPosterLookup(PosterLookup *lookup) override;
 
 private:
     const UserSettings *m_settings;
     QString m_override;
-    LUMSubtitlesService *m_xmlRpc;
+    XmlRpcSubtitleService *m_xmlRpc;
     RestSubtitlesService *m_rest;
     SubtitleProvider *m_latest;
     SubtitleProvider *m_searchedWith = nullptr;

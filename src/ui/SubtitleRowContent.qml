@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Cinecue
 
-// What a subtitle row shows (LUMTableViewCellSearch draws it as its content): the flag with the
+// What a subtitle row shows (SubtitleRow draws it as its content): the flag with the
 // hearing-impaired symbol over it, the title and details, the delete button and the poster.
 Item {
     id: row

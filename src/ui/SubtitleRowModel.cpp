@@ -19,7 +19,7 @@ QVariant SubtitleRowModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Row &row = m_rows.at(index.row());
-    const LUMSubtitleDescription &description = row.description;
+    const SubtitleDescription &description = row.description;
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:
@@ -65,11 +65,11 @@ void SubtitleRowModel::setRows(const QList<Row> &rows)
     emit countChanged();
 }
 
-void SubtitleRowModel::setDescriptions(const QList<LUMSubtitleDescription> &descriptions)
+void SubtitleRowModel::setDescriptions(const QList<SubtitleDescription> &descriptions)
 {
     QList<Row> rows;
     rows.reserve(descriptions.size());
-    for (const LUMSubtitleDescription &description : descriptions)
+    for (const SubtitleDescription &description : descriptions)
         rows.append({description, QUrl()});
     setRows(rows);
 }
@@ -93,7 +93,7 @@ void SubtitleRowModel::removeRowAt(int row)
     emit countChanged();
 }
 
-std::optional<LUMSubtitleDescription> SubtitleRowModel::descriptionAt(int row) const
+std::optional<SubtitleDescription> SubtitleRowModel::descriptionAt(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return std::nullopt;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <QtQml/qqmlregistration.h>
 
-#include "model/LUMSubtitleDescription.h"
+#include "model/SubtitleDescription.h"
 
 /**
- * The rows of a subtitle list, drawn by `LUMTableViewCellSearch`: one row per description, in order.
+ * The rows of a subtitle list, drawn by `SubtitleRow`: one row per description, in order.
  * The screen that owns the model gives each row its poster address (the library the description's
  * own poster link, the search screen the poster lookup's answer); the model knows no service.
  */
@@ -39,7 +39,7 @@ public:
     /** A row: what it shows and where its poster comes from. */
     struct Row
     {
-        LUMSubtitleDescription description;
+        SubtitleDescription description;
         QUrl poster;
         friend bool operator==(const Row &, const Row &) = default;
     };
@@ -59,7 +59,7 @@ public:
      */
     void setRows(const QList<Row> &rows);
     /** Shows `descriptions` without posters (see setRows). */
-    void setDescriptions(const QList<LUMSubtitleDescription> &descriptions);
+    void setDescriptions(const QList<SubtitleDescription> &descriptions);
     /** Gives row `row` the poster at `poster`; nothing for a row that does not exist. */
     void setPoster(int row, const QUrl &poster);
     /** Takes row `row` away; nothing for a row that does not exist. */
@@ -67,7 +67,7 @@ public:
 
     const QList<Row> &rows() const { return m_rows; }
     /** The description of row `row`, or nothing for a row that does not exist. */
-    std::optional<LUMSubtitleDescription> descriptionAt(int row) const;
+    std::optional<SubtitleDescription> descriptionAt(int row) const;
 
 signals:
     void countChanged();

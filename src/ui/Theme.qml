@@ -68,7 +68,7 @@ QtObject {
     readonly property color playerNightDim: "#6a0000"
     readonly property color playerNightSurface: "#0c0000"
     readonly property color playerNightBorder: "#3a0000"
-    /** The brief message of the sync nudge ("+0.3 s"). */
+    /** The brief message of the shift ("+0.3 s"). */
     readonly property color playerMessage: "#d0d0d0"
     readonly property color playerMessageBackground: "#cc101010"
     /** Behind the listening panel over a running player: the cues dimmed. */

@@ -7,7 +7,7 @@
 // The window icon is the installed desktop icon, compiled into the library at this path.
 static const QString iconPath = QStringLiteral(":/icons/cinecue.svg");
 
-class TestApplicationIcon : public QObject
+class tst_ApplicationIcon : public QObject
 {
     Q_OBJECT
 
@@ -17,14 +17,14 @@ private slots:
     void rendersLegiblyAtEverySize();
 };
 
-void TestApplicationIcon::isInTheResources()
+void tst_ApplicationIcon::isInTheResources()
 {
     QFile file(iconPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("<svg"));
 }
 
-void TestApplicationIcon::rendersLegiblyAtEverySize_data()
+void tst_ApplicationIcon::rendersLegiblyAtEverySize_data()
 {
     QTest::addColumn<int>("size");
     for (int size : { 16, 24, 32, 48, 64, 128, 256, 512 })
@@ -33,7 +33,7 @@ void TestApplicationIcon::rendersLegiblyAtEverySize_data()
 
 // Through QIcon, as the window and the desktop draw it: rounded transparent corners, a dark square, and
 // the upper white caption line across the middle, even at 16 pixels.
-void TestApplicationIcon::rendersLegiblyAtEverySize()
+void tst_ApplicationIcon::rendersLegiblyAtEverySize()
 {
     QFETCH(int, size);
     const QIcon icon(iconPath);
@@ -49,5 +49,5 @@ void TestApplicationIcon::rendersLegiblyAtEverySize()
     QVERIFY2(caption.lightness() > 200, qPrintable(caption.name()));
 }
 
-QTEST_MAIN(TestApplicationIcon)
+QTEST_MAIN(tst_ApplicationIcon)
 #include "tst_ApplicationIcon.moc"

@@ -33,7 +33,7 @@ QStringList describe(const QList<IncomingLink> &links)
 
 } // namespace
 
-class TestIncomingLinks : public QObject
+class tst_IncomingLinks : public QObject
 {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ private slots:
     void defaultDomainIsTheBuildSetting();
 };
 
-void TestIncomingLinks::webLink_data()
+void tst_IncomingLinks::webLink_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("expected"); // empty: the link is ignored
@@ -115,7 +115,7 @@ void TestIncomingLinks::webLink_data()
     QTest::newRow("not http") << "ftp://cinecue.app/?" + srt << "";
 }
 
-void TestIncomingLinks::webLink()
+void tst_IncomingLinks::webLink()
 {
     QFETCH(QString, link);
     QFETCH(QString, expected);
@@ -129,7 +129,7 @@ void TestIncomingLinks::webLink()
         QCOMPARE(classified, parsed);
 }
 
-void TestIncomingLinks::webLinkKeepsWhatArrived()
+void tst_IncomingLinks::webLinkKeepsWhatArrived()
 {
     const QUrl link(QStringLiteral("https://cinecue.app/?srt=https://files.example.org/film.srt&title=Film"));
     const std::optional<IncomingLink> parsed = IncomingLinks::parseWebLink(link, domain);
@@ -142,7 +142,7 @@ void TestIncomingLinks::webLinkKeepsWhatArrived()
     QVERIFY(!IncomingLinks::parseWebLink(link, QString()));
 }
 
-void TestIncomingLinks::commandLine_data()
+void tst_IncomingLinks::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("expected");
@@ -199,14 +199,14 @@ void TestIncomingLinks::commandLine_data()
                        "Other https://example.org/b.srt"};
 }
 
-void TestIncomingLinks::commandLine()
+void tst_IncomingLinks::commandLine()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, expected);
     QCOMPARE(describe(IncomingLinks::classifyArguments(arguments, workingDirectory, domain)), expected);
 }
 
-void TestIncomingLinks::filePathsSurviveTheHandOver_data()
+void tst_IncomingLinks::filePathsSurviveTheHandOver_data()
 {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("path");
@@ -218,7 +218,7 @@ void TestIncomingLinks::filePathsSurviveTheHandOver_data()
     QTest::newRow("plus and ampersand") << "/tmp/a+b&c=d.srt" << "/tmp/a+b&c=d.srt";
 }
 
-void TestIncomingLinks::filePathsSurviveTheHandOver()
+void tst_IncomingLinks::filePathsSurviveTheHandOver()
 {
     QFETCH(QString, argument);
     QFETCH(QString, path);
@@ -239,7 +239,7 @@ void TestIncomingLinks::filePathsSurviveTheHandOver()
              links);
 }
 
-void TestIncomingLinks::linksOfOtherKinds_data()
+void tst_IncomingLinks::linksOfOtherKinds_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("expected"); // empty: refused
@@ -253,7 +253,7 @@ void TestIncomingLinks::linksOfOtherKinds_data()
     QTest::newRow("empty") << "" << "";
 }
 
-void TestIncomingLinks::linksOfOtherKinds()
+void tst_IncomingLinks::linksOfOtherKinds()
 {
     QFETCH(QString, link);
     QFETCH(QString, expected);
@@ -265,12 +265,12 @@ void TestIncomingLinks::linksOfOtherKinds()
     }
 }
 
-void TestIncomingLinks::defaultDomainIsTheBuildSetting()
+void tst_IncomingLinks::defaultDomainIsTheBuildSetting()
 {
     QVERIFY(!IncomingLinks::defaultWebDomain().isEmpty());
     const QUrl link("https://" + IncomingLinks::defaultWebDomain() + "/?srt=https://f.example.org/a.srt");
     QVERIFY(IncomingLinks::parseWebLink(link));
 }
 
-QTEST_GUILESS_MAIN(TestIncomingLinks)
+QTEST_GUILESS_MAIN(tst_IncomingLinks)
 #include "tst_IncomingLinks.moc"

@@ -3,13 +3,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/IntroViewController.h"
-#include "app/SubTitleView.h"
-#include "app/SubTitleViewDelegate.h"
+#include "app/IntroController.h"
+#include "app/TitleAnimation.h"
+#include "app/TitleAnimationListener.h"
 #include "support/ManualTimeSource.h"
 
 namespace {
-class RecordingDelegate : public SubTitleViewDelegate
+class RecordingDelegate : public TitleAnimationListener
 {
 public:
     void hideSubImageView() override { ++hidden; }
@@ -31,7 +31,7 @@ bool near(double a, double b)
 }
 
 /** Steps the clock to `seconds` after `start`, fires what has come due, and draws a frame. */
-void stepTo(ManualTimeSource &time, double start, double seconds, SubTitleView &view)
+void stepTo(ManualTimeSource &time, double start, double seconds, TitleAnimation &view)
 {
     time.current = start + seconds;
     for (const auto &timer : std::as_const(time.timers)) {
@@ -42,14 +42,14 @@ void stepTo(ManualTimeSource &time, double start, double seconds, SubTitleView &
 }
 } // namespace
 
-class TestIntroTitle : public QObject
+class tst_IntroTitle : public QObject
 {
     Q_OBJECT
 
 private slots:
     void theTitleArtworkFitsItsBoxes()
     {
-        const SubTitlePaths paths;
+        const TitleLetterPaths paths;
         const QList<QPainterPath> letters = paths.letterPaths();
         QCOMPARE(letters.size(), 7); // C i n e c u e
         QRectF whole;
@@ -62,7 +62,7 @@ private slots:
         // The title spans its design width, so that it fills the screen's width at its final scale.
         QVERIFY(whole.right() + 4 > 1170);
 
-        const QList<SubTitlePaths::LetterLayer> layers = paths.letterLayers();
+        const QList<TitleLetterPaths::LetterLayer> layers = paths.letterLayers();
         QCOMPARE(layers.size(), letters.size());
         for (qsizetype k = 0; k < layers.size(); ++k) {
             QCOMPARE(layers[k].path, letters[k]);
@@ -76,7 +76,7 @@ private slots:
     void lettersAreWrittenOneAfterAnother()
     {
         ManualTimeSource time;
-        SubTitleView view(&time);
+        TitleAnimation view(&time);
         RecordingDelegate delegate;
         view.setDelegate(&delegate);
         const double start = time.now();
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(delegate.hidden, 1);
         QCOMPARE(view.animations().size(), 4);
         for (int k = 3; k < 7; ++k) {
-            const SubTitleView::Animation &animation = view.animations().at(k - 3);
+            const TitleAnimation::Animation &animation = view.animations().at(k - 3);
             QCOMPARE(animation.key, QStringLiteral("line"));
             QCOMPARE(animation.letter, k);
             QCOMPARE(animation.beginTime, start + k * 0.15);
@@ -111,14 +111,14 @@ private slots:
     void theSlowZoomFollowsTheMoveAndEndsInBegin()
     {
         ManualTimeSource time;
-        SubTitleView view(&time);
+        TitleAnimation view(&time);
         RecordingDelegate delegate;
         view.setDelegate(&delegate);
         const double start = time.now();
         view.drawRect(375, 667, true);
         const double u = 335.0 / 1181;
 
-        const SubTitleView::Animation &zoom = view.titleAnimations().at(2);
+        const TitleAnimation::Animation &zoom = view.titleAnimations().at(2);
         QCOMPARE(zoom.key, QStringLiteral("slightZoom"));
         QCOMPARE(zoom.keyPath, QStringLiteral("transform.scale"));
         QCOMPARE(zoom.beginTime, start + 7 * 0.15);
@@ -155,7 +155,7 @@ private slots:
     {
         // No frame is drawn (a hidden window, say): the timer alone brings "begin", never early.
         ManualTimeSource time;
-        SubTitleView view(&time);
+        TitleAnimation view(&time);
         RecordingDelegate delegate;
         view.setDelegate(&delegate);
         view.drawRect(390, 844, true);
@@ -197,7 +197,7 @@ private slots:
         QFETCH(double, left);
 
         ManualTimeSource time;
-        SubTitleView view(&time);
+        TitleAnimation view(&time);
         const double start = time.now();
         view.drawRect(width, height, portrait);
 
@@ -218,12 +218,12 @@ private slots:
     void aSecondDrawingChangesNothing()
     {
         ManualTimeSource time;
-        SubTitleView view(&time);
+        TitleAnimation view(&time);
         RecordingDelegate delegate;
         view.setDelegate(&delegate);
         const double start = time.now();
         view.drawRect(390, 844, true);
-        QSignalSpy letters(&view, &SubTitleView::lettersChanged);
+        QSignalSpy letters(&view, &TitleAnimation::lettersChanged);
         stepTo(time, start, 0.7, view);
         const QList<double> ends = view.strokeEnds();
 
@@ -243,9 +243,9 @@ private slots:
     void withoutADelegateTheTitleStillRunsButNothingNavigates()
     {
         ManualTimeSource time;
-        IntroViewController intro(&time); // its view has not loaded: the title view has no delegate
-        QSignalSpy segues(&intro, &IntroViewController::segueRequested);
-        SubTitleView &view = *intro.subtitleView();
+        IntroController intro(&time); // its view has not loaded: the title view has no delegate
+        QSignalSpy segues(&intro, &IntroController::segueRequested);
+        TitleAnimation &view = *intro.subtitleView();
         const double start = time.now();
         view.drawRect(390, 844, true);
         stepTo(time, start, 1.4, view);
@@ -259,14 +259,14 @@ private slots:
     void theIntroHidesItsPictureAndMovesOnByBegin()
     {
         ManualTimeSource time;
-        IntroViewController intro(&time);
-        QSignalSpy hidden(&intro, &IntroViewController::subImageHiddenChanged);
-        QSignalSpy segues(&intro, &IntroViewController::segueRequested);
+        IntroController intro(&time);
+        QSignalSpy hidden(&intro, &IntroController::subImageHiddenChanged);
+        QSignalSpy segues(&intro, &IntroController::segueRequested);
         intro.viewDidLoad();
         QCOMPARE(intro.subtitleView()->delegate(), &intro);
         QVERIFY(!intro.subImageHidden());
 
-        SubTitleView &view = *intro.subtitleView();
+        TitleAnimation &view = *intro.subtitleView();
         const double start = time.now();
         view.drawRect(390, 844, true);
         QVERIFY(intro.subImageHidden());
@@ -282,7 +282,7 @@ private slots:
     void anInterruptedZoomGoesNowhere()
     {
         ManualTimeSource time;
-        SubTitleView view(&time);
+        TitleAnimation view(&time);
         RecordingDelegate delegate;
         view.setDelegate(&delegate);
         const double start = time.now();
@@ -294,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIntroTitle)
+QTEST_GUILESS_MAIN(tst_IntroTitle)
 #include "tst_IntroTitle.moc"

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestLibraryImport : public QObject
+class tst_LibraryImport : public QObject
 {
     Q_OBJECT
 
@@ -105,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryImport)
+QTEST_GUILESS_MAIN(tst_LibraryImport)
 #include "tst_LibraryImport.moc"

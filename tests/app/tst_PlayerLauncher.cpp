@@ -8,16 +8,16 @@
 
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
-#include "player/LUMSubtititlesViewController.h"
+#include "player/PlayerController.h"
 #include "player/PlaybackStateStore.h"
 #include "support/FakeAudioInput.h"
 #include "support/ManualTimeSource.h"
-#include "sync/ListenController.h"
-#include "sync/RecordingAudioInput.h"
+#include "listening/ListenController.h"
+#include "listening/RecordingAudioInput.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
-class TestPlayerLauncher : public QObject
+class tst_PlayerLauncher : public QObject
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ private slots:
     void aListenFileThatCannotBeReadEndsTheLaunch();
 };
 
-void TestPlayerLauncher::playArgument_data()
+void tst_PlayerLauncher::playArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("file");
@@ -65,7 +65,7 @@ void TestPlayerLauncher::playArgument_data()
     QTest::newRow("program name is not an option") << QStringList{"--play"} << QString();
 }
 
-void TestPlayerLauncher::playArgument()
+void tst_PlayerLauncher::playArgument()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, file);
@@ -74,7 +74,7 @@ void TestPlayerLauncher::playArgument()
     QCOMPARE(found.isNull(), file.isNull());
 }
 
-void TestPlayerLauncher::playFileOpensThePlayer()
+void tst_PlayerLauncher::playFileOpensThePlayer()
 {
     // Windows-1252 bytes (é = 0xE9) and CRLF line ends, as many SubRip files come.
     const QString path = write(QStringLiteral("Film.srt"),
@@ -85,7 +85,7 @@ void TestPlayerLauncher::playFileOpensThePlayer()
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     std::unique_ptr<QQuickWindow> window(PlayerLauncher::playFile(engine, desktop->platform(), path));
     QVERIFY(window);
-    auto *player = window->findChild<LUMSubtititlesViewController *>();
+    auto *player = window->findChild<PlayerController *>();
     QVERIFY(player);
     QCOMPARE(player->subtitleCount(), 2);
     QCOMPARE(player->language(), "srt");
@@ -99,7 +99,7 @@ void TestPlayerLauncher::playFileOpensThePlayer()
     QCOMPARE(window->title(), QString::fromUtf8("Film.srt – Cinecue"));
 }
 
-void TestPlayerLauncher::playFileKeepsItsStateUnderItsAbsolutePath()
+void tst_PlayerLauncher::playFileKeepsItsStateUnderItsAbsolutePath()
 {
     const QString path = write(QStringLiteral("Kept.srt"),
                                "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo\n");
@@ -112,7 +112,7 @@ void TestPlayerLauncher::playFileKeepsItsStateUnderItsAbsolutePath()
         // Named relatively, kept absolutely.
         std::unique_ptr<QQuickWindow> window(PlayerLauncher::playFile(engine, desktop->platform(), QStringLiteral("Kept.srt")));
         QVERIFY(window);
-        auto *player = window->findChild<LUMSubtititlesViewController *>();
+        auto *player = window->findChild<PlayerController *>();
         QCOMPARE(player->playbackStateKey(), QFileInfo(path).absoluteFilePath());
         player->hitBigPlay();
         player->nudge(0.1);
@@ -124,14 +124,14 @@ void TestPlayerLauncher::playFileKeepsItsStateUnderItsAbsolutePath()
     QVERIFY(kept.resumeAt && *kept.resumeAt >= 1.0 && *kept.resumeAt < 2.0); // where the first cue began
 
     std::unique_ptr<QQuickWindow> again(PlayerLauncher::playFile(engine, desktop->platform(), path));
-    auto *player = again->findChild<LUMSubtititlesViewController *>();
+    auto *player = again->findChild<PlayerController *>();
     QVERIFY(player->resumeAvailable());
     QCOMPARE(player->shift(), 0.1);
     player->closeSubtitlesView(); // not started: the resume position stays
     QCOMPARE(PlaybackStateStore().read(path), kept);
 }
 
-void TestPlayerLauncher::playFileReadsTheEncodingOfAByteOrderMark()
+void tst_PlayerLauncher::playFileReadsTheEncodingOfAByteOrderMark()
 {
     // UTF-16 with its mark, as text editors save it; the import encoding is the default, UTF-8.
     QQmlEngine engine;
@@ -139,13 +139,13 @@ void TestPlayerLauncher::playFileReadsTheEncodingOfAByteOrderMark()
     std::unique_ptr<QQuickWindow> window(
         PlayerLauncher::playFile(engine, desktop->platform(), QStringLiteral(CINECUE_TEST_DATA "/film-utf16le-bom.srt")));
     QVERIFY(window);
-    auto *player = window->findChild<LUMSubtititlesViewController *>();
+    auto *player = window->findChild<PlayerController *>();
     QVERIFY(player);
     QCOMPARE(player->subtitleCount(), 2);
     QCOMPARE(player->subtitles().first().text, QString::fromUtf8("Куда мы идём?"));
 }
 
-void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()
+void tst_PlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -160,7 +160,7 @@ void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()
                              << "ERROR: .*one.srt: fewer than 2 cues \\(found 1\\): not a usable SubRip file";
 }
 
-void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle()
+void tst_PlayerLauncher::playFileRefusesWhatIsNoSubtitle()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -172,7 +172,7 @@ void TestPlayerLauncher::playFileRefusesWhatIsNoSubtitle()
     QCOMPARE(PlayerLauncher::playFile(engine, desktop->platform(), path), nullptr);
 }
 
-void TestPlayerLauncher::listenFileArgument_data()
+void tst_PlayerLauncher::listenFileArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("file");
@@ -184,7 +184,7 @@ void TestPlayerLauncher::listenFileArgument_data()
     QTest::newRow("missing file") << QStringList{"cinecue", "--listen-file"} << "";
 }
 
-void TestPlayerLauncher::listenFileArgument()
+void tst_PlayerLauncher::listenFileArgument()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, file);
@@ -205,7 +205,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
 }
 } // namespace
 
-void TestPlayerLauncher::theWindowOffersListeningWhereThereIsSound()
+void tst_PlayerLauncher::theWindowOffersListeningWhereThereIsSound()
 {
     const QString path = write(QStringLiteral("Heard.srt"),
                                "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo\n");
@@ -236,7 +236,7 @@ void TestPlayerLauncher::theWindowOffersListeningWhereThereIsSound()
     }
 }
 
-void TestPlayerLauncher::aListenFileThatCannotBeReadEndsTheLaunch()
+void tst_PlayerLauncher::aListenFileThatCannotBeReadEndsTheLaunch()
 {
     const QString missing = dir.filePath(QStringLiteral("no such recording.wav"));
     ManualTimeSource time;
@@ -263,5 +263,5 @@ void TestPlayerLauncher::aListenFileThatCannotBeReadEndsTheLaunch()
     QVERIFY2(app.readAllStandardError().contains("ERROR: cannot listen to"), "no error line");
 }
 
-QTEST_MAIN(TestPlayerLauncher)
+QTEST_MAIN(tst_PlayerLauncher)
 #include "tst_PlayerLauncher.moc"

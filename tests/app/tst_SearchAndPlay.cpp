@@ -22,7 +22,7 @@ constexpr int searchFieldX = 100, searchFieldY = 50 + 28;
 constexpr int firstRowX = 150, firstRowY = 50 + 56 + 48 + 44;
 } // namespace
 
-class TestSearchAndPlay : public QObject
+class tst_SearchAndPlay : public QObject
 {
     Q_OBJECT
 
@@ -201,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSearchAndPlay)
+QTEST_GUILESS_MAIN(tst_SearchAndPlay)
 #include "tst_SearchAndPlay.moc"

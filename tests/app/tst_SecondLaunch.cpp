@@ -9,7 +9,7 @@
 
 #include "platform/SingleInstance.h"
 
-class TestSecondLaunch : public QObject
+class tst_SecondLaunch : public QObject
 {
     Q_OBJECT
 
@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSecondLaunch)
+QTEST_GUILESS_MAIN(tst_SecondLaunch)
 #include "tst_SecondLaunch.moc"

@@ -5,12 +5,12 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "model/LUMLanguages.h"
+#include "model/LanguageCatalogue.h"
 #include "support/LogCapture.h"
 
 using namespace Qt::StringLiterals;
 
-class TestApiLanguageCodes : public QObject
+class tst_ApiLanguageCodes : public QObject
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ private slots:
     void filterIsSortedWithoutRepeatsAndLogsMissingCodesOnce();
 };
 
-void TestApiLanguageCodes::catalogueCodes_data()
+void tst_ApiLanguageCodes::catalogueCodes_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("api");
@@ -39,22 +39,22 @@ void TestApiLanguageCodes::catalogueCodes_data()
         QTest::newRow(stored) << QString::fromLatin1(stored) << QString::fromLatin1(api);
 }
 
-void TestApiLanguageCodes::catalogueCodes()
+void tst_ApiLanguageCodes::catalogueCodes()
 {
     QFETCH(QString, stored);
     QFETCH(QString, api);
-    QCOMPARE(LUMLanguages::apiLanguageCode(stored), std::optional<QString>(api));
+    QCOMPARE(LanguageCatalogue::apiLanguageCode(stored), std::optional<QString>(api));
     // A result in that language comes back under the catalogue's code, so it gets its flag.
-    QCOMPARE(LUMLanguages::languageCodeFromApi(api), std::optional<QString>(stored));
+    QCOMPARE(LanguageCatalogue::languageCodeFromApi(api), std::optional<QString>(stored));
 }
 
-void TestApiLanguageCodes::everyCatalogueLanguageHasAnApiCode()
+void tst_ApiLanguageCodes::everyCatalogueLanguageHasAnApiCode()
 {
-    for (const LUMLanguage &language : LUMLanguages::sharedInstance().languages())
-        QVERIFY2(LUMLanguages::apiLanguageCode(language.languageCode), qPrintable(language.languageCode));
+    for (const Language &language : LanguageCatalogue::sharedInstance().languages())
+        QVERIFY2(LanguageCatalogue::apiLanguageCode(language.languageCode), qPrintable(language.languageCode));
 }
 
-void TestApiLanguageCodes::otherCodes_data()
+void tst_ApiLanguageCodes::otherCodes_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<std::optional<QString>>("api");
@@ -70,17 +70,17 @@ void TestApiLanguageCodes::otherCodes_data()
     QTest::newRow("empty") << QString() << none << none;
 }
 
-void TestApiLanguageCodes::otherCodes()
+void tst_ApiLanguageCodes::otherCodes()
 {
     QFETCH(QString, stored);
     QFETCH(std::optional<QString>, api);
     QFETCH(std::optional<QString>, back);
-    QCOMPARE(LUMLanguages::apiLanguageCode(stored), api);
+    QCOMPARE(LanguageCatalogue::apiLanguageCode(stored), api);
     if (api)
-        QCOMPARE(LUMLanguages::languageCodeFromApi(*api), back);
+        QCOMPARE(LanguageCatalogue::languageCodeFromApi(*api), back);
 }
 
-void TestApiLanguageCodes::followsTheIsoList()
+void tst_ApiLanguageCodes::followsTheIsoList()
 {
     QFile file(u"/usr/share/iso-codes/json/iso_639-2.json"_s);
     if (!file.open(QIODevice::ReadOnly))
@@ -94,20 +94,20 @@ void TestApiLanguageCodes::followsTheIsoList()
         const QString three = entry.value(u"alpha_3"_s).toString();
         if (two.isEmpty() || three == u"zho" || three == u"por")
             continue; // the catalogue names the regional forms of these
-        QCOMPARE(LUMLanguages::apiLanguageCode(three), std::optional<QString>(two));
-        QVERIFY2(LUMLanguages::languageCodeFromApi(two), qPrintable(two));
+        QCOMPARE(LanguageCatalogue::apiLanguageCode(three), std::optional<QString>(two));
+        QVERIFY2(LanguageCatalogue::languageCodeFromApi(two), qPrintable(two));
         ++checked;
     }
     QVERIFY(checked > 150);
 }
 
-void TestApiLanguageCodes::filterIsSortedWithoutRepeatsAndLogsMissingCodesOnce()
+void tst_ApiLanguageCodes::filterIsSortedWithoutRepeatsAndLogsMissingCodesOnce()
 {
     LogCapture log;
-    QCOMPARE(LUMLanguages::apiLanguageFilter({u"pob"_s, u"ger"_s, u"xqq"_s, u"deu"_s, u"eng"_s}), u"de,en,pt-br"_s);
-    QCOMPARE(LUMLanguages::apiLanguageFilter({u"xqq"_s}), QString());
+    QCOMPARE(LanguageCatalogue::apiLanguageFilter({u"pob"_s, u"ger"_s, u"xqq"_s, u"deu"_s, u"eng"_s}), u"de,en,pt-br"_s);
+    QCOMPARE(LanguageCatalogue::apiLanguageFilter({u"xqq"_s}), QString());
     QCOMPARE(log.lines.filter(u"\"xqq\""_s).size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestApiLanguageCodes)
+QTEST_GUILESS_MAIN(tst_ApiLanguageCodes)
 #include "tst_ApiLanguageCodes.moc"

@@ -5,7 +5,7 @@
 #include <QtTest>
 #include <thread>
 
-class TestEncodings : public QObject
+class tst_Encodings : public QObject
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ private slots:
     void codePagesReadAsTheirOwnTables();
 };
 
-void TestEncodings::firstUseFromManyThreadsBuildsOneList()
+void tst_Encodings::firstUseFromManyThreadsBuildsOneList()
 {
     std::vector<const QList<Encoding> *> seen(8, nullptr);
     std::vector<std::thread> threads;
@@ -43,13 +43,13 @@ void TestEncodings::firstUseFromManyThreadsBuildsOneList()
     }
 }
 
-void TestEncodings::catalogueHas147Entries()
+void tst_Encodings::catalogueHas147Entries()
 {
     QCOMPARE(AllEncodings::encodings().size(), 147);
     QCOMPARE(AllEncodings::kCount, 147);
 }
 
-void TestEncodings::entries_data()
+void tst_Encodings::entries_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("desc");
@@ -117,7 +117,7 @@ void TestEncodings::entries_data()
     row(146, "UTF7_IMAP", "UTF-7 (IMAP folder variant)", true, 0x0A10);
 }
 
-void TestEncodings::entries()
+void tst_Encodings::entries()
 {
     QFETCH(int, position);
     QFETCH(QString, desc);
@@ -134,7 +134,7 @@ void TestEncodings::entries()
         QCOMPARE(entry.encoding, number);
 }
 
-void TestEncodings::numbersFollowTheConstructionForm()
+void tst_Encodings::numbersFollowTheConstructionForm()
 {
     int platformEntries = 0;
     for (const Encoding &entry : AllEncodings::encodings()) {
@@ -158,7 +158,7 @@ void TestEncodings::numbersFollowTheConstructionForm()
     QCOMPARE(cf.desc, QStringLiteral("c"));
 }
 
-void TestEncodings::identityRule()
+void tst_Encodings::identityRule()
 {
     const QList<Encoding> &all = AllEncodings::encodings();
     QVERIFY(all.at(7) == all.at(14));
@@ -174,7 +174,7 @@ void TestEncodings::identityRule()
     QVERIFY(!(otherCF == all.at(8)));
 }
 
-void TestEncodings::onlyTheTwoKnownPairsAreEqual()
+void tst_Encodings::onlyTheTwoKnownPairsAreEqual()
 {
     const QList<Encoding> &all = AllEncodings::encodings();
     QList<QPair<int, int>> equalPairs;
@@ -185,7 +185,7 @@ void TestEncodings::onlyTheTwoKnownPairsAreEqual()
     QCOMPARE(equalPairs, (QList<QPair<int, int>> { { 7, 14 }, { 22, 96 } }));
 }
 
-void TestEncodings::anselIsNoPlatformEntry()
+void tst_Encodings::anselIsNoPlatformEntry()
 {
     const QList<Encoding> &all = AllEncodings::encodings();
     const Encoding &ansel = all.at(106);
@@ -196,12 +196,12 @@ void TestEncodings::anselIsNoPlatformEntry()
     }
 }
 
-void TestEncodings::key()
+void tst_Encodings::key()
 {
     QCOMPARE(Encoding::Key(), QStringLiteral("EncodingKey"));
 }
 
-void TestEncodings::storedPosition()
+void tst_Encodings::storedPosition()
 {
     const QList<Encoding> &all = AllEncodings::encodings();
     for (int position = 0; position < all.size(); ++position) {
@@ -223,7 +223,7 @@ static const QList<int> kUndecodable = {
     136, 141, 142, // Mac Roman Latin 1, Big-5E, NeXT Japanese
 };
 
-void TestEncodings::everyEntryHasAConverterOrIsListedUndecodable()
+void tst_Encodings::everyEntryHasAConverterOrIsListedUndecodable()
 {
     const QList<Encoding> &all = AllEncodings::encodings();
     for (int position = 0; position < all.size(); ++position) {
@@ -238,7 +238,7 @@ void TestEncodings::everyEntryHasAConverterOrIsListedUndecodable()
     }
 }
 
-void TestEncodings::everyConverterDecodesPlainText()
+void tst_Encodings::everyConverterDecodesPlainText()
 {
     // Text that every byte-oriented, ASCII-compatible encoding reads as itself.
     const QByteArray plain = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello, world!\r\n";
@@ -258,7 +258,7 @@ void TestEncodings::everyConverterDecodesPlainText()
     }
 }
 
-void TestEncodings::entriesDecodeStrictly_data()
+void tst_Encodings::entriesDecodeStrictly_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QByteArray>("bytes");
@@ -329,12 +329,12 @@ static void decodeTheRowsBytes()
     }
 }
 
-void TestEncodings::entriesDecodeStrictly()
+void tst_Encodings::entriesDecodeStrictly()
 {
     decodeTheRowsBytes();
 }
 
-void TestEncodings::isoLatin1AcceptsEveryByte()
+void tst_Encodings::isoLatin1AcceptsEveryByte()
 {
     QByteArray all;
     for (int byte = 0; byte < 256; ++byte)
@@ -347,7 +347,7 @@ void TestEncodings::isoLatin1AcceptsEveryByte()
         QCOMPARE(text->at(byte).unicode(), char16_t(byte));
 }
 
-void TestEncodings::codePagesReadAsTheirOwnTables_data()
+void tst_Encodings::codePagesReadAsTheirOwnTables_data()
 {
     // Lines of text in encodings where the library's table differs from the code page's own: each
     // once decoded into other letters without failing.
@@ -385,10 +385,10 @@ void TestEncodings::codePagesReadAsTheirOwnTables_data()
     row("dosJapanese undefined 0xA0", 93, "\x82\xCC\xA0", QString());
 }
 
-void TestEncodings::codePagesReadAsTheirOwnTables()
+void tst_Encodings::codePagesReadAsTheirOwnTables()
 {
     decodeTheRowsBytes();
 }
 
-QTEST_GUILESS_MAIN(TestEncodings)
+QTEST_GUILESS_MAIN(tst_Encodings)
 #include "tst_Encodings.moc"

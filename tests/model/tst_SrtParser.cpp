@@ -9,13 +9,13 @@ namespace {
 constexpr auto absent = "(absent)";
 
 /** A cue as "index|start|end|text", an absent field shown as "(absent)". */
-QString show(const LUMSubtitlePart &cue)
+QString show(const Cue &cue)
 {
     const auto field = [](const QString &s) { return s.isNull() ? QString::fromLatin1(absent) : s; };
     return QStringList{field(cue.index()), field(cue.start()), field(cue.end()), cue.text}.join(QLatin1Char('|'));
 }
 
-QStringList show(const QList<LUMSubtitlePart> &cues)
+QStringList show(const QList<Cue> &cues)
 {
     QStringList shown;
     for (const auto &cue : cues)
@@ -48,7 +48,7 @@ bool isBlank(QChar c)
  * The cursor rules of a parse pass written as plainly as possible, one character at a time, to
  * check the parser's vectorised searches against. Each cue comes back as the parser would build it.
  */
-QList<LUMSubtitlePart> plainParse(QStringView text, QStringView blockSeparator, QStringView lineSeparator)
+QList<Cue> plainParse(QStringView text, QStringView blockSeparator, QStringView lineSeparator)
 {
     qsizetype pos = 0;
     const auto skip = [&] {
@@ -72,7 +72,7 @@ QList<LUMSubtitlePart> plainParse(QStringView text, QStringView blockSeparator, 
             ++at;
         return takeUpTo(at);
     };
-    QList<LUMSubtitlePart> cues;
+    QList<Cue> cues;
     for (skip(); pos < text.size(); skip()) {
         const QString index = readUpToLineBreak();
         const QString start = readUpTo(u" --> ");
@@ -88,14 +88,14 @@ QList<LUMSubtitlePart> plainParse(QStringView text, QStringView blockSeparator, 
             while (!raw.isEmpty() && isBlank(raw.back()))
                 raw.chop(1);
         }
-        cues.append(LUMSubtitlePart::initWithIndex(index, start, end, raw));
+        cues.append(Cue::initWithIndex(index, start, end, raw));
     }
     return cues;
 }
 
 } // namespace
 
-class TestSrtParser : public QObject
+class tst_SrtParser : public QObject
 {
     Q_OBJECT
 
@@ -111,7 +111,7 @@ private slots:
     void matchesThePlainRulesOnGeneratedText();
 };
 
-void TestSrtParser::crlfPass_data()
+void tst_SrtParser::crlfPass_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("cues");
@@ -154,7 +154,7 @@ void TestSrtParser::crlfPass_data()
         << QStringList{"9|00:00:05,000|00:00:06,000|A", "x|00:00:01,000|00:00:02,000|B"};
 }
 
-void TestSrtParser::crlfPass()
+void tst_SrtParser::crlfPass()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, cues);
@@ -164,7 +164,7 @@ void TestSrtParser::crlfPass()
     QCOMPARE(show(parsed), cues);
 }
 
-void TestSrtParser::lfPass_data()
+void tst_SrtParser::lfPass_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("cues");
@@ -178,7 +178,7 @@ void TestSrtParser::lfPass_data()
                        "<i>Second</i>\r\r3\r00:00:07,000 --> 00:00:08,000\rThird\r"};
 }
 
-void TestSrtParser::lfPass()
+void tst_SrtParser::lfPass()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, cues);
@@ -187,7 +187,7 @@ void TestSrtParser::lfPass()
     QCOMPARE(show(parsed), cues);
 }
 
-void TestSrtParser::crlfPassOnLfTextMakesOneCue()
+void tst_SrtParser::crlfPassOnLfTextMakesOneCue()
 {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index=1 "));
     const auto parsed = SrtParser::parse(threeBlocks, SrtParser::crlfBlockSeparator, SrtParser::crlfLineSeparator);
@@ -198,7 +198,7 @@ void TestSrtParser::crlfPassOnLfTextMakesOneCue()
     QVERIFY(parsed.first().text.endsWith(QStringLiteral("Third\n")));
 }
 
-void TestSrtParser::firstCueIsLogged()
+void tst_SrtParser::firstCueIsLogged()
 {
     static QStringList logged;
     logged.clear();
@@ -210,7 +210,7 @@ void TestSrtParser::firstCueIsLogged()
              QStringList{"Subtitle: Index=1 Start=00:00:01,000 End=00:00:04,000 Text=Line one Line two"});
 }
 
-void TestSrtParser::flagsAndSecondsCarriedThrough()
+void tst_SrtParser::flagsAndSecondsCarriedThrough()
 {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index="));
     const auto parsed = SrtParser::parse(threeBlocks, SrtParser::lfBlockSeparator, SrtParser::lfLineSeparator);
@@ -220,7 +220,7 @@ void TestSrtParser::flagsAndSecondsCarriedThrough()
     QCOMPARE(parsed[1].endSeconds, 6.5);
 }
 
-void TestSrtParser::matchesThePlainRulesOnGeneratedText()
+void tst_SrtParser::matchesThePlainRulesOnGeneratedText()
 {
     // Pieces of subtitle text, line breaks of every kind and blanks, strung together at random:
     // long enough runs to reach the vectorised searches, and near misses of every separator.
@@ -241,7 +241,7 @@ void TestSrtParser::matchesThePlainRulesOnGeneratedText()
             const auto parsed = SrtParser::parse(text, block, line);
             const bool same = show(parsed) == show(expected)
                 && std::equal(parsed.begin(), parsed.end(), expected.begin(), expected.end(),
-                              [](const LUMSubtitlePart &a, const LUMSubtitlePart &b) {
+                              [](const Cue &a, const Cue &b) {
                                   return a.startSeconds == b.startSeconds && a.endSeconds == b.endSeconds
                                       && a.bold == b.bold && a.italics == b.italics;
                               });
@@ -255,7 +255,7 @@ void TestSrtParser::matchesThePlainRulesOnGeneratedText()
     qInstallMessageHandler(previous);
 }
 
-void TestSrtParser::fieldsKeepTheirTextWhenTheSourceChanges()
+void tst_SrtParser::fieldsKeepTheirTextWhenTheSourceChanges()
 {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Subtitle: Index="));
     QString text = threeBlocks;
@@ -265,5 +265,5 @@ void TestSrtParser::fieldsKeepTheirTextWhenTheSourceChanges()
     QCOMPARE(show(parsed), threeCues);
 }
 
-QTEST_GUILESS_MAIN(TestSrtParser)
+QTEST_GUILESS_MAIN(tst_SrtParser)
 #include "tst_SrtParser.moc"

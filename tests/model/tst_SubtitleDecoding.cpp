@@ -51,7 +51,7 @@ const Line kLines[] = {
 
 } // namespace
 
-class TestSubtitleDecoding : public QObject
+class tst_SubtitleDecoding : public QObject
 {
     Q_OBJECT
 
@@ -73,20 +73,20 @@ private slots:
     void downloadAskedForInUtf8();
 };
 
-void TestSubtitleDecoding::initTestCase()
+void tst_SubtitleDecoding::initTestCase()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
     QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
 }
 
-void TestSubtitleDecoding::cleanup()
+void tst_SubtitleDecoding::cleanup()
 {
     QSettings settings;
     settings.remove(Encoding::Key());
     settings.sync();
 }
 
-void TestSubtitleDecoding::standardDecoding_data()
+void tst_SubtitleDecoding::standardDecoding_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
@@ -97,14 +97,14 @@ void TestSubtitleDecoding::standardDecoding_data()
     QTest::newRow("empty") << QByteArray() << QString();
 }
 
-void TestSubtitleDecoding::standardDecoding()
+void tst_SubtitleDecoding::standardDecoding()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(SubtitleDecoding::standardDecoding(bytes), expected);
 }
 
-void TestSubtitleDecoding::storedPosition_data()
+void tst_SubtitleDecoding::storedPosition_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<int>("position");
@@ -117,7 +117,7 @@ void TestSubtitleDecoding::storedPosition_data()
     QTest::newRow("not a number") << QVariant(QStringLiteral("UTF8")) << 0;
 }
 
-void TestSubtitleDecoding::storedPosition()
+void tst_SubtitleDecoding::storedPosition()
 {
     QFETCH(QVariant, stored);
     QFETCH(int, position);
@@ -130,7 +130,7 @@ void TestSubtitleDecoding::storedPosition()
     QCOMPARE(SubtitleDecoding::storedEncodingPosition(UserSettings()), position);
 }
 
-void TestSubtitleDecoding::uploadWithNothingStored()
+void tst_SubtitleDecoding::uploadWithNothingStored()
 {
     const int position = SubtitleDecoding::storedEncodingPosition(UserSettings());
     QCOMPARE(position, 0);
@@ -138,7 +138,7 @@ void TestSubtitleDecoding::uploadWithNothingStored()
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, position), QStringLiteral("Ïðèâåò"));
 }
 
-void TestSubtitleDecoding::uploadWithStoredPosition()
+void tst_SubtitleDecoding::uploadWithStoredPosition()
 {
     {
         QSettings settings;
@@ -158,7 +158,7 @@ void TestSubtitleDecoding::uploadWithStoredPosition()
         QStringLiteral("Ïðèâåò"));
 }
 
-void TestSubtitleDecoding::uploadFallsBackToStandardDecoding()
+void tst_SubtitleDecoding::uploadFallsBackToStandardDecoding()
 {
     // windows-1251 leaves 0x98 undefined: UTF-8, then ISO-8859-1.
     QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("a\x98"), 8), QStringLiteral("a\u0098"));
@@ -173,7 +173,7 @@ void TestSubtitleDecoding::uploadFallsBackToStandardDecoding()
     QCOMPARE(SubtitleDecoding::convertUploadResult(QByteArray("caf\xE9"), -3), QStringLiteral("café"));
 }
 
-void TestSubtitleDecoding::uploadWithByteOrderMark_data()
+void tst_SubtitleDecoding::uploadWithByteOrderMark_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("position");
@@ -210,7 +210,7 @@ void TestSubtitleDecoding::uploadWithByteOrderMark_data()
         << QByteArray("a\xEF\xBB\xBF") << 0 << QStringLiteral("a\uFEFF");
 }
 
-void TestSubtitleDecoding::uploadWithByteOrderMark()
+void tst_SubtitleDecoding::uploadWithByteOrderMark()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, position);
@@ -218,7 +218,7 @@ void TestSubtitleDecoding::uploadWithByteOrderMark()
     QCOMPARE(SubtitleDecoding::convertUploadResult(bytes, position), expected);
 }
 
-void TestSubtitleDecoding::download_data()
+void tst_SubtitleDecoding::download_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("encodingName");
@@ -284,7 +284,7 @@ void TestSubtitleDecoding::download_data()
     row("zht: UTF-8", "zht", "BIG5", "\xE4\xB8\xAD\xE6\x96\x87", text(u"中文"));
 }
 
-void TestSubtitleDecoding::download()
+void tst_SubtitleDecoding::download()
 {
     QFETCH(QString, language);
     QFETCH(QString, encodingName);
@@ -293,7 +293,7 @@ void TestSubtitleDecoding::download()
     QCOMPARE(SubtitleDecoding::convertDownloadResult2(bytes, language, encodingName), expected);
 }
 
-void TestSubtitleDecoding::downloadAskedForInUtf8_data()
+void tst_SubtitleDecoding::downloadAskedForInUtf8_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("encodingName");
@@ -320,10 +320,10 @@ void TestSubtitleDecoding::downloadAskedForInUtf8_data()
     }
 }
 
-void TestSubtitleDecoding::downloadAskedForInUtf8()
+void tst_SubtitleDecoding::downloadAskedForInUtf8()
 {
     download();
 }
 
-QTEST_GUILESS_MAIN(TestSubtitleDecoding)
+QTEST_GUILESS_MAIN(tst_SubtitleDecoding)
 #include "tst_SubtitleDecoding.moc"

@@ -36,7 +36,7 @@ double rms(const QList<qint16> &samples, qsizetype from)
 }
 } // namespace
 
-class TestAudioConverter : public QObject
+class tst_AudioConverter : public QObject
 {
     Q_OBJECT
 
@@ -84,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAudioConverter)
+QTEST_GUILESS_MAIN(tst_AudioConverter)
 #include "tst_AudioConverter.moc"

@@ -3,7 +3,7 @@
 
 #include "platform/BoundedFile.h"
 
-class TestBoundedFile : public QObject
+class tst_BoundedFile : public QObject
 {
     Q_OBJECT
 
@@ -58,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoundedFile)
+QTEST_GUILESS_MAIN(tst_BoundedFile)
 #include "tst_BoundedFile.moc"

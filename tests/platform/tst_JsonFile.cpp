@@ -24,7 +24,7 @@ QByteArray contents(const QString &path)
 
 } // namespace
 
-class TestJsonFile : public QObject
+class tst_JsonFile : public QObject
 {
     Q_OBJECT
 
@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonFile)
+QTEST_GUILESS_MAIN(tst_JsonFile)
 #include "tst_JsonFile.moc"

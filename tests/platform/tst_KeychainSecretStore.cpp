@@ -46,7 +46,7 @@ int childMain(int argc, char *argv[])
 }
 } // namespace
 
-class TestKeychainSecretStore : public QObject
+class tst_KeychainSecretStore : public QObject
 {
     Q_OBJECT
 
@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], childOption) == 0)
         return childMain(argc, argv);
     QCoreApplication app(argc, argv);
-    TestKeychainSecretStore test;
+    tst_KeychainSecretStore test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -28,7 +28,7 @@ public slots:
 };
 } // namespace
 
-class TestScreenSaverIdleTimer : public QObject
+class tst_ScreenSaverIdleTimer : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ private slots:
     void lettingSleepBeforeTheAnswerLeavesNoInhibition();
 };
 
-void TestScreenSaverIdleTimer::initTestCase()
+void tst_ScreenSaverIdleTimer::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
@@ -61,7 +61,7 @@ void TestScreenSaverIdleTimer::initTestCase()
     QVERIFY(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 }
 
-void TestScreenSaverIdleTimer::cleanupTestCase()
+void tst_ScreenSaverIdleTimer::cleanupTestCase()
 {
     QDBusConnection::disconnectFromBus(QStringLiteral("service"));
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));
@@ -69,7 +69,7 @@ void TestScreenSaverIdleTimer::cleanupTestCase()
     bus.waitForFinished();
 }
 
-void TestScreenSaverIdleTimer::keepsTheScreenAwakeOnceAndLetsItSleep()
+void tst_ScreenSaverIdleTimer::keepsTheScreenAwakeOnceAndLetsItSleep()
 {
     ScreenSaverIdleTimer timer(QDBusConnection::connectToBus(address, QStringLiteral("client")));
     timer.setIdleTimerDisabled(true);
@@ -86,7 +86,7 @@ void TestScreenSaverIdleTimer::keepsTheScreenAwakeOnceAndLetsItSleep()
     QTRY_COMPARE(saver.active.size(), 1);
 }
 
-void TestScreenSaverIdleTimer::lettingSleepBeforeTheAnswerLeavesNoInhibition()
+void tst_ScreenSaverIdleTimer::lettingSleepBeforeTheAnswerLeavesNoInhibition()
 {
     const int before = saver.inhibits;
     saver.active.clear();
@@ -99,5 +99,5 @@ void TestScreenSaverIdleTimer::lettingSleepBeforeTheAnswerLeavesNoInhibition()
     }
 }
 
-QTEST_GUILESS_MAIN(TestScreenSaverIdleTimer)
+QTEST_GUILESS_MAIN(tst_ScreenSaverIdleTimer)
 #include "tst_ScreenSaverIdleTimer.moc"

@@ -82,7 +82,7 @@ QByteArray frame(const QByteArray &json)
 
 } // namespace
 
-class TestSingleInstance : public QObject
+class tst_SingleInstance : public QObject
 {
     Q_OBJECT
 
@@ -106,7 +106,7 @@ private slots:
     void theSocketIsTheUsersAlone();
 };
 
-void TestSingleInstance::firstLaunchIsPrimaryAndLaterOnesHandOver()
+void tst_SingleInstance::firstLaunchIsPrimaryAndLaterOnesHandOver()
 {
     QTemporaryDir home;
     const QString library = home.filePath(QStringLiteral("Cinecue")); // created by the first launch
@@ -134,7 +134,7 @@ void TestSingleInstance::firstLaunchIsPrimaryAndLaterOnesHandOver()
     QCOMPARE(received.at(1).at(0).value<Message>(), second);
 }
 
-void TestSingleInstance::anEmptyHandOverStillReachesThePrimary()
+void tst_SingleInstance::anEmptyHandOverStillReachesThePrimary()
 {
     // A launch without arguments asks the running app to come to the front.
     QTemporaryDir library;
@@ -146,7 +146,7 @@ void TestSingleInstance::anEmptyHandOverStillReachesThePrimary()
     QCOMPARE(received.at(0).at(0).value<Message>(), Message{});
 }
 
-void TestSingleInstance::aPlayerLaunchHandsOverOnlyToARunningApp()
+void tst_SingleInstance::aPlayerLaunchHandsOverOnlyToARunningApp()
 {
     QTemporaryDir library;
     const Message play{{}, QStringLiteral("/tmp/Film.srt")};
@@ -161,7 +161,7 @@ void TestSingleInstance::aPlayerLaunchHandsOverOnlyToARunningApp()
     QCOMPARE(received.at(0).at(0).value<Message>(), play);
 }
 
-void TestSingleInstance::anotherLibraryIsAnotherInstance()
+void tst_SingleInstance::anotherLibraryIsAnotherInstance()
 {
     QTemporaryDir first, second;
     QVERIFY(SingleInstance::serverName(first.path()) != SingleInstance::serverName(second.path()));
@@ -180,7 +180,7 @@ void TestSingleInstance::anotherLibraryIsAnotherInstance()
     QCOMPARE(received.size(), 1);
 }
 
-void TestSingleInstance::socketOfACrashedAppIsCleared()
+void tst_SingleInstance::socketOfACrashedAppIsCleared()
 {
     QTemporaryDir library;
     const QString name = SingleInstance::serverName(library.path());
@@ -192,7 +192,7 @@ void TestSingleInstance::socketOfACrashedAppIsCleared()
     QCOMPARE(received.size(), 1);
 }
 
-void TestSingleInstance::killedAppIsReplaced()
+void tst_SingleInstance::killedAppIsReplaced()
 {
     // An app killed while running leaves its lock file and its socket behind.
     QTemporaryDir library;
@@ -211,7 +211,7 @@ void TestSingleInstance::killedAppIsReplaced()
     QCOMPARE(received.size(), 1);
 }
 
-void TestSingleInstance::aLongRunningAppKeepsTheLibrary()
+void tst_SingleInstance::aLongRunningAppKeepsTheLibrary()
 {
     // Only a dead holder makes the lock stale: an app that has run for hours is still the one.
     QTemporaryDir library;
@@ -226,7 +226,7 @@ void TestSingleInstance::aLongRunningAppKeepsTheLibrary()
     QCOMPARE(received.size(), 1);
 }
 
-void TestSingleInstance::unansweredHandOverFails_data()
+void tst_SingleInstance::unansweredHandOverFails_data()
 {
     QTest::addColumn<bool>("listening");
     QTest::addColumn<QString>("complaint");
@@ -234,7 +234,7 @@ void TestSingleInstance::unansweredHandOverFails_data()
     QTest::newRow("holds the library but does not listen") << false << "cannot be reached";
 }
 
-void TestSingleInstance::unansweredHandOverFails()
+void tst_SingleInstance::unansweredHandOverFails()
 {
     QFETCH(bool, listening);
     QFETCH(QString, complaint);
@@ -256,7 +256,7 @@ void TestSingleInstance::unansweredHandOverFails()
     QVERIFY2(clock.elapsed() < 5000, "the launch gives up at its time-out");
 }
 
-void TestSingleInstance::primaryRefusesWhatItCannotRead_data()
+void tst_SingleInstance::primaryRefusesWhatItCannotRead_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("another version") << frame(R"({"version":2,"links":[]})");
@@ -268,7 +268,7 @@ void TestSingleInstance::primaryRefusesWhatItCannotRead_data()
     QTest::newRow("too long") << QByteArray("\xff\xff\xff\xff{}", 6);
 }
 
-void TestSingleInstance::primaryRefusesWhatItCannotRead()
+void tst_SingleInstance::primaryRefusesWhatItCannotRead()
 {
     QFETCH(QByteArray, bytes);
     QTemporaryDir library;
@@ -289,7 +289,7 @@ void TestSingleInstance::primaryRefusesWhatItCannotRead()
     QCOMPARE(received.size(), 1);
 }
 
-void TestSingleInstance::unfinishedHandOversAreClosed()
+void tst_SingleInstance::unfinishedHandOversAreClosed()
 {
     QTemporaryDir library;
     SingleInstance primary(library.path(), m_time);
@@ -328,7 +328,7 @@ void TestSingleInstance::unfinishedHandOversAreClosed()
     QCOMPARE(received.size(), 1);
 }
 
-void TestSingleInstance::simultaneousLaunchesMakeOnePrimary()
+void tst_SingleInstance::simultaneousLaunchesMakeOnePrimary()
 {
     for (int round = 0; round < 3; ++round) {
         QTemporaryDir library;
@@ -348,7 +348,7 @@ void TestSingleInstance::simultaneousLaunchesMakeOnePrimary()
     }
 }
 
-void TestSingleInstance::theSocketIsTheUsersAlone()
+void tst_SingleInstance::theSocketIsTheUsersAlone()
 {
     QTemporaryDir library;
     SingleInstance primary(library.path(), m_time);
@@ -411,7 +411,7 @@ int main(int argc, char *argv[])
     if (!runtime.isValid())
         return 1;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    TestSingleInstance test;
+    tst_SingleInstance test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -32,7 +32,7 @@ std::optional<QString> text(QStringView utf16)
 
 } // namespace
 
-class TestStrictDecoder : public QObject
+class tst_StrictDecoder : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private slots:
     void emptyInput();
 };
 
-void TestStrictDecoder::utf8_data()
+void tst_StrictDecoder::utf8_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<std::optional<QString>>("expected");
@@ -88,7 +88,7 @@ void TestStrictDecoder::utf8_data()
     QTest::newRow("windows-1251 text") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << std::optional<QString>();
 }
 
-void TestStrictDecoder::utf8()
+void tst_StrictDecoder::utf8()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(std::optional<QString>, expected);
@@ -96,7 +96,7 @@ void TestStrictDecoder::utf8()
     QCOMPARE(StrictDecoder::decodeUtf8(bytes), expected);
 }
 
-void TestStrictDecoder::utf8AgreesWithQtOnValidText()
+void tst_StrictDecoder::utf8AgreesWithQtOnValidText()
 {
     QRandomGenerator random(20261216);
     for (int round = 0; round < 2000; ++round) {
@@ -133,7 +133,7 @@ void TestStrictDecoder::utf8AgreesWithQtOnValidText()
     }
 }
 
-void TestStrictDecoder::utf8AgreesWithIcuOnNearlyValidBytes()
+void tst_StrictDecoder::utf8AgreesWithIcuOnNearlyValidBytes()
 {
     // Bytes from around every boundary of the UTF-8 rules, against ICU's own strict UTF-8.
     const unsigned char pool[] = { 0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBB, 0xBF, 0xC0, 0xC1,
@@ -165,7 +165,7 @@ void TestStrictDecoder::utf8AgreesWithIcuOnNearlyValidBytes()
     QVERIFY(valid > 1000); // the comparison covered both outcomes
 }
 
-void TestStrictDecoder::latin1AcceptsEveryByte()
+void tst_StrictDecoder::latin1AcceptsEveryByte()
 {
     QByteArray all;
     QString expected;
@@ -176,7 +176,7 @@ void TestStrictDecoder::latin1AcceptsEveryByte()
     QCOMPARE(StrictDecoder::decode(all, kLatin1), std::optional<QString>(expected));
 }
 
-void TestStrictDecoder::decodes_data()
+void tst_StrictDecoder::decodes_data()
 {
     QTest::addColumn<Converter>("converter");
     QTest::addColumn<QByteArray>("bytes");
@@ -240,7 +240,7 @@ void TestStrictDecoder::decodes_data()
     QTest::newRow("VISCII") << iconvConverter("VISCII") << QByteArray("Vi\xAEt") << text(u"Việt");
 }
 
-void TestStrictDecoder::decodes()
+void tst_StrictDecoder::decodes()
 {
     QFETCH(Converter, converter);
     QFETCH(QByteArray, bytes);
@@ -248,7 +248,7 @@ void TestStrictDecoder::decodes()
     QCOMPARE(StrictDecoder::decode(bytes, converter), expected);
 }
 
-void TestStrictDecoder::correctionsAreWhatRejects()
+void tst_StrictDecoder::correctionsAreWhatRejects()
 {
     // ICU itself accepts these bytes of tables that leave them undefined.
     QCOMPARE(StrictDecoder::decode("\x81", icuConverter("windows-1252")), text(u"\u0081"));
@@ -287,7 +287,7 @@ void TestStrictDecoder::correctionsAreWhatRejects()
     QCOMPARE(StrictDecoder::decode("\x9B", cp437), text(u"¢"));
 }
 
-void TestStrictDecoder::isAscii_data()
+void tst_StrictDecoder::isAscii_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("ascii");
@@ -304,14 +304,14 @@ void TestStrictDecoder::isAscii_data()
     QTest::newRow("0xFF") << QByteArray("ab\xFF") << false;
 }
 
-void TestStrictDecoder::isAscii()
+void tst_StrictDecoder::isAscii()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, ascii);
     QCOMPARE(StrictDecoder::isAscii(bytes), ascii);
 }
 
-void TestStrictDecoder::singleByteTableMatchesTheLibrary()
+void tst_StrictDecoder::singleByteTableMatchesTheLibrary()
 {
     // Byte by byte through a table, or the whole string through the converter: the same text.
     const char *names[] = { "windows-1251", "KOI8-R", "ISO-8859-7", "x-mac-cyrillic", "ibm-866" };
@@ -333,7 +333,7 @@ void TestStrictDecoder::singleByteTableMatchesTheLibrary()
     }
 }
 
-void TestStrictDecoder::unavailableConverterFails()
+void tst_StrictDecoder::unavailableConverterFails()
 {
     const Converter missingIcu = icuConverter("no-such-encoding");
     const Converter missingIconv = iconvConverter("NO-SUCH-ENCODING");
@@ -345,7 +345,7 @@ void TestStrictDecoder::unavailableConverterFails()
     QVERIFY(StrictDecoder::isAvailable(iconvConverter("VISCII")));
 }
 
-void TestStrictDecoder::emptyInput()
+void tst_StrictDecoder::emptyInput()
 {
     QCOMPARE(StrictDecoder::decode("", kUtf8), std::optional<QString>(QString()));
     QCOMPARE(StrictDecoder::decode("", icuConverter("UTF-16")), std::optional<QString>(QString()));
@@ -353,5 +353,5 @@ void TestStrictDecoder::emptyInput()
     QVERIFY(!StrictDecoder::decode("", icuConverter("no-such-encoding")));
 }
 
-QTEST_GUILESS_MAIN(TestStrictDecoder)
+QTEST_GUILESS_MAIN(tst_StrictDecoder)
 #include "tst_StrictDecoder.moc"

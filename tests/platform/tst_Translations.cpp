@@ -1,11 +1,11 @@
 #include <QtTest>
 
-#include "model/LUMSubtitleDescription.h"
+#include "model/SubtitleDescription.h"
 #include "platform/Translations.h"
 
 using namespace Qt::StringLiterals;
 
-class TestTranslations : public QObject
+class tst_Translations : public QObject
 {
     Q_OBJECT
 
@@ -14,12 +14,12 @@ private slots:
     void englishWhenNoTranslationFits();
 
 private:
-    static LUMSubtitleDescription film();
+    static SubtitleDescription film();
 };
 
-LUMSubtitleDescription TestTranslations::film()
+SubtitleDescription tst_Translations::film()
 {
-    LUMSubtitleDescription description;
+    SubtitleDescription description;
     description.movieYear = u"1999"_s;
     description.downloadsCount = u"5321"_s;
     description.duration = u"01:52:10"_s;
@@ -27,13 +27,13 @@ LUMSubtitleDescription TestTranslations::film()
     return description;
 }
 
-void TestTranslations::germanDetailsFromTheBuiltInTranslation()
+void tst_Translations::germanDetailsFromTheBuiltInTranslation()
 {
     QVERIFY(QFile::exists(u":/i18n/cinecue_de.qm"_s));
     QVERIFY(Translations::install(*QCoreApplication::instance(), QLocale(QLocale::German, QLocale::Austria)));
     QCOMPARE(film().getDetail(), u"Jahr: 1999  Downloads: 5321 \rLetzter Untertitel: 01:52:10 Bewertung 8.5"_s);
 
-    LUMSubtitleDescription episode = film();
+    SubtitleDescription episode = film();
     episode.season = u"1"_s;
     episode.episode = u"3"_s;
     episode.subRating = u"0.0"_s;
@@ -45,11 +45,11 @@ void TestTranslations::germanDetailsFromTheBuiltInTranslation()
     QCOMPARE(film().getDetail(), u"Year: 1999  Downloads: 5321 \rLast Subtitle: 01:52:10 Rating 8.5"_s);
 }
 
-void TestTranslations::englishWhenNoTranslationFits()
+void tst_Translations::englishWhenNoTranslationFits()
 {
     QVERIFY(!Translations::install(*QCoreApplication::instance(), QLocale(QLocale::Japanese, QLocale::Japan)));
     QCOMPARE(film().getDetail(), u"Year: 1999  Downloads: 5321 \rLast Subtitle: 01:52:10 Rating 8.5"_s);
 }
 
-QTEST_GUILESS_MAIN(TestTranslations)
+QTEST_GUILESS_MAIN(tst_Translations)
 #include "tst_Translations.moc"

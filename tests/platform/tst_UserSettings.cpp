@@ -6,7 +6,7 @@
 #include "platform/UserSettings.h"
 
 /** The user's choices, written through to a real settings file and read back from it. */
-class TestUserSettings : public QObject
+class tst_UserSettings : public QObject
 {
     Q_OBJECT
 
@@ -110,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserSettings)
+QTEST_GUILESS_MAIN(tst_UserSettings)
 #include "tst_UserSettings.moc"

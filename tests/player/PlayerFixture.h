@@ -6,7 +6,7 @@
 
 #include "PlayerTestCues.h"
 #include "platform/UserSettings.h"
-#include "player/LUMSubtititlesViewController.h"
+#include "player/PlayerController.h"
 #include "support/FakeIdleTimer.h"
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
@@ -20,11 +20,11 @@ struct PlayerFixture
     RecordingRating rating;
     RecordingAnalytics analytics;
     UserSettings settings;
-    std::unique_ptr<LUMSubtititlesViewController> player;
+    std::unique_ptr<PlayerController> player;
 
     static void initSettings() { UserSettings::applyApplicationNames(); }
 
-    explicit PlayerFixture(const QList<LUMSubtitlePart> &cues = PlayerTestCues::evenCues(10),
+    explicit PlayerFixture(const QList<Cue> &cues = PlayerTestCues::evenCues(10),
                            const QString &language = QStringLiteral("eng"), bool clearSettings = true,
                            const QString &playbackStateKey = QString())
     {
@@ -33,7 +33,7 @@ struct PlayerFixture
             settings.clear();
             settings.sync();
         }
-        player = std::make_unique<LUMSubtititlesViewController>(
+        player = std::make_unique<PlayerController>(
             Platform{.time = &time, .idleTimer = &idleTimer, .rating = &rating, .analytics = &analytics,
                      .settings = &settings});
         player->setLanguage(language);

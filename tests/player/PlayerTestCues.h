@@ -2,14 +2,14 @@
 
 #include <QList>
 
-#include "model/LUMSubtitlePart.h"
+#include "model/Cue.h"
 
 namespace PlayerTestCues {
 /** A cue from `start` to `end` seconds. */
-inline LUMSubtitlePart cue(double start, double end, const QString &text, bool bold = false,
+inline Cue cue(double start, double end, const QString &text, bool bold = false,
                            bool italics = false)
 {
-    LUMSubtitlePart part;
+    Cue part;
     part.startSeconds = start;
     part.endSeconds = end;
     part.text = text;
@@ -19,9 +19,9 @@ inline LUMSubtitlePart cue(double start, double end, const QString &text, bool b
 }
 
 /** `count` cues of one second each, one every two seconds from second 1: "cue 0", "cue 1", ... */
-inline QList<LUMSubtitlePart> evenCues(int count)
+inline QList<Cue> evenCues(int count)
 {
-    QList<LUMSubtitlePart> cues;
+    QList<Cue> cues;
     for (int i = 0; i < count; ++i)
         cues.append(cue(1 + 2 * i, 2 + 2 * i, QStringLiteral("cue %1").arg(i)));
     return cues;

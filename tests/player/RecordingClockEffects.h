@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "model/LUMSubtitlePart.h"
+#include "model/Cue.h"
 #include "player/PlayerClockEffects.h"
 
 /** Keeps what the clock shows, as a screen would. */
@@ -11,7 +11,7 @@ class RecordingClockEffects : public PlayerClockEffects
 {
 public:
     void showPlayingLook(bool isPlaying) override { playing = isPlaying; }
-    void showCue(const LUMSubtitlePart &cue) override
+    void showCue(const Cue &cue) override
     {
         text = cue.text;
         textVisible = true;

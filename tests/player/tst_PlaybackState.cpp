@@ -21,7 +21,7 @@ using PlayerTestCues::evenCues;
  * The player's remembered state per subtitle (shift, frame-rate correction, resume position) and the
  * commands that set and use it: the nudge keys, the correction, go-to-time and the resume choice.
  */
-class TestPlaybackState : public QObject
+class tst_PlaybackState : public QObject
 {
     Q_OBJECT
 
@@ -77,7 +77,7 @@ private slots:
     void finishingTheFilmForgetsTheResumePosition();
 };
 
-void TestPlaybackState::storeKeepsEachIdentifierApart()
+void tst_PlaybackState::storeKeepsEachIdentifierApart()
 {
     const PlaybackStateStore store;
     const PlaybackState a{.shift = -0.3, .correction = FrameRateCorrection::Ntsc_25, .resumeAt = 3733.5};
@@ -108,7 +108,7 @@ void TestPlaybackState::storeKeepsEachIdentifierApart()
              QStringList({QString::fromLatin1(PlaybackStateStore::fileName)}));
 }
 
-void TestPlaybackState::damagedFileIsIgnoredAndReplaced_data()
+void tst_PlaybackState::damagedFileIsIgnoredAndReplaced_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("not JSON") << QByteArray("{\"1954\": {\"shift\": 0.3");
@@ -116,7 +116,7 @@ void TestPlaybackState::damagedFileIsIgnoredAndReplaced_data()
     QTest::newRow("empty") << QByteArray("");
 }
 
-void TestPlaybackState::damagedFileIsIgnoredAndReplaced()
+void tst_PlaybackState::damagedFileIsIgnoredAndReplaced()
 {
     QFETCH(QByteArray, bytes);
     writeStateFile(bytes);
@@ -141,7 +141,7 @@ void TestPlaybackState::damagedFileIsIgnoredAndReplaced()
     QCOMPARE(copy.readAll(), bytes);
 }
 
-void TestPlaybackState::valuesNoFilmHasAreIgnored_data()
+void tst_PlaybackState::valuesNoFilmHasAreIgnored_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<PlaybackState>("read");
@@ -157,7 +157,7 @@ void TestPlaybackState::valuesNoFilmHasAreIgnored_data()
                                             << PlaybackState{.shift = 1.5, .resumeAt = 61.0, .frameRate = 25.0};
 }
 
-void TestPlaybackState::valuesNoFilmHasAreIgnored()
+void tst_PlaybackState::valuesNoFilmHasAreIgnored()
 {
     QFETCH(QByteArray, stored);
     QFETCH(PlaybackState, read);
@@ -165,7 +165,7 @@ void TestPlaybackState::valuesNoFilmHasAreIgnored()
     QCOMPARE(PlaybackStateStore().read(u"1954"_s), read);
 }
 
-void TestPlaybackState::aPlayerAloneWritesOnlyWhileTheLibraryIsFree()
+void tst_PlaybackState::aPlayerAloneWritesOnlyWhileTheLibraryIsFree()
 {
     PlaybackStateStore store;
     store.setWriteUnderLibraryLock(true);
@@ -185,7 +185,7 @@ void TestPlaybackState::aPlayerAloneWritesOnlyWhileTheLibraryIsFree()
     QCOMPARE(store.read(path).shift, 2.0);
 }
 
-void TestPlaybackState::correctionMenuOrder_data()
+void tst_PlaybackState::correctionMenuOrder_data()
 {
     using K = FrameRateCorrection::Kind;
     QTest::addColumn<std::optional<double>>("rate");
@@ -201,7 +201,7 @@ void TestPlaybackState::correctionMenuOrder_data()
                         << QList<K>{K::None, K::_24_25, K::_24_Ntsc, K::Ntsc_25, K::_25_Ntsc, K::_25_24, K::Ntsc_24};
 }
 
-void TestPlaybackState::correctionMenuOrder()
+void tst_PlaybackState::correctionMenuOrder()
 {
     using K = FrameRateCorrection::Kind;
     QFETCH(std::optional<double>, rate);
@@ -209,7 +209,7 @@ void TestPlaybackState::correctionMenuOrder()
     QCOMPARE(FrameRateCorrection::menuOrder(rate), order);
 }
 
-void TestPlaybackState::filmTimeTexts_data()
+void tst_PlaybackState::filmTimeTexts_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("seconds"); // -1: refused
@@ -225,22 +225,22 @@ void TestPlaybackState::filmTimeTexts_data()
     QTest::newRow("four parts") << u"1:1:1:1"_s << -1.0;
 }
 
-void TestPlaybackState::filmTimeTexts()
+void tst_PlaybackState::filmTimeTexts()
 {
     QFETCH(QString, typed);
     QFETCH(double, seconds);
-    const std::optional<double> parsed = LUMSubtititlesViewController::parseFilmTime(typed);
+    const std::optional<double> parsed = PlayerController::parseFilmTime(typed);
     QCOMPARE(parsed.value_or(-1), seconds);
     if (parsed)
-        QCOMPARE(LUMSubtititlesViewController::parseFilmTime(LUMSubtititlesViewController::filmTimeText(*parsed)),
+        QCOMPARE(PlayerController::parseFilmTime(PlayerController::filmTimeText(*parsed)),
                  parsed);
-    QCOMPARE(LUMSubtititlesViewController::filmTimeText(3733.9), u"1:02:13"_s);
+    QCOMPARE(PlayerController::filmTimeText(3733.9), u"1:02:13"_s);
 }
 
-void TestPlaybackState::nudgeKeysAndMessage()
+void tst_PlaybackState::nudgeKeysAndMessage()
 {
     PlayerFixture f(evenCues(5), u"eng"_s, true, u"1954"_s);
-    QSignalSpy messages(f.player.get(), &LUMSubtititlesViewController::syncMessage);
+    QSignalSpy messages(f.player.get(), &PlayerController::shiftMessage);
     f.player->hitBigPlayMovieBegins();
 
     for (int i = 0; i < 3; ++i)
@@ -265,11 +265,11 @@ void TestPlaybackState::nudgeKeysAndMessage()
     QVERIFY(!QJsonDocument::fromJson(stateFileBytes()).object().contains(u"1954"_s));
 }
 
-void TestPlaybackState::newCommandsDoNothingBeforeAStart()
+void tst_PlaybackState::newCommandsDoNothingBeforeAStart()
 {
     PlaybackStateStore().write(u"1954"_s, PlaybackState{.resumeAt = 30.0});
     PlayerFixture f(evenCues(5), u"eng"_s, true, u"1954"_s);
-    QSignalSpy goTo(f.player.get(), &LUMSubtititlesViewController::goToTimeRequested);
+    QSignalSpy goTo(f.player.get(), &PlayerController::goToTimeRequested);
     for (const auto &[key, text] : QList<std::pair<int, QString>>{
              {Qt::Key_BracketRight, u"]"_s}, {Qt::Key_BraceLeft, u"{"_s}, {Qt::Key_0, u"0"_s}, {Qt::Key_G, u"g"_s}})
         QVERIFY(f.player->handleKey(key, text));
@@ -287,10 +287,10 @@ void TestPlaybackState::newCommandsDoNothingBeforeAStart()
     QCOMPARE(goTo.size(), 1);
 }
 
-void TestPlaybackState::correctionMovesTheTotalTimeAndIsRemembered()
+void tst_PlaybackState::correctionMovesTheTotalTimeAndIsRemembered()
 {
     // The last cue ends at 7200 s: two hours as timed.
-    QList<LUMSubtitlePart> cues = evenCues(3);
+    QList<Cue> cues = evenCues(3);
     cues.last().endSeconds = 7200;
     PlaybackStateStore().write(u"1954"_s, PlaybackState{.frameRate = 25.0});
     {
@@ -309,7 +309,7 @@ void TestPlaybackState::correctionMovesTheTotalTimeAndIsRemembered()
     QCOMPARE(PlaybackStateStore().read(u"1954"_s).frameRate, 25.0);
 }
 
-void TestPlaybackState::goToTimeKeepsRunningOrPaused()
+void tst_PlaybackState::goToTimeKeepsRunningOrPaused()
 {
     PlayerFixture f(evenCues(5));
     f.player->hitBigPlay();
@@ -329,7 +329,7 @@ void TestPlaybackState::goToTimeKeepsRunningOrPaused()
     QVERIFY(f.text().textVisible());
 }
 
-void TestPlaybackState::resumeAfterCloseAndReopen()
+void tst_PlaybackState::resumeAfterCloseAndReopen()
 {
     {
         PlayerFixture f(evenCues(100), u"eng"_s, true, u"1954"_s);
@@ -367,7 +367,7 @@ void TestPlaybackState::resumeAfterCloseAndReopen()
     QVERIFY(!f.clock().isRunning());
 }
 
-void TestPlaybackState::finishingTheFilmForgetsTheResumePosition()
+void tst_PlaybackState::finishingTheFilmForgetsTheResumePosition()
 {
     PlaybackStateStore().write(u"1954"_s, PlaybackState{.shift = 0.5, .resumeAt = 2.5});
     PlayerFixture f(evenCues(3), u"eng"_s, true, u"1954"_s);
@@ -378,5 +378,5 @@ void TestPlaybackState::finishingTheFilmForgetsTheResumePosition()
     QCOMPARE(PlaybackStateStore().read(u"1954"_s), PlaybackState{.shift = 0.5});
 }
 
-QTEST_MAIN(TestPlaybackState)
+QTEST_MAIN(tst_PlaybackState)
 #include "tst_PlaybackState.moc"

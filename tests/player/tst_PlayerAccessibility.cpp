@@ -51,7 +51,7 @@ QStringList cueAnnouncements()
 
 } // namespace
 
-class TestPlayerAccessibility : public QObject
+class tst_PlayerAccessibility : public QObject
 {
     Q_OBJECT
 
@@ -62,7 +62,7 @@ private slots:
     void everyShownCueIsOneNameChange();
 };
 
-void TestPlayerAccessibility::initTestCase()
+void tst_PlayerAccessibility::initTestCase()
 {
     PlayerFixture::initSettings();
     QPlatformAccessibility *accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility();
@@ -72,19 +72,19 @@ void TestPlayerAccessibility::initTestCase()
     QAccessible::installUpdateHandler(recordNameChanges);
 }
 
-void TestPlayerAccessibility::cleanupTestCase()
+void tst_PlayerAccessibility::cleanupTestCase()
 {
     QAccessible::installUpdateHandler(nullptr);
 }
 
-void TestPlayerAccessibility::everyShownCueIsOneNameChange()
+void tst_PlayerAccessibility::everyShownCueIsOneNameChange()
 {
     ManualTimeSource time;
     FakeIdleTimer idleTimer;
     RecordingRating rating;
     RecordingAnalytics analytics;
     UserSettings settings;
-    LUMSubtititlesViewController player(Platform{.time = &time, .idleTimer = &idleTimer, .rating = &rating,
+    PlayerController player(Platform{.time = &time, .idleTimer = &idleTimer, .rating = &rating,
                                                  .analytics = &analytics, .settings = &settings});
     player.setLanguage(QStringLiteral("eng"));
     // The last two cues say the same: showing the second of them is a change too.
@@ -129,5 +129,5 @@ void TestPlayerAccessibility::everyShownCueIsOneNameChange()
     QCOMPARE(cueAnnouncements(), (QStringList{"First", "Second", "Second", "Second", "First"}));
 }
 
-QTEST_MAIN(TestPlayerAccessibility)
+QTEST_MAIN(tst_PlayerAccessibility)
 #include "tst_PlayerAccessibility.moc"

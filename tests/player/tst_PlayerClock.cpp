@@ -10,7 +10,7 @@ using PlayerTestCues::evenCues;
 
 using RecordingEffects = RecordingClockEffects;
 
-class TestPlayerClock : public QObject
+class tst_PlayerClock : public QObject
 {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ private:
     RecordingEffects effects;
     std::unique_ptr<PlayerClock> clock;
 
-    void load(const QList<LUMSubtitlePart> &cues)
+    void load(const QList<Cue> &cues)
     {
         time = ManualTimeSource();
         effects = RecordingEffects();
@@ -54,7 +54,7 @@ private slots:
     void logLines();
 };
 
-void TestPlayerClock::loadedState()
+void tst_PlayerClock::loadedState()
 {
     load({cue(1, 2, "a"), cue(3, 7262.9, "b")});
     QCOMPARE(clock->currentSubtitlePartNo(), 0);
@@ -66,7 +66,7 @@ void TestPlayerClock::loadedState()
     QVERIFY(effects.shown.isEmpty());
 }
 
-void TestPlayerClock::startAtFirstCueShowsItAtOnce()
+void tst_PlayerClock::startAtFirstCueShowsItAtOnce()
 {
     load({cue(5, 6, "a"), cue(8, 9, "b")});
     clock->hitBigPlay();
@@ -87,7 +87,7 @@ void TestPlayerClock::startAtFirstCueShowsItAtOnce()
     QVERIFY(!clock->subtitles()[0].active);
 }
 
-void TestPlayerClock::startWithFilmWalksThroughGapsTouchingCuesAndTheEnd()
+void tst_PlayerClock::startWithFilmWalksThroughGapsTouchingCuesAndTheEnd()
 {
     load({cue(1, 2, "a"), cue(3, 4, "b"), cue(4, 5, "c")});
     clock->hitBigPlayMovieBegins();
@@ -128,7 +128,7 @@ void TestPlayerClock::startWithFilmWalksThroughGapsTouchingCuesAndTheEnd()
     QVERIFY(!effects.textVisible);
 }
 
-void TestPlayerClock::pauseAndResumeContinueFromThePausedTime()
+void tst_PlayerClock::pauseAndResumeContinueFromThePausedTime()
 {
     load(evenCues(20));
     clock->hitBigPlayMovieBegins();
@@ -151,7 +151,7 @@ void TestPlayerClock::pauseAndResumeContinueFromThePausedTime()
     QCOMPARE(effects.timeText, "00:00:12");
 }
 
-void TestPlayerClock::resumingInAGapShowsThePreviousCueForOneTick()
+void tst_PlayerClock::resumingInAGapShowsThePreviousCueForOneTick()
 {
     load({cue(1, 2, "a"), cue(5, 6, "b")});
     clock->hitBigPlay();
@@ -167,7 +167,7 @@ void TestPlayerClock::resumingInAGapShowsThePreviousCueForOneTick()
     QCOMPARE(clock->filmTime(), 3.05);
 }
 
-void TestPlayerClock::overlappingCueReplacesTextAndLeavesEarlierActive()
+void tst_PlayerClock::overlappingCueReplacesTextAndLeavesEarlierActive()
 {
     load({cue(1, 5, "long"), cue(2, 3, "short"), cue(9, 10, "later")});
     clock->hitBigPlay();
@@ -179,7 +179,7 @@ void TestPlayerClock::overlappingCueReplacesTextAndLeavesEarlierActive()
     QVERIFY(!clock->subtitles()[1].active);
 }
 
-void TestPlayerClock::fastForwardShowsEveryNextCueAndEndsAfterTheLast()
+void tst_PlayerClock::fastForwardShowsEveryNextCueAndEndsAfterTheLast()
 {
     load({cue(1, 2, "a"), cue(3, 4, "b"), cue(5, 6, "c")});
     clock->hitBigPlay();
@@ -209,7 +209,7 @@ void TestPlayerClock::fastForwardShowsEveryNextCueAndEndsAfterTheLast()
     QCOMPARE(effects.text, "cue 1");
 }
 
-void TestPlayerClock::singleCue()
+void tst_PlayerClock::singleCue()
 {
     load({cue(3, 4, "only")});
     clock->hitBigPlay();
@@ -234,7 +234,7 @@ void TestPlayerClock::singleCue()
     QCOMPARE(clock->secondsUntilTimer(), 3.0);
 }
 
-void TestPlayerClock::rewind()
+void tst_PlayerClock::rewind()
 {
     load(evenCues(5));
     clock->hitBigPlay();
@@ -257,7 +257,7 @@ void TestPlayerClock::rewind()
     QCOMPARE(effects.playing, true);
 }
 
-void TestPlayerClock::rewindBeforeTheFirstCueRestartsAtZero()
+void tst_PlayerClock::rewindBeforeTheFirstCueRestartsAtZero()
 {
     load({cue(4, 5, "a"), cue(6, 7, "b")});
     clock->hitBigPlayMovieBegins();
@@ -274,7 +274,7 @@ void TestPlayerClock::rewindBeforeTheFirstCueRestartsAtZero()
     QCOMPARE(effects.shown, QStringList{"a"});
 }
 
-void TestPlayerClock::sliderJumpsToACue()
+void tst_PlayerClock::sliderJumpsToACue()
 {
     load(evenCues(10));
     clock->hitBigPlay();
@@ -286,14 +286,14 @@ void TestPlayerClock::sliderJumpsToACue()
     QVERIFY(effects.countdown);
 }
 
-void TestPlayerClock::sliderAtItsMaximum_data()
+void tst_PlayerClock::sliderAtItsMaximum_data()
 {
     QTest::addColumn<bool>("cueShownBefore");
     QTest::newRow("after a cue was shown") << true;
     QTest::newRow("before any cue was shown") << false;
 }
 
-void TestPlayerClock::sliderAtItsMaximum()
+void tst_PlayerClock::sliderAtItsMaximum()
 {
     QFETCH(bool, cueShownBefore);
     load(evenCues(3)); // cues at 1, 3, 5
@@ -321,7 +321,7 @@ void TestPlayerClock::sliderAtItsMaximum()
     QCOMPARE(effects.shown, shownBefore);
 }
 
-void TestPlayerClock::catchingUpAfterAStallAdvancesOneCuePerTick()
+void tst_PlayerClock::catchingUpAfterAStallAdvancesOneCuePerTick()
 {
     load(evenCues(10)); // starts at 1, 3, 5, ...
     clock->hitBigPlayMovieBegins();
@@ -338,7 +338,7 @@ void TestPlayerClock::catchingUpAfterAStallAdvancesOneCuePerTick()
     QCOMPARE(effects.position, 3.0f);
 }
 
-void TestPlayerClock::timeText_data()
+void tst_PlayerClock::timeText_data()
 {
     QTest::addColumn<double>("filmTime");
     QTest::addColumn<QString>("text");
@@ -349,7 +349,7 @@ void TestPlayerClock::timeText_data()
     QTest::newRow("hours are not wrapped") << 360000.0 << "100:00:00";
 }
 
-void TestPlayerClock::timeText()
+void tst_PlayerClock::timeText()
 {
     QFETCH(double, filmTime);
     QFETCH(QString, text);
@@ -360,7 +360,7 @@ void TestPlayerClock::timeText()
     QCOMPARE(PlayerClock::timeCodeFromSeconds(qint32(filmTime)), text);
 }
 
-void TestPlayerClock::tickTimerRunsExactlyWhileTheClockRuns()
+void tst_PlayerClock::tickTimerRunsExactlyWhileTheClockRuns()
 {
     load(evenCues(3));
     QCOMPARE(clock->tickTimer(), nullptr);
@@ -383,7 +383,7 @@ void TestPlayerClock::tickTimerRunsExactlyWhileTheClockRuns()
     QCOMPARE(clock->tickTimer(), nullptr);
 }
 
-void TestPlayerClock::logLines()
+void tst_PlayerClock::logLines()
 {
     load({cue(1, 2, "first"), cue(3, 4, "second")});
     clock->hitBigPlayMovieBegins();
@@ -400,5 +400,5 @@ void TestPlayerClock::logLines()
     clock->didPressFastForward();
 }
 
-QTEST_GUILESS_MAIN(TestPlayerClock)
+QTEST_GUILESS_MAIN(tst_PlayerClock)
 #include "tst_PlayerClock.moc"

@@ -14,7 +14,7 @@ const QVariantList panelFrames{QRectF(0, 10, 40, 40),   QRectF(50, 10, 40, 40), 
 const QPointF abovePanel(200, -100);
 } // namespace
 
-class TestPlayerControls : public QObject
+class tst_PlayerControls : public QObject
 {
     Q_OBJECT
 
@@ -42,7 +42,7 @@ private slots:
     void filmNameFromTheDescription();
 };
 
-void TestPlayerControls::loadedState()
+void tst_PlayerControls::loadedState()
 {
     PlayerFixture f(evenCues(7));
     QVERIFY(f.controls().playStackViewVisible());
@@ -57,7 +57,7 @@ void TestPlayerControls::loadedState()
     QVERIFY(!f.countdown().isActive());
 }
 
-void TestPlayerControls::nothingWorksBeforeAStartButton()
+void tst_PlayerControls::nothingWorksBeforeAStartButton()
 {
     PlayerFixture f;
     f.player->tapScreen(abovePanel, panelFrames);
@@ -80,14 +80,14 @@ void TestPlayerControls::nothingWorksBeforeAStartButton()
     QCOMPARE(f.text().fontSize(), 17);
 }
 
-void TestPlayerControls::startButtons_data()
+void tst_PlayerControls::startButtons_data()
 {
     QTest::addColumn<bool>("withFilm");
     QTest::newRow("at the first cue") << false;
     QTest::newRow("with the film") << true;
 }
 
-void TestPlayerControls::startButtons()
+void tst_PlayerControls::startButtons()
 {
     QFETCH(bool, withFilm);
     PlayerFixture f;
@@ -110,14 +110,14 @@ void TestPlayerControls::startButtons()
     QCOMPARE(f.clock().currentSubtitlePartNo(), withFilm ? -1 : 0);
 }
 
-void TestPlayerControls::controlsFadeAfterTwentySeconds_data()
+void tst_PlayerControls::controlsFadeAfterTwentySeconds_data()
 {
     QTest::addColumn<bool>("redText");
     QTest::newRow("white text: plain mark") << false;
     QTest::newRow("red text: red mark") << true;
 }
 
-void TestPlayerControls::controlsFadeAfterTwentySeconds()
+void tst_PlayerControls::controlsFadeAfterTwentySeconds()
 {
     QFETCH(bool, redText);
     PlayerFixture f;
@@ -142,7 +142,7 @@ void TestPlayerControls::controlsFadeAfterTwentySeconds()
     QCOMPARE(f.controls().panelOpacity(), 0.0);
 }
 
-void TestPlayerControls::tapAboveThePanelTogglesTheControls()
+void tst_PlayerControls::tapAboveThePanelTogglesTheControls()
 {
     PlayerFixture f;
     f.player->hitBigPlay();
@@ -163,7 +163,7 @@ void TestPlayerControls::tapAboveThePanelTogglesTheControls()
     QCOMPARE(f.controls().panelOpacity(), 1.0);
 }
 
-void TestPlayerControls::panelTapGoesToTheNearestControl_data()
+void tst_PlayerControls::panelTapGoesToTheNearestControl_data()
 {
     QTest::addColumn<double>("x");
     QTest::addColumn<QString>("action");
@@ -177,7 +177,7 @@ void TestPlayerControls::panelTapGoesToTheNearestControl_data()
     QTest::newRow("nearest stop") << 600.0 << "nothing";
 }
 
-void TestPlayerControls::panelTapGoesToTheNearestControl()
+void tst_PlayerControls::panelTapGoesToTheNearestControl()
 {
     QFETCH(double, x);
     QFETCH(QString, action);
@@ -199,7 +199,7 @@ void TestPlayerControls::panelTapGoesToTheNearestControl()
     QVERIFY(f.countdown().starts > startsBefore);
 }
 
-void TestPlayerControls::panelTapWhileFadedShowsTheControls()
+void tst_PlayerControls::panelTapWhileFadedShowsTheControls()
 {
     PlayerFixture f;
     f.player->hitBigPlay();
@@ -210,7 +210,7 @@ void TestPlayerControls::panelTapWhileFadedShowsTheControls()
     QCOMPARE(f.clock().secondsUntilTimer(), 1.0);
 }
 
-void TestPlayerControls::pauseKeepsTheControlsUpUntilTheNextAction()
+void tst_PlayerControls::pauseKeepsTheControlsUpUntilTheNextAction()
 {
     PlayerFixture f;
     f.player->hitBigPlay();
@@ -224,7 +224,7 @@ void TestPlayerControls::pauseKeepsTheControlsUpUntilTheNextAction()
     QCOMPARE(f.controls().panelOpacity(), 0.0);
 }
 
-void TestPlayerControls::volumeKeys()
+void tst_PlayerControls::volumeKeys()
 {
     PlayerFixture f;
     f.player->hitBigPlay();
@@ -246,10 +246,10 @@ void TestPlayerControls::volumeKeys()
     QVERIFY(f.controls().pauseButtonVisible());
 }
 
-void TestPlayerControls::keyboardKeys()
+void tst_PlayerControls::keyboardKeys()
 {
     PlayerFixture f;
-    QSignalSpy fullScreen(f.player.get(), &LUMSubtititlesViewController::fullScreenToggleRequested);
+    QSignalSpy fullScreen(f.player.get(), &PlayerController::fullScreenToggleRequested);
     f.player->hitBigPlay();
     QVERIFY(f.player->handleKey(Qt::Key_Space, QStringLiteral(" ")));
     QVERIFY(!f.clock().isRunning());
@@ -280,17 +280,17 @@ void TestPlayerControls::keyboardKeys()
     QCOMPARE(f.controls().alert()->style(), PlayerControls::stopAlert);
     QVERIFY(!f.player->handleKey(Qt::Key_Q, QStringLiteral("q")));
     // Escape again answers the question with "Not now": the player stays and plays on.
-    QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+    QSignalSpy dismissed(f.player.get(), &PlayerController::dismissRequested);
     QVERIFY(f.player->handleKey(Qt::Key_Escape, QString()));
     QVERIFY(!f.controls().alert()->visible());
     QCOMPARE(dismissed.count(), 0);
     QVERIFY(f.clock().isRunning());
 }
 
-void TestPlayerControls::stopAsksFirst()
+void tst_PlayerControls::stopAsksFirst()
 {
     PlayerFixture f;
-    QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+    QSignalSpy dismissed(f.player.get(), &PlayerController::dismissRequested);
     f.player->hitBigPlay();
     f.player->didPressStop();
     QVERIFY(f.controls().alert()->visible());
@@ -315,7 +315,7 @@ void TestPlayerControls::stopAsksFirst()
     QCOMPARE(f.analytics.calls.last(), (RecordingAnalytics::Call{"endTimed", "ViewSubtitles", {}}));
 }
 
-void TestPlayerControls::endOfPlayback_data()
+void tst_PlayerControls::endOfPlayback_data()
 {
     QTest::addColumn<int>("cues");
     QTest::addColumn<bool>("rated");
@@ -327,7 +327,7 @@ void TestPlayerControls::endOfPlayback_data()
     QTest::newRow("no store page") << 10 << false << false << false;
 }
 
-void TestPlayerControls::endOfPlayback()
+void tst_PlayerControls::endOfPlayback()
 {
     QFETCH(int, cues);
     QFETCH(bool, rated);
@@ -336,7 +336,7 @@ void TestPlayerControls::endOfPlayback()
     PlayerFixture f(evenCues(cues));
     QSettings().setValue("rated", rated);
     f.rating.availableToRate = storePage;
-    QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+    QSignalSpy dismissed(f.player.get(), &PlayerController::dismissRequested);
     f.player->hitBigPlay();
     f.countdown().fire(); // faded
     f.player->timeSliderChanged(cues - 1);
@@ -368,11 +368,11 @@ void TestPlayerControls::endOfPlayback()
     QCOMPARE(f.controls().sliderValue(), double(cues - 2));
 }
 
-void TestPlayerControls::ratingPromptActions()
+void tst_PlayerControls::ratingPromptActions()
 {
     {
         PlayerFixture f(evenCues(5));
-        QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+        QSignalSpy dismissed(f.player.get(), &PlayerController::dismissRequested);
         f.player->hitBigPlay();
         f.player->clock().endMovie();
         f.player->alertActionChosen(true); // "Rate now"
@@ -382,7 +382,7 @@ void TestPlayerControls::ratingPromptActions()
     }
     {
         PlayerFixture f(evenCues(5));
-        QSignalSpy dismissed(f.player.get(), &LUMSubtititlesViewController::dismissRequested);
+        QSignalSpy dismissed(f.player.get(), &PlayerController::dismissRequested);
         f.player->hitBigPlay();
         f.player->clock().endMovie();
         f.player->alertActionChosen(false); // "Not now"
@@ -393,7 +393,7 @@ void TestPlayerControls::ratingPromptActions()
     }
 }
 
-void TestPlayerControls::screenAwakeAndStatusBar()
+void tst_PlayerControls::screenAwakeAndStatusBar()
 {
     PlayerFixture f;
     QVERIFY(f.idleTimer.disabled); // from the appearance on
@@ -414,7 +414,7 @@ void TestPlayerControls::screenAwakeAndStatusBar()
     QVERIFY(!f.controls().statusHidden());
 }
 
-void TestPlayerControls::viewSubtitlesIsTimedOnce()
+void tst_PlayerControls::viewSubtitlesIsTimedOnce()
 {
     PlayerFixture f;
     f.player->viewDidDisappear();
@@ -426,20 +426,20 @@ void TestPlayerControls::viewSubtitlesIsTimedOnce()
     QCOMPARE(f.analytics.calls, expected);
 }
 
-void TestPlayerControls::filmNameFromTheDescription()
+void tst_PlayerControls::filmNameFromTheDescription()
 {
     PlayerFixture f;
-    QSignalSpy changed(f.player.get(), &LUMSubtititlesViewController::filmNameChanged);
-    LUMSubtitleDescription unnamed;
+    QSignalSpy changed(f.player.get(), &PlayerController::filmNameChanged);
+    SubtitleDescription unnamed;
     f.player->setCurrentSubtitleDescription(unnamed);
     QCOMPARE(f.player->filmName(), QString());
     QCOMPARE(changed.count(), 0);
-    LUMSubtitleDescription named;
+    SubtitleDescription named;
     named.movieName = QStringLiteral("Casablanca");
     f.player->setCurrentSubtitleDescription(named);
     QCOMPARE(f.player->filmName(), "Casablanca");
     QCOMPARE(changed.count(), 1);
 }
 
-QTEST_MAIN(TestPlayerControls)
+QTEST_MAIN(tst_PlayerControls)
 #include "tst_PlayerControls.moc"

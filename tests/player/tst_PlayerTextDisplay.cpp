@@ -8,7 +8,7 @@
 
 using PlayerTestCues::cue;
 
-class TestPlayerTextDisplay : public QObject
+class tst_PlayerTextDisplay : public QObject
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ private slots:
     void nothingIsLaidOutBeforeTheFirstCue();
 };
 
-void TestPlayerTextDisplay::labels_data()
+void tst_PlayerTextDisplay::labels_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
@@ -44,7 +44,7 @@ void TestPlayerTextDisplay::labels_data()
     QTest::newRow("persian gets nothing") << "per" << QString::fromUtf8("سلام") << QString::fromUtf8("سلام");
 }
 
-void TestPlayerTextDisplay::labels()
+void tst_PlayerTextDisplay::labels()
 {
     QFETCH(QString, language);
     QFETCH(QString, text);
@@ -55,7 +55,7 @@ void TestPlayerTextDisplay::labels()
     QCOMPARE(f.text().text(), label);
 }
 
-void TestPlayerTextDisplay::showingACueLogsAndAnnouncesIt()
+void tst_PlayerTextDisplay::showingACueLogsAndAnnouncesIt()
 {
     PlayerFixture f({cue(1, 2, "<i>Hello</i> there")});
     QSignalSpy announced(&f.text(), &PlayerTextDisplay::announcement);
@@ -67,7 +67,7 @@ void TestPlayerTextDisplay::showingACueLogsAndAnnouncesIt()
     QCOMPARE(announced.first().first().toString(), "Hello there");
 }
 
-void TestPlayerTextDisplay::fonts_data()
+void tst_PlayerTextDisplay::fonts_data()
 {
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italics");
@@ -77,7 +77,7 @@ void TestPlayerTextDisplay::fonts_data()
     QTest::newRow("bold wins over italics") << true << true;
 }
 
-void TestPlayerTextDisplay::fonts()
+void tst_PlayerTextDisplay::fonts()
 {
     QFETCH(bool, bold);
     QFETCH(bool, italics);
@@ -104,7 +104,7 @@ void TestPlayerTextDisplay::fonts()
     QVERIFY(!f.text().font().italic());
 }
 
-void TestPlayerTextDisplay::sizeStepsDown()
+void tst_PlayerTextDisplay::sizeStepsDown()
 {
     PlayerFixture f;
     f.player->hitBigPlay();
@@ -122,7 +122,7 @@ void TestPlayerTextDisplay::sizeStepsDown()
     QCOMPARE(QSettings().value("fontSize").toInt(), 7);
 }
 
-void TestPlayerTextDisplay::sizeStepsUp()
+void tst_PlayerTextDisplay::sizeStepsUp()
 {
     PlayerFixture f;
     f.player->hitBigPlay();
@@ -144,7 +144,7 @@ void TestPlayerTextDisplay::sizeStepsUp()
     QCOMPARE(f.text().plusOpacity(), 1.0);
 }
 
-void TestPlayerTextDisplay::sizeAndNightModeOutliveTheScreen()
+void tst_PlayerTextDisplay::sizeAndNightModeOutliveTheScreen()
 {
     {
         PlayerFixture f;
@@ -164,7 +164,7 @@ void TestPlayerTextDisplay::sizeAndNightModeOutliveTheScreen()
     QCOMPARE(next.text().font().pixelSize(), 22);
 }
 
-void TestPlayerTextDisplay::nightMode()
+void tst_PlayerTextDisplay::nightMode()
 {
     PlayerFixture f;
     QCOMPARE(f.text().color(), QColor(Qt::white));
@@ -182,7 +182,7 @@ void TestPlayerTextDisplay::nightMode()
     QVERIFY(!QSettings().value("redText").toBool());
 }
 
-void TestPlayerTextDisplay::marginSteps_data()
+void tst_PlayerTextDisplay::marginSteps_data()
 {
     QTest::addColumn<bool>("pad");
     QTest::addColumn<QList<int>>("down");
@@ -190,7 +190,7 @@ void TestPlayerTextDisplay::marginSteps_data()
     QTest::newRow("pad") << true << QList<int>{50, 100, 150, 200, 200};
 }
 
-void TestPlayerTextDisplay::marginSteps()
+void tst_PlayerTextDisplay::marginSteps()
 {
     QFETCH(bool, pad);
     QFETCH(QList<int>, down);
@@ -215,7 +215,7 @@ void TestPlayerTextDisplay::marginSteps()
     QCOMPARE(f.text().frame().y(), designedY);
 }
 
-void TestPlayerTextDisplay::longCueWrapsAndIsCutOff()
+void tst_PlayerTextDisplay::longCueWrapsAndIsCutOff()
 {
     const QString longText = QStringLiteral(
         "This cue is long enough to wrap over a good many lines in a narrow text area, "
@@ -240,7 +240,7 @@ void TestPlayerTextDisplay::longCueWrapsAndIsCutOff()
     QVERIFY(f.text().frame().height() >= oneLine);
 }
 
-void TestPlayerTextDisplay::nothingIsLaidOutBeforeTheFirstCue()
+void tst_PlayerTextDisplay::nothingIsLaidOutBeforeTheFirstCue()
 {
     PlayerFixture f;
     QCOMPARE(f.text().frame(), QRectF(20, 40, 600, 200));
@@ -249,5 +249,5 @@ void TestPlayerTextDisplay::nothingIsLaidOutBeforeTheFirstCue()
     QCOMPARE(f.text().frame(), QRectF(20, 40, 600, 200));
 }
 
-QTEST_MAIN(TestPlayerTextDisplay)
+QTEST_MAIN(tst_PlayerTextDisplay)
 #include "tst_PlayerTextDisplay.moc"

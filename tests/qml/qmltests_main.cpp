@@ -12,21 +12,21 @@
 #include <QtQuickTest>
 #include <memory>
 
-#include "app/LUMAppDelegate.h"
-#include "model/LUMSubtitlePart.h"
+#include "app/App.h"
+#include "model/Cue.h"
 #include "platform/JsonFile.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
-#include "player/LUMSubtititlesViewController.h"
-#include "search/LUMPosterViewController.h"
+#include "player/PlayerController.h"
+#include "search/PosterController.h"
 #include "support/FakeAudioInput.h"
 #include "support/FakeIdleTimer.h"
-#include "support/FakeSyncMatcher.h"
+#include "support/FakeListeningMatcher.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
-#include "sync/ListenController.h"
+#include "listening/ListenController.h"
 #include "ui/AlertState.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
@@ -38,20 +38,20 @@ class PlayerFactory : public QObject
 
 public:
     /** A player of `count` cues "cue 0", "cue 1", ..., one second each, one every two seconds. */
-    Q_INVOKABLE LUMSubtititlesViewController *createPlayer(int count)
+    Q_INVOKABLE PlayerController *createPlayer(int count)
     {
         QSettings raw;
         raw.clear();
         raw.sync();
-        QList<LUMSubtitlePart> cues;
+        QList<Cue> cues;
         for (int i = 0; i < count; ++i) {
-            LUMSubtitlePart cue;
+            Cue cue;
             cue.startSeconds = 1 + 2 * i;
             cue.endSeconds = 2 + 2 * i;
             cue.text = QStringLiteral("cue %1").arg(i);
             cues.append(cue);
         }
-        auto *player = new LUMSubtititlesViewController(Platform{.time = &time, .idleTimer = &idleTimer,
+        auto *player = new PlayerController(Platform{.time = &time, .idleTimer = &idleTimer,
                                                                  .rating = &rating, .analytics = &analytics,
                                                                  .settings = &settings});
         player->setLanguage(QStringLiteral("eng"));
@@ -72,13 +72,13 @@ public:
      * A listener for `player` (owned by it) on a fake microphone, whose matcher locks at subtitle time
      * `offset` after `lockAfter` seconds of sound (never when negative). `microphone` false: there is none.
      */
-    Q_INVOKABLE ListenController *createListener(LUMSubtititlesViewController *player, double lockAfter,
+    Q_INVOKABLE ListenController *createListener(PlayerController *player, double lockAfter,
                                                  double offset, bool microphone)
     {
         audio.failOnStart = microphone ? std::nullopt : std::optional(AudioInput::Failure::NoDevice);
-        return new ListenController(*player, audio, [lockAfter, offset](const QList<LUMSubtitlePart> &) {
-            return std::make_unique<FakeSyncMatcher>(lockAfter < 0 ? std::nullopt : std::optional(lockAfter),
-                                                     SyncLock{offset, 1, FrameRateCorrection::None, lockAfter});
+        return new ListenController(*player, audio, [lockAfter, offset](const QList<Cue> &) {
+            return std::make_unique<FakeListeningMatcher>(lockAfter < 0 ? std::nullopt : std::optional(lockAfter),
+                                                     ListeningLock{offset, 1, FrameRateCorrection::None, lockAfter});
         }, player);
     }
     /** The microphone of the latest listening hears `seconds` of sound. */
@@ -151,21 +151,21 @@ public:
     /** A closed alert, owned by the calling test's JavaScript. */
     Q_INVOKABLE AlertState *createAlertState() { return new AlertState; }
     /** The poster preview of a result whose texts came from the service, owned by the calling test's JavaScript. */
-    Q_INVOKABLE LUMPosterViewController *createPosterPreview(const QString &movieName, const QString &movieYear,
+    Q_INVOKABLE PosterController *createPosterPreview(const QString &movieName, const QString &movieYear,
                                                              const QString &languageTitle)
     {
-        LUMSubtitleDescription description;
+        SubtitleDescription description;
         description.movieName = movieName;
         description.movieYear = movieYear;
         description.languageTitle = languageTitle;
-        return new LUMPosterViewController(description, nullptr);
+        return new PosterController(description, nullptr);
     }
     /** The Qt Quick Controls style these tests draw with. */
     Q_INVOKABLE QString styleName() const { return QQuickStyle::name(); }
 };
 
 /**
- * The app delegate that the QML singleton `LUMAppDelegate` gives the tests, on fake platform
+ * The app delegate that the QML singleton `App` gives the tests, on fake platform
  * services, and what the shell's tests need besides it.
  */
 class ShellFactory : public QObject
@@ -181,7 +181,7 @@ public:
     }
 
     /** A tab interface of its own, owned by the calling test's JavaScript. */
-    Q_INVOKABLE LUMMainTabBarController *createTabController() { return new LUMMainTabBarController; }
+    Q_INVOKABLE MainTabsController *createTabController() { return new MainTabsController; }
     /** Holds a subtitle link in the delegate, as one that arrived before the tab interface was up. */
     Q_INVOKABLE void holdLink(const QUrl &url, const QUrl &thumbURL, const QString &title)
     {
@@ -216,7 +216,7 @@ public:
     UserSettings settings;
     NoSocialNetwork socialNetwork;
     FakeNetworkAccessManager network;
-    LUMAppDelegate delegate;
+    App delegate;
 };
 
 class Setup : public QObject
@@ -242,7 +242,7 @@ public slots:
         // Made with the application, which the network manager and the settings need.
         if (!m_shell)
             m_shell = std::make_unique<ShellFactory>();
-        LUMAppDelegateForeign::s_delegate = &m_shell->delegate;
+        AppForeign::s_delegate = &m_shell->delegate;
         engine->rootContext()->setContextProperty(QStringLiteral("shellFactory"), m_shell.get());
     }
 

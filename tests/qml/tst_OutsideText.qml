@@ -20,7 +20,7 @@ TestCase {
 
     Component {
         id: rowComponent
-        LUMTableViewCellSearch {
+        SubtitleRow {
             width: 390
             index: 0
             flagImage: ""

@@ -77,7 +77,7 @@ TestCase {
         tryVerify(() => !child(screen, "playStackView").visible)
         verify(!child(screen, "listenView").visible)
         verify(child(screen, "subtitlePlayerControls").visible)
-        compare(child(screen, "syncMessage").text, "Locked at 0:00:05")
+        compare(child(screen, "briefMessage").text, "Locked at 0:00:05")
         compare(child(screen, "subtitleLabel").text, "cue 2")
     }
 
@@ -381,9 +381,9 @@ TestCase {
         verify(drawnPixels(screen, mark) > 5, "playerActive")
     }
 
-    function test_syncNudgeButtonsAndKeys() {
+    function test_shiftButtonsAndKeys() {
         const screen = startedScreen()
-        const message = child(screen, "syncMessage")
+        const message = child(screen, "briefMessage")
         mouseClick(child(screen, "nudgeLaterButton"))
         compare(screen.controller.shift, 0.1)
         tryVerify(() => message.visible)

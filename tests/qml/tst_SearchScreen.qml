@@ -28,7 +28,7 @@ TestCase {
 
     function createScreen() {
         const screen = createTemporaryObject(screenComponent, testCase,
-                                             { controller: LUMAppDelegate.createSearchController() })
+                                             { controller: App.createSearchController() })
         verify(screen)
         tryCompare(screen.controller, "viewLoaded", true)
         return screen

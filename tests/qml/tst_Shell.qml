@@ -21,7 +21,7 @@ TestCase {
 
     Component {
         id: labelComponent
-        LabelScreen {}
+        HintLabelScreen {}
     }
 
     function child(parent, name) {
@@ -236,8 +236,8 @@ TestCase {
         shellFactory.serveSubtitles("1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n"
                                     + "2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n")
         shellFactory.holdLink("file:///home/user/Film%20Night.srt", "", "")
-        LUMAppDelegate.rootScreenShown()
-        const controller = LUMAppDelegate.begin()
+        App.rootScreenShown()
+        const controller = App.begin()
         compare(controller.selectedIndex, 0)
         const screen = createTabs(controller)
 
@@ -250,7 +250,7 @@ TestCase {
         verify(!child(screen, "libraryEmptyHint").visible)
         tryVerify(() => list.itemAtIndex(0))
         compare(child(list.itemAtIndex(0), "title").text, "Film Night.srt")
-        verify(!LUMAppDelegate.checkPending()) // delivered once
+        verify(!App.checkPending()) // delivered once
 
         // A web link later, while the library tab shows its settings: the library comes back to take it.
         controller.selectedIndex = 0
@@ -258,7 +258,7 @@ TestCase {
         library.openSettings()
         tryCompare(library.stack, "busy", false)
         shellFactory.holdLink("https://example.org/subs/x.srt", "http://127.0.0.1:9/p.jpg", "A Film (1999)")
-        verify(LUMAppDelegate.checkPending())
+        verify(App.checkPending())
         compare(controller.selectedIndex, 1)
         compare(library.stack.depth, 1)
         tryCompare(list, "count", 2)
@@ -305,8 +305,8 @@ TestCase {
             compare(stack.depth, 1)
             shellFactory.advance(0.05)
             tryCompare(stack, "depth", 2)
-            compare(stack.currentItem.controller, LUMAppDelegate.tabBarController)
-            verify(LUMAppDelegate.tabBarController)
+            compare(stack.currentItem.controller, App.tabBarController)
+            verify(App.tabBarController)
             compare(intro.controller.subtitleView.strokeEnds, [1, 1, 1, 1, 1, 1, 1])
         } finally {
             window.destroy()
@@ -314,7 +314,7 @@ TestCase {
     }
 
     function test_labelSceneShowsTheControllersLabel() {
-        const controller = LUMAppDelegate.createLabelViewController()
+        const controller = App.createHintLabelController()
         const scene = createTemporaryObject(labelComponent, testCase, { controller: controller })
         verify(scene)
         compare(scene.width, 150)

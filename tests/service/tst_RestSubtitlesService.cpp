@@ -16,7 +16,7 @@
 #include "BuildSettings.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/UserSettings.h"
-#include "service/LUMIMDBImageService.h"
+#include "service/PosterLookup.h"
 #include "service/RestAccountSecrets.h"
 #include "service/RestSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
@@ -364,7 +364,7 @@ void tst_RestSubtitlesService::theFileLinkGetsNeitherKeyNorToken()
 void tst_RestSubtitlesService::mapsAFullResult()
 {
     Harness h;
-    LUMIMDBImageService posters(&h.network, u"http://posters.test/"_s, u"k"_s);
+    PosterLookup posters(&h.network, u"http://posters.test/"_s, u"k"_s);
     h.client->setPosterLookup(&posters);
     QJsonObject episode = result(4242, 310, u"pt-br"_s);
     QJsonObject attributes = episode.value("attributes").toObject();
@@ -377,7 +377,7 @@ void tst_RestSubtitlesService::mapsAFullResult()
     QCOMPARE(h.search(u"harbour"_s), QStringList{u"data"_s});
     const auto &found = h.client->searchResults();
     QCOMPARE(found.size(), 2);
-    const LUMSubtitleDescription &d = found.first(); // the most downloaded first
+    const SubtitleDescription &d = found.first(); // the most downloaded first
     QCOMPARE(d.movieName, std::optional(u"\"Harbour\" The Tide"_s));
     QCOMPARE(d.language, std::optional(u"pob"_s));
     QVERIFY(d.languageImage.has_value()); // the catalogue's flag
@@ -413,7 +413,7 @@ void tst_RestSubtitlesService::mapsAResultWithMissingMembers()
     h.network.defaultResponse = json(page({bare, noFiles}));
     QCOMPARE(h.search(u"x"_s), QStringList{u"data"_s});
     QCOMPARE(h.client->searchResults().size(), 1); // a result without a file cannot be downloaded
-    const LUMSubtitleDescription &d = h.client->searchResults().first();
+    const SubtitleDescription &d = h.client->searchResults().first();
     QCOMPARE(d.IDSubtitleFile, std::optional(u"rest-9"_s));
     QCOMPARE(d.movieName, std::nullopt);
     QCOMPARE(d.language, std::nullopt);

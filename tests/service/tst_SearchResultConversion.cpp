@@ -119,7 +119,7 @@ private slots:
         QTest::ignoreMessage(QtInfoMsg, "-->(null), 23.976, UTF-8");
         const auto kept = convert({full, QVariantMap{{"SubFormat", "srt"}}});
         QCOMPARE(kept.size(), 2);
-        const LUMSubtitleDescription &d = kept[0];
+        const SubtitleDescription &d = kept[0];
         QCOMPARE(d.movieName, QStringLiteral("\"Harbour Lights\" Torn Nets"));
         QCOMPARE(d.language, QStringLiteral("fre"));
         QVERIFY(d.languageTitle.has_value() && d.languageImage.has_value());
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(d.movieFPS.value, 23.976); // kept for the player, not stored in the library's list
         QVERIFY(!d.getDictionaryFromSubtitleDescription().contains(QStringLiteral("MovieFPS")));
 
-        const LUMSubtitleDescription &bare = kept[1]; // missing members leave their fields absent
+        const SubtitleDescription &bare = kept[1]; // missing members leave their fields absent
         QVERIFY(!bare.movieName && !bare.language && !bare.IDSubtitleFile && !bare.downloadURL && !bare.downloadsCount);
         QVERIFY(!bare.season && !bare.episode && !bare.duration && !bare.subEncoding && !bare.movieYear);
         QCOMPARE(bare.IMDBid, QStringLiteral("tt0000000"));

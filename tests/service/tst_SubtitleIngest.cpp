@@ -5,7 +5,7 @@
 #include "model/SrtParser.h"
 #include "model/SubtitleIngest.h"
 #include "platform/UserSettings.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/XmlRpcSubtitleService.h"
 #include "support/RecordingAnalytics.h"
 
 namespace {
@@ -17,7 +17,7 @@ QString crlf(QString text)
     return text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
 }
 
-QStringList texts(const QList<LUMSubtitlePart> &cues)
+QStringList texts(const QList<Cue> &cues)
 {
     QStringList shown;
     for (const auto &cue : cues)
@@ -30,7 +30,7 @@ struct OfflineService
 {
     RecordingAnalytics analytics;
     UserSettings settings;
-    LUMSubtitlesService service{nullptr, analytics, settings, ServiceAddresses::fromBuildSettings()};
+    XmlRpcSubtitleService service{nullptr, analytics, settings, ServiceAddresses::fromBuildSettings()};
 };
 
 QStringList logged;
@@ -40,7 +40,7 @@ void keep(QtMsgType, const QMessageLogContext &, const QString &message)
 }
 } // namespace
 
-class TestSubtitleIngest : public QObject
+class tst_SubtitleIngest : public QObject
 {
     Q_OBJECT
 
@@ -54,24 +54,24 @@ private slots:
     void decodingFollowsTheDownloadLanguageAndTheStoredChoice();
 };
 
-void TestSubtitleIngest::initTestCase()
+void tst_SubtitleIngest::initTestCase()
 {
     UserSettings::applyApplicationNames();
 }
 
-void TestSubtitleIngest::init()
+void tst_SubtitleIngest::init()
 {
     logged.clear();
     qInstallMessageHandler(keep);
 }
 
-void TestSubtitleIngest::cleanup()
+void tst_SubtitleIngest::cleanup()
 {
     qInstallMessageHandler(nullptr);
     QSettings().clear();
 }
 
-void TestSubtitleIngest::twoPassRule_data()
+void tst_SubtitleIngest::twoPassRule_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("succeeded");
@@ -92,13 +92,13 @@ void TestSubtitleIngest::twoPassRule_data()
     QTest::newRow("no text at all fails") << QString() << false << QStringList{} << 0;
 }
 
-void TestSubtitleIngest::twoPassRule()
+void tst_SubtitleIngest::twoPassRule()
 {
     QFETCH(QString, text);
     QFETCH(bool, succeeded);
     QFETCH(QStringList, cueTexts);
     QFETCH(int, passesRun);
-    const QList<LUMSubtitlePart> cues = SubtitleIngest::parseInTwoPasses(text);
+    const QList<Cue> cues = SubtitleIngest::parseInTwoPasses(text);
     QCOMPARE(SrtParser::succeeded(cues), succeeded);
     QCOMPARE(texts(cues), cueTexts);
     QCOMPARE(logged.filter(QRegularExpression("^Subtitle: Index=1 ")).size(), passesRun);
@@ -109,22 +109,22 @@ void TestSubtitleIngest::twoPassRule()
     QCOMPARE(texts(offline.service.subtitles), cueTexts);
 }
 
-void TestSubtitleIngest::eachPassReplacesTheList()
+void tst_SubtitleIngest::eachPassReplacesTheList()
 {
     OfflineService offline;
-    LUMSubtitlesService &service = offline.service;
+    XmlRpcSubtitleService &service = offline.service;
     service.generateSubtitlesFromDecodedStringUsingAltLineBreak(lfFilm);
-    const QList<LUMSubtitlePart> earlier = service.subtitles;
+    const QList<Cue> earlier = service.subtitles;
     service.generateSubtitlesFromDecodedString(lfFilm);
     QCOMPARE(service.subtitles.size(), 1);
     QCOMPARE(earlier.size(), 3);
 }
 
-void TestSubtitleIngest::decodingFollowsTheDownloadLanguageAndTheStoredChoice()
+void tst_SubtitleIngest::decodingFollowsTheDownloadLanguageAndTheStoredChoice()
 {
     const QByteArray windows1251 = "\xCA\xF3\xE4\xE0"; // "Куда"
     OfflineService offline;
-    LUMSubtitlesService &service = offline.service;
+    XmlRpcSubtitleService &service = offline.service;
     service.inLanguage = QStringLiteral("rus");
     QCOMPARE(service.convertDownloadResult2(windows1251, QStringLiteral("CP1251")), QString::fromUtf8("Куда"));
     service.inLanguage = QStringLiteral("ell");
@@ -136,5 +136,5 @@ void TestSubtitleIngest::decodingFollowsTheDownloadLanguageAndTheStoredChoice()
     QCOMPARE(service.standardDecoding("caf\xC3\xA9"), QString::fromUtf8("café"));
 }
 
-QTEST_GUILESS_MAIN(TestSubtitleIngest)
+QTEST_GUILESS_MAIN(tst_SubtitleIngest)
 #include "tst_SubtitleIngest.moc"

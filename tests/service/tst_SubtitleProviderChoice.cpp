@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "platform/UserSettings.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/XmlRpcSubtitleService.h"
 #include "service/RestSubtitlesService.h"
 #include "service/ServiceAddresses.h"
 #include "service/SubtitleProviderChoice.h"
@@ -65,7 +65,7 @@ private slots:
         wait([&](auto onData, auto onError) { choice.searchSubtitles(u"x"_s, {}, {}, onData, onError); });
         QCOMPARE(network.requests.last().url().host(), u"rest.test"_s);
         QCOMPARE(choice.searchResults().size(), 1);
-        const LUMSubtitleDescription found = choice.searchResults().first();
+        const SubtitleDescription found = choice.searchResults().first();
 
         // Switched meanwhile: the result found through the REST API is still fetched there.
         settings.setSubtitleProvider(UserSettings::xmlRpcProvider);

@@ -3,10 +3,10 @@
 #include <QSettings>
 #include <QTest>
 
-#include "model/LUMLanguages.h"
-#include "service/LUMIMDBImageService.h"
+#include "model/LanguageCatalogue.h"
+#include "service/PosterLookup.h"
 #include "platform/UserSettings.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/XmlRpcSubtitleService.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StandInProcess.h"
 
@@ -23,7 +23,7 @@ class tst_SubtitleServiceEndToEnd : public QObject
         QStringList callbacks;
     };
 
-    Run search(LUMSubtitlesService &service, const QString &text, const QString &season = {}, const QString &episode = {})
+    Run search(XmlRpcSubtitleService &service, const QString &text, const QString &season = {}, const QString &episode = {})
     {
         Run run;
         service.searchSubtitles(text, season, episode, [&] { run.callbacks << "data"; },
@@ -33,7 +33,7 @@ class tst_SubtitleServiceEndToEnd : public QObject
         return run;
     }
 
-    Run download(LUMSubtitlesService &service, const LUMSubtitleDescription &description)
+    Run download(XmlRpcSubtitleService &service, const SubtitleDescription &description)
     {
         Run run;
         service.downloadSubtitlesFromSearchURL(*description.downloadURL, *description.language, *description.subEncoding,
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(standIn.start());
         qputenv("CINECUE_SUBTITLE_SERVICE_URL", standIn.endpoint().toString().toUtf8()); // the run-time override
         UserSettings settings;
-        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         qunsetenv("CINECUE_SUBTITLE_SERVICE_URL");
         QCOMPARE(service.URL, standIn.endpoint());
         UserSettings().setUserLanguages({"eng", "fre", "rus"});
@@ -65,7 +65,7 @@ private slots:
         for (const auto &d : service.result)
             ids << *d.IDSubtitleFile;
         QCOMPARE(ids, (QStringList{"1000001", "1000002", "1000005"})); // by downloads; the .sub file is left out
-        const LUMSubtitleDescription english = service.result[0];
+        const SubtitleDescription english = service.result[0];
         QCOMPARE(english.IMDBid, QStringLiteral("tt9100001"));
         QCOMPARE(english.downloadURL, standIn.baseAddress() + "/en/download/subencoding-utf8/filead/1000001");
 
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(download(service, service.result[1]).callbacks, QStringList{"data"});
         QCOMPARE(service.subtitles[0].text, QStringLiteral("L'horloge s'est encore arrêtée."));
 
-        LUMIMDBImageService posters(&m_network, standIn.baseAddress() + "/", QString());
+        PosterLookup posters(&m_network, standIn.baseAddress() + "/", QString());
         int calls = 0;
         posters.load(service.result, [&] { ++calls; });
         QTRY_COMPARE(calls, 2); // one film, one request
@@ -90,7 +90,7 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start());
         UserSettings settings;
-        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         UserSettings().setUserLanguages({"eng"});
 
@@ -125,7 +125,7 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start(options));
         UserSettings settings;
-        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         service.callTimeout = std::chrono::milliseconds(300);
         UserSettings().setUserLanguages({"eng"});
@@ -150,7 +150,7 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start(options));
         UserSettings settings;
-        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         UserSettings().setUserLanguages({"rus", "heb", "ell"});
 
@@ -163,8 +163,8 @@ private slots:
         QStringList downloaded;
         for (const char *title : {"lighthouse", "night train"}) {
             QCOMPARE(search(service, title).callbacks, QStringList{"data"});
-            const QList<LUMSubtitleDescription> results = service.result;
-            for (const LUMSubtitleDescription &description : results) {
+            const QList<SubtitleDescription> results = service.result;
+            for (const SubtitleDescription &description : results) {
                 QVERIFY(description.subEncoding->startsWith(QStringLiteral("CP")));
                 QCOMPARE(download(service, description).callbacks, QStringList{"data"});
                 QCOMPARE(service.subtitles.first().text, firstLines.value(*description.language));
@@ -180,7 +180,7 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start({"--forget-sessions"}));
         UserSettings settings;
-        LUMSubtitlesService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         UserSettings().setUserLanguages({"eng"});
         // Each session ends after one search: every later search meets "406 No session" with

@@ -14,7 +14,7 @@
 using namespace Qt::StringLiterals;
 
 /** cinecue-search against the stand-in service on loopback, each run with a home of its own. */
-class TestCinecueSearch : public QObject
+class tst_CinecueSearch : public QObject
 {
     Q_OBJECT
 
@@ -63,7 +63,7 @@ private slots:
     void verboseLinesNameTheEntriesOnlyWhenAskedFor();
 };
 
-void TestCinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder_data()
+void tst_CinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("expectedIds");
@@ -77,7 +77,7 @@ void TestCinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder_data()
                                     << QStringList{u"1000021"_s, u"1000022"_s};
 }
 
-void TestCinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder()
+void tst_CinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, expectedIds);
@@ -98,7 +98,7 @@ void TestCinecueSearch::searchesPrintTheDescriptionsInTheAppsOrder()
     QVERIFY(!QFileInfo::exists(library() + u"/subtitleList.json"_s)); // a search stores nothing
 }
 
-void TestCinecueSearch::languagesDefaultToTheAppsStoredChoice()
+void tst_CinecueSearch::languagesDefaultToTheAppsStoredChoice()
 {
     UserSettings(configHome() + u"/Cinecue/Cinecue.conf"_s).setUserLanguages({u"rus"_s, u"ger"_s});
     const Run run = cinecueSearch({u"lighthouse"_s});
@@ -106,7 +106,7 @@ void TestCinecueSearch::languagesDefaultToTheAppsStoredChoice()
     QCOMPARE(Run::identifiers(run.results()), (QStringList{u"1000005"_s, u"1000003"_s}));
 }
 
-void TestCinecueSearch::failedSearchesSayTheAppsMessage_data()
+void tst_CinecueSearch::failedSearchesSayTheAppsMessage_data()
 {
     QTest::addColumn<QStringList>("standInOptions");
     QTest::addColumn<QString>("expected");
@@ -116,7 +116,7 @@ void TestCinecueSearch::failedSearchesSayTheAppsMessage_data()
                                 << u"cinecue-search: Received an error. Perhaps try again a little later.\n"_s;
 }
 
-void TestCinecueSearch::failedSearchesSayTheAppsMessage()
+void tst_CinecueSearch::failedSearchesSayTheAppsMessage()
 {
     QFETCH(QStringList, standInOptions);
     QFETCH(QString, expected);
@@ -129,7 +129,7 @@ void TestCinecueSearch::failedSearchesSayTheAppsMessage()
     QVERIFY(run.out.isEmpty());
 }
 
-void TestCinecueSearch::usageErrors_data()
+void tst_CinecueSearch::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
@@ -153,7 +153,7 @@ void TestCinecueSearch::usageErrors_data()
         << u"--download takes a result number from 1 to 2"_s;
 }
 
-void TestCinecueSearch::usageErrors()
+void tst_CinecueSearch::usageErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
@@ -163,7 +163,7 @@ void TestCinecueSearch::usageErrors()
     QCOMPARE(run.err.count(u'\n'), 1);
 }
 
-void TestCinecueSearch::downloadStoresTheCuesAndTheListEntryInDir()
+void tst_CinecueSearch::downloadStoresTheCuesAndTheListEntryInDir()
 {
     const QString dir = m_home->filePath(u"out"_s);
     // The second result: French, stored by the service in windows-1252 and asked for in UTF-8.
@@ -191,7 +191,7 @@ void TestCinecueSearch::downloadStoresTheCuesAndTheListEntryInDir()
     QCOMPARE(Run::identifiers(Run::readArray(dir + u"/subtitleList.json"_s)), (QStringList{u"1000002"_s, u"1000021"_s}));
 }
 
-void TestCinecueSearch::downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt()
+void tst_CinecueSearch::downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt()
 {
     const QStringList arguments{u"--languages"_s, u"eng"_s, u"--download"_s, u"1"_s, u"lighthouse"_s};
     {
@@ -213,7 +213,7 @@ void TestCinecueSearch::downloadIntoTheAppsLibraryOnlyWhileNoAppHoldsIt()
     QVERIFY(QFileInfo::exists(SingleInstance::lockFileName(library())) == false); // given back at exit
 }
 
-void TestCinecueSearch::downloadThatParsesIntoOneCueStoresNothing()
+void tst_CinecueSearch::downloadThatParsesIntoOneCueStoresNothing()
 {
     const QString dir = m_home->filePath(u"out"_s);
     const Run run = cinecueSearch({u"--languages"_s, u"eng"_s, u"--download"_s, u"1"_s, u"--out"_s, dir,
@@ -225,7 +225,7 @@ void TestCinecueSearch::downloadThatParsesIntoOneCueStoresNothing()
     QVERIFY(!QFileInfo::exists(dir + u"/sub1000041.json"_s));
 }
 
-void TestCinecueSearch::resultsKeepOutsideTextInJsonEscapes()
+void tst_CinecueSearch::resultsKeepOutsideTextInJsonEscapes()
 {
     // A service whose film name holds a C1 CSI, a right-to-left override and mark, and an isolate.
     const QString title = QString::fromUtf8("Mirror \xc2\x9b" "31m\xe2\x80\xae" "evil\xe2\x80\x8f\xe2\x81\xa6");
@@ -253,7 +253,7 @@ void TestCinecueSearch::resultsKeepOutsideTextInJsonEscapes()
     QCOMPARE(run.results().first().toObject()[u"movieName"_s].toString(), title);
 }
 
-void TestCinecueSearch::verboseLinesNameTheEntriesOnlyWhenAskedFor()
+void tst_CinecueSearch::verboseLinesNameTheEntriesOnlyWhenAskedFor()
 {
     // A download reads the list it appends to: its entries are contents, the count is not.
     const QString dir = m_home->filePath(u"out"_s);
@@ -268,5 +268,5 @@ void TestCinecueSearch::verboseLinesNameTheEntriesOnlyWhenAskedFor()
     QVERIFY2(verbose.err.contains(u"\nItem: {\"IDSubtitleFile\":\"1000001\""_s), qPrintable(verbose.err));
 }
 
-QTEST_GUILESS_MAIN(TestCinecueSearch)
+QTEST_GUILESS_MAIN(tst_CinecueSearch)
 #include "tst_CinecueSearch.moc"

@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestCinecueSearchRest : public QObject
+class tst_CinecueSearchRest : public QObject
 {
     Q_OBJECT
 
@@ -162,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCinecueSearchRest)
+QTEST_GUILESS_MAIN(tst_CinecueSearchRest)
 #include "tst_CinecueSearchRest.moc"

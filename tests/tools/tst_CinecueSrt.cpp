@@ -19,7 +19,7 @@ QString data(const char *name)
 }
 } // namespace
 
-class TestCinecueSrt : public QObject
+class tst_CinecueSrt : public QObject
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ private slots:
     void anEndlessFileIsRefusedAtTheImportLimit();
 };
 
-void TestCinecueSrt::summary_data()
+void tst_CinecueSrt::summary_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("expected");
@@ -48,7 +48,7 @@ void TestCinecueSrt::summary_data()
         << QByteArray(R"({"cues":2,"firstStart":"00:00:01,000","lastEnd":"00:00:06,000"})");
 }
 
-void TestCinecueSrt::summary()
+void tst_CinecueSrt::summary()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, expected);
@@ -57,7 +57,7 @@ void TestCinecueSrt::summary()
     QCOMPARE(QJsonDocument::fromJson(run.out).toJson(QJsonDocument::Compact), expected);
 }
 
-void TestCinecueSrt::cuesAsStoredDictionaries()
+void tst_CinecueSrt::cuesAsStoredDictionaries()
 {
     const ToolRun utf8 = cinecueSrt({data("film-utf8-crlf.srt")});
     QCOMPARE(utf8.exitCode, 0);
@@ -82,7 +82,7 @@ void TestCinecueSrt::cuesAsStoredDictionaries()
             != QString::fromUtf8("Куда мы идём?"));
 }
 
-void TestCinecueSrt::textOfACue_data()
+void tst_CinecueSrt::textOfACue_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("cue");
@@ -103,7 +103,7 @@ void TestCinecueSrt::textOfACue_data()
         << QString::fromUtf8("Куда мы идём?");
 }
 
-void TestCinecueSrt::textOfACue()
+void tst_CinecueSrt::textOfACue()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, cue);
@@ -113,7 +113,7 @@ void TestCinecueSrt::textOfACue()
     QCOMPARE(QJsonDocument::fromJson(run.out).array()[cue].toObject()["text"].toString(), text);
 }
 
-void TestCinecueSrt::failures_data()
+void tst_CinecueSrt::failures_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -134,7 +134,7 @@ void TestCinecueSrt::failures_data()
     QTest::newRow("no file") << QStringList{} << 2 << QByteArray("expected one FILE");
 }
 
-void TestCinecueSrt::failures()
+void tst_CinecueSrt::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
@@ -146,7 +146,7 @@ void TestCinecueSrt::failures()
     QCOMPARE(run.err.count('\n'), 1); // one line
 }
 
-void TestCinecueSrt::logLinesShowNoControlCharacters()
+void tst_CinecueSrt::logLinesShowNoControlCharacters()
 {
     // A crafted file: a terminal title, a screen clear, a C1 CSI and a right-to-left override.
     const QByteArray hostile = "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "31m\xe2\x80\xae" "evil";
@@ -173,7 +173,7 @@ void TestCinecueSrt::logLinesShowNoControlCharacters()
     QVERIFY(!missing.err.contains('\x1b'));
 }
 
-void TestCinecueSrt::theCuesKeepOutsideTextInJsonEscapes()
+void tst_CinecueSrt::theCuesKeepOutsideTextInJsonEscapes()
 {
     // A C1 CSI, a next line, a right-to-left override and mark, an isolate: kept, but not raw.
     const QString text = QString::fromUtf8("\xc2\x9b" "31m\xc2\x85\xe2\x80\xae" "evil\xe2\x80\x8f\xe2\x81\xa6 caf\xc3\xa9");
@@ -195,7 +195,7 @@ void TestCinecueSrt::theCuesKeepOutsideTextInJsonEscapes()
     QCOMPARE(QJsonDocument::fromJson(run.out).array()[0].toObject()["text"].toString(), text);
 }
 
-void TestCinecueSrt::anEndlessFileIsRefusedAtTheImportLimit()
+void tst_CinecueSrt::anEndlessFileIsRefusedAtTheImportLimit()
 {
     // A device that never ends: refused once it passes the app's import limit, not read to its end.
     const ToolRun run = cinecueSrt({QStringLiteral("/dev/zero")});
@@ -204,5 +204,5 @@ void TestCinecueSrt::anEndlessFileIsRefusedAtTheImportLimit()
     QCOMPARE(run.err, QByteArray("cinecue-srt: cannot read /dev/zero: larger than 33554432 bytes\n"));
 }
 
-QTEST_GUILESS_MAIN(TestCinecueSrt)
+QTEST_GUILESS_MAIN(tst_CinecueSrt)
 #include "tst_CinecueSrt.moc"

@@ -30,7 +30,7 @@ constexpr double recordingRatio = 25.0 / 24.0;
 
 } // namespace
 
-class TestCinecueSync : public QObject
+class tst_CinecueSync : public QObject
 {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ private slots:
     void onlyTheTenMinutesThatCountAreRead();
 };
 
-void TestCinecueSync::locksOnItsFilm()
+void tst_CinecueSync::locksOnItsFilm()
 {
     const ToolRun run = cinecueSync({QStringLiteral("--json"), data("film.srt"), data(recording)});
     QCOMPARE(run.exitCode, 0);
@@ -55,14 +55,14 @@ void TestCinecueSync::locksOnItsFilm()
     QVERIFY2(lockedAfter >= 12 && lockedAfter <= 40, run.out.constData());
 }
 
-void TestCinecueSync::printsTheCorrectionInWords()
+void tst_CinecueSync::printsTheCorrectionInWords()
 {
     const ToolRun run = cinecueSync({data("film.srt"), data(recording)});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("ratio 1.04167 (24 \xe2\x86\x92 25)"), run.out.constData());
 }
 
-void TestCinecueSync::anotherFilmDoesNotLock()
+void tst_CinecueSync::anotherFilmDoesNotLock()
 {
     const ToolRun run = cinecueSync({QStringLiteral("--json"), data("other-film.srt"), data(recording)});
     QCOMPARE(run.exitCode, 1);
@@ -71,7 +71,7 @@ void TestCinecueSync::anotherFilmDoesNotLock()
     QCOMPARE(result[QStringLiteral("heard")].toDouble(), 40.0);
 }
 
-void TestCinecueSync::usageAndReadErrors_data()
+void tst_CinecueSync::usageAndReadErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
@@ -89,7 +89,7 @@ void TestCinecueSync::usageAndReadErrors_data()
                                       << QByteArray("--detector is band or webrtc");
 }
 
-void TestCinecueSync::usageAndReadErrors()
+void tst_CinecueSync::usageAndReadErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
@@ -99,7 +99,7 @@ void TestCinecueSync::usageAndReadErrors()
     QVERIFY2(run.err.startsWith("cinecue-sync: ") && run.err.contains(message), run.err.constData());
 }
 
-void TestCinecueSync::onlyTheTenMinutesThatCountAreRead()
+void tst_CinecueSync::onlyTheTenMinutesThatCountAreRead()
 {
     // A recording whose data chunk claims 4 GB (37 hours at 16 kHz) of silence, in a sparse file that
     // takes no room.
@@ -113,5 +113,5 @@ void TestCinecueSync::onlyTheTenMinutesThatCountAreRead()
     QVERIFY2(heard >= 600 && heard <= 603, run.out.constData());
 }
 
-QTEST_GUILESS_MAIN(TestCinecueSync)
+QTEST_GUILESS_MAIN(tst_CinecueSync)
 #include "tst_CinecueSync.moc"

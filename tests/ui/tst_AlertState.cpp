@@ -2,7 +2,7 @@
 
 #include "ui/AlertState.h"
 
-class TestAlertState : public QObject
+class tst_AlertState : public QObject
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ private slots:
     void closingOrChoosingWhenDown();
 };
 
-void TestAlertState::showThenChoose_data()
+void tst_AlertState::showThenChoose_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("style");
@@ -27,7 +27,7 @@ void TestAlertState::showThenChoose_data()
     QTest::newRow("a question: cancel chosen") << "Warning" << 7 << "Not now" << "OK" << "OK" << false;
 }
 
-void TestAlertState::showThenChoose()
+void tst_AlertState::showThenChoose()
 {
     QFETCH(QString, title);
     QFETCH(int, style);
@@ -61,7 +61,7 @@ void TestAlertState::showThenChoose()
     QVERIFY(!alert.visible());
 }
 
-void TestAlertState::textsAreSetBeforeTheAlertGoesUp()
+void tst_AlertState::textsAreSetBeforeTheAlertGoesUp()
 {
     AlertState alert;
     alert.show(QStringLiteral("first"), QStringLiteral("One"), 1, QStringLiteral("No"), QStringLiteral("Yes"));
@@ -83,7 +83,7 @@ void TestAlertState::textsAreSetBeforeTheAlertGoesUp()
     QCOMPARE(title.count() + message.count() + cancel.count() + defaultText.count() + style.count(), 5);
 }
 
-void TestAlertState::anUnchangedAlertSignalsNothing()
+void tst_AlertState::anUnchangedAlertSignalsNothing()
 {
     AlertState alert;
     alert.show(QStringLiteral("Are you sure?"), QStringLiteral("Warning"), 0, QStringLiteral("Not now"));
@@ -101,7 +101,7 @@ void TestAlertState::anUnchangedAlertSignalsNothing()
     QCOMPARE(visible.count() + title.count() + defaultText.count(), 0);
 }
 
-void TestAlertState::closingOrChoosingWhenDown()
+void tst_AlertState::closingOrChoosingWhenDown()
 {
     AlertState alert;
     QSignalSpy visible(&alert, &AlertState::visibleChanged);
@@ -121,5 +121,5 @@ void TestAlertState::closingOrChoosingWhenDown()
     QCOMPARE(chosen.count(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestAlertState)
+QTEST_GUILESS_MAIN(tst_AlertState)
 #include "tst_AlertState.moc"

@@ -7,7 +7,7 @@
  * Every program that links the app's library draws its controls in the Material dark style, with the
  * Theme's colours: the style file travels inside the library.
  */
-class TestAppStyle : public QObject
+class tst_AppStyle : public QObject
 {
     Q_OBJECT
 
@@ -15,7 +15,7 @@ private slots:
     void materialDarkInTheThemesColours();
 };
 
-void TestAppStyle::materialDarkInTheThemesColours()
+void tst_AppStyle::materialDarkInTheThemesColours()
 {
     QVERIFY(QFile::exists(QStringLiteral(":/qtquickcontrols2.conf")));
     QQmlEngine engine;
@@ -47,5 +47,5 @@ void TestAppStyle::materialDarkInTheThemesColours()
     QVERIFY(slider->property("foregroundIsTheme").toBool());
 }
 
-QTEST_MAIN(TestAppStyle)
+QTEST_MAIN(tst_AppStyle)
 #include "tst_AppStyle.moc"

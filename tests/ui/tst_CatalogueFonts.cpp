@@ -4,7 +4,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "model/LUMLanguages.h"
+#include "model/LanguageCatalogue.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
  * Titles and details in every search language render without missing glyphs: Qt's font fallback
  * finds, for every character, an installed font that has it (the app depends on the fonts that do).
  */
-class TestCatalogueFonts : public QObject
+class tst_CatalogueFonts : public QObject
 {
     Q_OBJECT
 
@@ -21,11 +21,11 @@ private slots:
     void textsRenderWithoutMissingGlyphs();
 };
 
-void TestCatalogueFonts::textsRenderWithoutMissingGlyphs_data()
+void tst_CatalogueFonts::textsRenderWithoutMissingGlyphs_data()
 {
     QTest::addColumn<QString>("text");
     // Each language's own name, as the language list shows it.
-    for (const LUMLanguage &language : LUMLanguages::sharedInstance().languages())
+    for (const Language &language : LanguageCatalogue::sharedInstance().languages())
         QTest::newRow(qPrintable(u"title "_s + language.languageCode)) << language.languageTitle;
     // Film names and details as results and the library show them, in the scripts the titles do not cover.
     const std::pair<const char *, const char16_t *> samples[] = {
@@ -49,7 +49,7 @@ void TestCatalogueFonts::textsRenderWithoutMissingGlyphs_data()
         QTest::newRow(script) << QString::fromUtf16(text);
 }
 
-void TestCatalogueFonts::textsRenderWithoutMissingGlyphs()
+void tst_CatalogueFonts::textsRenderWithoutMissingGlyphs()
 {
     QFETCH(QString, text);
     QTextLayout layout(text, QFont());
@@ -68,5 +68,5 @@ void TestCatalogueFonts::textsRenderWithoutMissingGlyphs()
     }
 }
 
-QTEST_MAIN(TestCatalogueFonts)
+QTEST_MAIN(tst_CatalogueFonts)
 #include "tst_CatalogueFonts.moc"

@@ -3,12 +3,12 @@
 #include <QSet>
 #include <QtTest>
 
-#include "model/LUMLanguage.h"
+#include "model/Language.h"
 
 using namespace Qt::StringLiterals;
 
 /** The flag pictures compiled into the app: one under each name of the flag table, and no other. */
-class TestFlagPictures : public QObject
+class tst_FlagPictures : public QObject
 {
     Q_OBJECT
 
@@ -22,10 +22,10 @@ private slots:
     void theChineseEnglishPairShowsBothFlags();
 };
 
-void TestFlagPictures::everyFlagOfTheTableIsAPicture_data()
+void tst_FlagPictures::everyFlagOfTheTableIsAPicture_data()
 {
     QTest::addColumn<QString>("name");
-    const QHash<QString, QString> &table = LUMLanguage::languageImages();
+    const QHash<QString, QString> &table = Language::languageImages();
     QCOMPARE(table.size(), 32);
     QStringList names = QSet<QString>(table.cbegin(), table.cend()).values();
     names.sort();
@@ -33,7 +33,7 @@ void TestFlagPictures::everyFlagOfTheTableIsAPicture_data()
         QTest::newRow(qPrintable(name)) << name;
 }
 
-void TestFlagPictures::everyFlagOfTheTableIsAPicture()
+void tst_FlagPictures::everyFlagOfTheTableIsAPicture()
 {
     QFETCH(QString, name);
     // The address QML gives an Image (Theme.flagSource): qrc:/flags/<name>.
@@ -58,16 +58,16 @@ void TestFlagPictures::everyFlagOfTheTableIsAPicture()
     QVERIFY(colours.size() >= 2);
 }
 
-void TestFlagPictures::thePicturesAreExactlyTheTablesNames()
+void tst_FlagPictures::thePicturesAreExactlyTheTablesNames()
 {
-    const QHash<QString, QString> &table = LUMLanguage::languageImages();
+    const QHash<QString, QString> &table = Language::languageImages();
     const QSet<QString> expected(table.cbegin(), table.cend());
     const QStringList present = QDir(u":/flags"_s).entryList(QDir::Files);
     QCOMPARE(QSet<QString>(present.cbegin(), present.cend()), expected);
     QCOMPARE(expected.size(), 31); // "zht" and "chi" share China.png
 }
 
-void TestFlagPictures::theChineseEnglishPairShowsBothFlags()
+void tst_FlagPictures::theChineseEnglishPairShowsBothFlags()
 {
     // China's red above the diagonal, the Union Flag's blue below it: a renderer that drops a shape
     // or a clip shows one flag alone.
@@ -78,5 +78,5 @@ void TestFlagPictures::theChineseEnglishPairShowsBothFlags()
     QVERIFY2(lowerRight.blue() > 80 && lowerRight.red() < 60, qPrintable(lowerRight.name()));
 }
 
-QTEST_MAIN(TestFlagPictures)
+QTEST_MAIN(tst_FlagPictures)
 #include "tst_FlagPictures.moc"

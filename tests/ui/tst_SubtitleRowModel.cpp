@@ -3,16 +3,16 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "model/LUMSubtitleDescription.h"
+#include "model/SubtitleDescription.h"
 #include "ui/SubtitleRowModel.h"
 
-Q_DECLARE_METATYPE(LUMSubtitleDescription)
+Q_DECLARE_METATYPE(SubtitleDescription)
 
 namespace {
-LUMSubtitleDescription description(const QString &name, const QString &language, const QString &year = {},
+SubtitleDescription description(const QString &name, const QString &language, const QString &year = {},
                                    const QString &hearingImpaired = QStringLiteral("0"))
 {
-    LUMSubtitleDescription d;
+    SubtitleDescription d;
     d.movieName = name;
     d.setLanguage(language);
     d.IDSubtitleFile = name + QStringLiteral(".srt");
@@ -39,7 +39,7 @@ QStringList titles(const SubtitleRowModel &model)
 }
 } // namespace
 
-class TestSubtitleRowModel : public QObject
+class tst_SubtitleRowModel : public QObject
 {
     Q_OBJECT
 
@@ -54,9 +54,9 @@ private slots:
     void removingARowTakesThatRowAway();
 };
 
-void TestSubtitleRowModel::aRowShowsItsDescription_data()
+void tst_SubtitleRowModel::aRowShowsItsDescription_data()
 {
-    QTest::addColumn<LUMSubtitleDescription>("description");
+    QTest::addColumn<SubtitleDescription>("description");
     QTest::addColumn<QUrl>("poster");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("flagImage");
@@ -81,9 +81,9 @@ void TestSubtitleRowModel::aRowShowsItsDescription_data()
         << "רכבת לילה" << "Israel.png" << "Year: 2021  \nDownloads: 12" << false;
 }
 
-void TestSubtitleRowModel::aRowShowsItsDescription()
+void tst_SubtitleRowModel::aRowShowsItsDescription()
 {
-    QFETCH(LUMSubtitleDescription, description);
+    QFETCH(SubtitleDescription, description);
     QFETCH(QUrl, poster);
     SubtitleRowModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -101,7 +101,7 @@ void TestSubtitleRowModel::aRowShowsItsDescription()
     QCOMPARE(model.descriptionAt(1), std::nullopt);
 }
 
-void TestSubtitleRowModel::rolesHaveTheNamesTheCellReads()
+void tst_SubtitleRowModel::rolesHaveTheNamesTheCellReads()
 {
     const QHash<int, QByteArray> names = SubtitleRowModel().roleNames();
     QCOMPARE(names.value(SubtitleRowModel::TitleRole), "title");
@@ -111,7 +111,7 @@ void TestSubtitleRowModel::rolesHaveTheNamesTheCellReads()
     QCOMPARE(names.value(SubtitleRowModel::PosterRole), "poster");
 }
 
-void TestSubtitleRowModel::settingTheSameRowsChangesNothing()
+void tst_SubtitleRowModel::settingTheSameRowsChangesNothing()
 {
     SubtitleRowModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -126,7 +126,7 @@ void TestSubtitleRowModel::settingTheSameRowsChangesNothing()
     QCOMPARE(count.size(), 0);
 }
 
-void TestSubtitleRowModel::rowsAddedAtTheEndAreInserted()
+void tst_SubtitleRowModel::rowsAddedAtTheEndAreInserted()
 {
     SubtitleRowModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -145,7 +145,7 @@ void TestSubtitleRowModel::rowsAddedAtTheEndAreInserted()
     QCOMPARE(titles(model), QStringList({"A", "B", "C", "D"}));
 }
 
-void TestSubtitleRowModel::otherRowsResetTheModel()
+void tst_SubtitleRowModel::otherRowsResetTheModel()
 {
     SubtitleRowModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -163,7 +163,7 @@ void TestSubtitleRowModel::otherRowsResetTheModel()
     QCOMPARE(reset.size(), 3);
 }
 
-void TestSubtitleRowModel::aPosterArrivesForOneRow()
+void tst_SubtitleRowModel::aPosterArrivesForOneRow()
 {
     SubtitleRowModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -185,7 +185,7 @@ void TestSubtitleRowModel::aPosterArrivesForOneRow()
     QCOMPARE(changed.size(), 1);
 }
 
-void TestSubtitleRowModel::removingARowTakesThatRowAway()
+void tst_SubtitleRowModel::removingARowTakesThatRowAway()
 {
     SubtitleRowModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -206,5 +206,5 @@ void TestSubtitleRowModel::removingARowTakesThatRowAway()
     QCOMPARE(removed.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSubtitleRowModel)
+QTEST_GUILESS_MAIN(tst_SubtitleRowModel)
 #include "tst_SubtitleRowModel.moc"

@@ -23,8 +23,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "library/LUMDownloadedSubtitlesListService.h"
-#include "library/LUMDownloadedSubtitlesService.h"
+#include "library/SubtitleListStore.h"
+#include "library/CueStore.h"
 #include "platform/AnalyticsReporter.h"
 #include "platform/JsonFile.h"
 #include "common/CommandLineTool.h"
@@ -32,8 +32,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemTimeSource.h"
 #include "platform/UserSettings.h"
-#include "service/LUMIMDBImageService.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/PosterLookup.h"
+#include "service/XmlRpcSubtitleService.h"
 #include "service/RestSubtitlesService.h"
 #include "service/ServiceAddresses.h"
 #include "service/SubtitleProviderChoice.h"
@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
                                 : providerName == UserSettings::xmlRpcProvider ? providers.xmlRpc()
                                                                                 : providers.chosen();
     // As the search screen does, posters a search answer names are handed to the poster lookup.
-    LUMIMDBImageService posters(&network, addresses.posterServiceBase, addresses.posterAccessKey);
+    PosterLookup posters(&network, addresses.posterServiceBase, addresses.posterAccessKey);
     service.setPosterLookup(&posters);
 
     // The search: the error callback may come first and the data callback right after it.
@@ -231,8 +231,8 @@ int main(int argc, char *argv[])
     if (!dataReceived || service.searchResults().isEmpty())
         return fail(Failed, QStringLiteral("the search failed"));
 
-    const QList<LUMSubtitleDescription> results = service.searchResults();
-    CommandLineTool::printJson(QJsonDocument(LUMDownloadedSubtitlesListService::getFoundationFromSubtitleList(results)),
+    const QList<SubtitleDescription> results = service.searchResults();
+    CommandLineTool::printJson(QJsonDocument(SubtitleListStore::getFoundationFromSubtitleList(results)),
                                QJsonDocument::Indented);
     std::fflush(stdout);
     if (downloadNumber == 0)
@@ -240,7 +240,7 @@ int main(int argc, char *argv[])
 
     if (downloadNumber > results.size())
         return fail(UsageError, QStringLiteral("--download takes a result number from 1 to %1").arg(results.size()));
-    LUMSubtitleDescription chosen = results.at(downloadNumber - 1);
+    SubtitleDescription chosen = results.at(downloadNumber - 1);
     const QString language = chosen.language.value_or(QString());
 
     bool downloaded = false;
@@ -277,12 +277,12 @@ int main(int argc, char *argv[])
     const QString identifier = chosen.IDSubtitleFile.value_or(QString());
     if (identifier.isEmpty())
         return fail(Failed, QStringLiteral("the result has no subtitle file identifier to store it under"));
-    LUMDownloadedSubtitlesService cueStore(libraryDirectory);
+    CueStore cueStore(libraryDirectory);
     if (const auto written = cueStore.writeSubtitles(service.cues(), identifier); !written)
         return fail(Failed, QStringLiteral("cannot write %1: %2").arg(cueStore.getSubtitlePath(identifier), written.reason));
-    LUMDownloadedSubtitlesListService list(libraryDirectory);
+    SubtitleListStore list(libraryDirectory);
     if (const auto written = list.appendToSubtitleList(chosen); !written) {
-        const QList<LUMSubtitleDescription> entries = list.readSubtitleList();
+        const QList<SubtitleDescription> entries = list.readSubtitleList();
         if (std::none_of(entries.cbegin(), entries.cend(), [&](const auto &entry) { return entry.IDSubtitleFile == identifier; }))
             cueStore.deleteSubtitles(identifier); // no entry names it
         return fail(Failed, QStringLiteral("cannot write %1: %2").arg(list.getSubtitlePath(), written.reason));

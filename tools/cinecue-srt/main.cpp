@@ -19,7 +19,7 @@
 #include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
-#include "service/LUMSubtitlesService.h"
+#include "service/XmlRpcSubtitleService.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     }
 
     // The app's import limit: a larger file is refused without reading it to its end.
-    const BoundedFile::Outcome read = BoundedFile::read(files.first(), LUMSubtitlesService::maximumDownloadSize);
+    const BoundedFile::Outcome read = BoundedFile::read(files.first(), XmlRpcSubtitleService::maximumDownloadSize);
     if (!read.bytes)
         return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), read.error));
     const QByteArray &bytes = *read.bytes;
@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
         text = SubtitleDecoding::convertUploadResult(bytes, position);
     }
 
-    const QList<LUMSubtitlePart> cues = SubtitleIngest::parseInTwoPasses(text);
+    const QList<Cue> cues = SubtitleIngest::parseInTwoPasses(text);
     if (!SrtParser::succeeded(cues))
         return fail(ParseFailed, QStringLiteral("fewer than 2 cues (found %1): not a usable SubRip file")
                                      .arg(cues.size()));

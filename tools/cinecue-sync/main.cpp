@@ -22,9 +22,9 @@
 #include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
-#include "service/LUMSubtitlesService.h"
-#include "sync/SpeechMatcher.h"
-#include "sync/WavReader.h"
+#include "service/XmlRpcSubtitleService.h"
+#include "listening/SpeechMatcher.h"
+#include "listening/WavReader.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using CommandLineTool::fail;
 enum ExitCode { Locked = 0, NotLocked = 1, UsageError = 2 };
 
 /** Seconds of audio handed to the matcher at a time, as the microphone would. */
-constexpr int chunkSamples = SyncMatcher::sampleRate / 10;
+constexpr int chunkSamples = ListeningMatcher::sampleRate / 10;
 
 } // namespace
 
@@ -80,17 +80,17 @@ int main(int argc, char *argv[])
         return fail(UsageError, QStringLiteral("--detector is band or webrtc"));
 
     // Read as the app reads an import: a file over its limit is refused without reading it to its end.
-    const BoundedFile::Outcome subtitle = BoundedFile::read(files[0], LUMSubtitlesService::maximumDownloadSize);
+    const BoundedFile::Outcome subtitle = BoundedFile::read(files[0], XmlRpcSubtitleService::maximumDownloadSize);
     if (!subtitle.bytes)
         return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], subtitle.error));
     const QString text = SubtitleDecoding::convertUploadResult(
         *subtitle.bytes, SubtitleDecoding::storedEncodingPosition(UserSettings()));
-    const QList<LUMSubtitlePart> cues = SubtitleIngest::parseInTwoPasses(text);
+    const QList<Cue> cues = SubtitleIngest::parseInTwoPasses(text);
     if (!SrtParser::succeeded(cues))
         return fail(UsageError, QStringLiteral("%1 holds no subtitle (found %2 cues)").arg(files[0]).arg(cues.size()));
 
     // Only the part of the recording that counts is read, a chunk at a time.
-    WavReader audio(files[1], SyncMatcher::sampleRate);
+    WavReader audio(files[1], ListeningMatcher::sampleRate);
     if (!audio.error().isEmpty())
         return fail(UsageError, audio.error());
 
@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
     if (!audio.error().isEmpty())
         return fail(UsageError, audio.error());
 
-    const std::optional<SyncLock> lock = matcher.lock();
+    const std::optional<ListeningLock> lock = matcher.lock();
     if (!lock) {
         if (parser.isSet(json))
             std::fprintf(stdout, "{\"locked\": false, \"heard\": %.1f}\n", matcher.heardSeconds());

@@ -14,7 +14,7 @@
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/Logging.h"
-#include "player/LUMSubtititlesViewController.h"
+#include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "player/PlaybackStateStore.h"
 
@@ -28,9 +28,9 @@ void wait(int ms)
     loop.exec();
 }
 
-LUMSubtitlePart cue(double start, double end, const QString &text, bool italics = false)
+Cue cue(double start, double end, const QString &text, bool italics = false)
 {
-    LUMSubtitlePart part;
+    Cue part;
     part.startSeconds = start;
     part.endSeconds = end;
     part.text = text;
@@ -38,7 +38,7 @@ LUMSubtitlePart cue(double start, double end, const QString &text, bool italics 
     return part;
 }
 
-QList<LUMSubtitlePart> sampleCues()
+QList<Cue> sampleCues()
 {
     return {
         cue(0.5, 600, QStringLiteral("Where were you last night?\nI waited until the lights went out.")),
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
                                              {QStringLiteral("tablet"), QSize(1024, 768)},
                                              {QStringLiteral("narrow"), QSize(390, 844)}};
     for (const auto &[sizeName, size] : sizes) {
-        auto *controller = new LUMSubtititlesViewController(desktop.platform());
+        auto *controller = new PlayerController(desktop.platform());
         controller->setLanguage(QStringLiteral("eng"));
         controller->setSubtitles(sampleCues());
         QQuickWindow *window = PlayerLauncher::openPlayerWindow(engine, controller);
@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
         PlaybackStateStore().write(QStringLiteral("sample"),
                                    PlaybackState{.correction = FrameRateCorrection::Ntsc_25, .resumeAt = 3733.0,
                                                  .frameRate = 23.976});
-        controller = new LUMSubtititlesViewController(desktop.platform());
+        controller = new PlayerController(desktop.platform());
         controller->setLanguage(QStringLiteral("eng"));
         controller->setSubtitles(sampleCues());
         controller->setPlaybackStateKey(QStringLiteral("sample"));

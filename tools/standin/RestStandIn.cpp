@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "StandInServer.h"
-#include "model/LUMLanguages.h"
+#include "model/LanguageCatalogue.h"
 
 using namespace Qt::StringLiterals;
 
@@ -104,7 +104,7 @@ StandInServer::Answer StandInServer::restSearch(const QUrl &url)
     const QUrlQuery query(url);
     QStringList languages;
     for (const QString &code : query.queryItemValue(u"languages"_s, QUrl::FullyDecoded).split(u',', Qt::SkipEmptyParts)) {
-        if (const auto stored = LUMLanguages::languageCodeFromApi(code))
+        if (const auto stored = LanguageCatalogue::languageCodeFromApi(code))
             languages.append(*stored);
     }
     if (languages.isEmpty() && query.hasQueryItem(u"languages"_s))
@@ -150,7 +150,7 @@ StandInServer::Answer StandInServer::restSearch(const QUrl &url)
         related.append(link);
         const QJsonObject attributes{
             {"subtitle_id", QString::number(s.id.toInt() + 5000000)},
-            {"language", LUMLanguages::apiLanguageCode(s.language).value_or(s.language)},
+            {"language", LanguageCatalogue::apiLanguageCode(s.language).value_or(s.language)},
             {"download_count", s.downloads.toInt()},
             {"new_download_count", 0},
             {"hearing_impaired", s.hearingImpaired == u"1"},

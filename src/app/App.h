@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QQmlEngine>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/IntroController.h"
+#include "app/InfoController.h"
+#include "app/HintLabelController.h"
+#include "app/MainTabsController.h"
+#include "app/SettingsController.h"
+#include "app/SubtitleServiceSettingsController.h"
+#include "app/DiagnosticController.h"
+#include "library/LibraryController.h"
+#include "library/ImportEncodingController.h"
+#include "platform/Platform.h"
+#include "search/SearchLanguagesController.h"
+#include "platform/UserSettings.h"
+#include "search/SearchController.h"
+#include "service/ServiceAddresses.h"
+#include "service/SubtitleProviderChoice.h"
+
+class PlayerController;
+class RestAccountSecrets;
+class QQuickWindow;
+
+/**
+ * The application delegate: launch, and where subtitle files and links from outside arrive. Every
+ * subtitle link is routed to the tab interface, which hands it to the library; while the tab
+ * interface is not up, links wait in order until the search screen asks for them (`checkPending`).
+ *
+ * Made once by `main()` on the app's platform services and service addresses; QML reaches it as the
+ * singleton `App`. The shell tells it when the root screen is shown and performs the
+ * step "begin" through it.
+ */
+class App : public QObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(UserSettings *settings READ settings CONSTANT)
+    Q_PROPERTY(MainTabsController *tabBarController READ tabBarController NOTIFY tabBarControllerChanged)
+
+public:
+    /** A subtitle link with its poster link and title (each may be none). */
+    struct SubtitleLink
+    {
+        QUrl subtitle;
+        QUrl thumb;
+        QString title;
+        friend bool operator==(const SubtitleLink &, const SubtitleLink &) = default;
+    };
+
+    App(const Platform &platform, const ServiceAddresses &addresses, QObject *parent = nullptr);
+    ~App() override;
+
+    const Platform &platform() const { return m_platform; }
+    const ServiceAddresses &addresses() const { return m_addresses; }
+    UserSettings *settings() const { return m_platform.settings; }
+    MainTabsController *tabBarController() const { return m_tabBarController; }
+
+    /** The engine and main window that player windows open over. */
+    void setEngine(QQmlEngine *engine) { m_engine = engine; }
+
+    /**
+     * Launch: logs the social network kit's version, starts usage reporting with the analytics key,
+     * and takes the links the app was launched with (`receiveLinks`; they wait for the tab interface).
+     */
+    bool didFinishLaunching(const QList<QUrl> &launchLinks);
+    /** Links from outside, in order: web links of the app's domain as `continueUserActivity`, the others as `openURL`. */
+    void receiveLinks(const QList<QUrl> &links);
+    /** A link handed over by another application: a file link is routed (answer false); any other goes to the chooser. */
+    bool openURL(const QUrl &url);
+    /**
+     * A web link of the app's domain: routed when its query names a subtitle file (`srt`, with
+     * `thumb` and `title`); ignored silently otherwise. Always false.
+     */
+    bool continueUserActivity(const QUrl &webPageLink);
+    void applicationDidBecomeActive();
+
+    /** Routes a subtitle link to the tab interface, or holds it until `checkPending`. */
+    void openSubtitles(const QUrl &url, const QUrl &thumbURL, const QString &title);
+    void pendingOpenSubtitles(const QUrl &url, const QUrl &thumbURL, const QString &title);
+    /** Routes every held link, in the order they arrived; false when none was held. */
+    Q_INVOKABLE bool checkPending();
+    const QList<SubtitleLink> &pendingLinks() const { return m_pending; }
+
+    /** The window's root screen is up. */
+    Q_INVOKABLE void rootScreenShown();
+    /** The step "begin": presents the tab interface over the root screen (once) and returns it. */
+    Q_INVOKABLE MainTabsController *begin();
+
+    // The controllers of the screens below, each new and parentless: the QML screen that asks owns it.
+    /** The intro's, the window's root screen, on the app's clock. */
+    Q_INVOKABLE IntroController *createIntroController() const;
+    /**
+     * The about screen's: the app's clock, settings and tilt, the system's preferred languages, the
+     * two home pages of the build settings, and the system's browser.
+     */
+    Q_INVOKABLE InfoController *createInfoController() const;
+    /** The settings list's. */
+    Q_INVOKABLE SettingsController *createSettingsController() const;
+    /** The controller of Settings → "Subtitle service"; parentless, owned by the caller (QML). */
+    Q_INVOKABLE SubtitleServiceSettingsController *createSubtitleServiceController() const;
+    /** The import encoding chooser's, on the user settings. */
+    Q_INVOKABLE ImportEncodingController *createImportEncodingController() const;
+    /** The hint scene's (HintLabelScreen.qml). */
+    Q_INVOKABLE HintLabelController *createHintLabelController() const;
+    /** The search languages', on the user settings, the shared catalogue and the device's languages. */
+    Q_INVOKABLE SearchLanguagesController *createSearchLanguagesController() const;
+    /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */
+    Q_INVOKABLE DiagnosticController *createDiagnosticController() const;
+    /**
+     * The search screen's, with its own service client and poster service on the app's network
+     * manager and service addresses; its players open over the main window.
+     */
+    Q_INVOKABLE SearchController *createSearchController();
+    /**
+     * The library's, on the app's services; it imports the subtitle links that `tabBar` (when given)
+     * hands to the library, and opens its players over the main window.
+     */
+    Q_INVOKABLE LibraryController *createLibraryController(MainTabsController *tabBar);
+
+    /** Shows `player` (cues and description set) in a player window over the main window; the window owns it. */
+    void presentPlayer(PlayerController *player);
+
+    /**
+     * Opens the subtitle file at `path` in a player window over the main window, outside the
+     * library (`cinecue --play FILE`). False, with an "ERROR" log line, when it holds no subtitle.
+     */
+    bool playFile(const QString &path);
+
+signals:
+    void tabBarControllerChanged();
+
+private:
+    QQuickWindow *mainWindow() const;
+    /** Puts a player window over the main window, which takes no input until the player closes. */
+    void showOverMainWindow(QQuickWindow *player) const;
+
+    Platform m_platform;
+    ServiceAddresses m_addresses;
+    /** The search screen's subtitle provider, whose REST client the sign-in screen signs in. */
+    QPointer<SubtitleProviderChoice> m_providers;
+    /** Keeps the REST account's password and token in the secret store; made with the providers. */
+    QPointer<RestAccountSecrets> m_accountSecrets;
+    QPointer<QQmlEngine> m_engine;
+    bool m_rootScreenShown = false;
+    MainTabsController *m_tabBarController = nullptr;
+    QList<SubtitleLink> m_pending;
+};
+
+/** Makes `main()`'s delegate the QML singleton `App`. */
+struct AppForeign
+{
+    Q_GADGET
+    QML_FOREIGN(App)
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+
+public:
+    /** The engine's instance; main's object, never deleted by the engine. */
+    static App *create(QQmlEngine *, QJSEngine *engine);
+    /** Set by `main()` (and tests) before the first QML file that uses the singleton is loaded. */
+    static inline App *s_delegate = nullptr;
+};

@@ -1,0 +1,11 @@
+import QtQuick
+import Cinecue
+
+// The diagnostic screen: shows nothing; its controller logs the service site's address echo.
+Item {
+    id: screen
+
+    required property DiagnosticController controller
+
+    Component.onCompleted: screen.controller.viewDidLoad()
+}

@@ -1,0 +1,21 @@
+#include "app/SettingsController.h"
+
+SettingsController::SettingsController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SettingsController::SettingsController(UserSettings *settings,
+                                                               std::function<RestAccount()> rest,
+                                                               QObject *parent)
+    : QObject(parent), m_settings(settings), m_rest(std::move(rest))
+{
+}
+
+SignInController *SettingsController::createSignInController() const
+{
+    if (!m_settings)
+        return new SignInController;
+    const RestAccount account = m_rest ? m_rest() : RestAccount();
+    return new SignInController(m_settings, account.rest, account.secrets);
+}

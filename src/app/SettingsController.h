@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+#include "app/SignInController.h"
+#include "platform/UserSettings.h"
+
+class RestAccountSecrets;
+class RestSubtitlesService;
+
+/**
+ * The settings list: a static list of rows laid out by its screen, each leading to a screen of its
+ * own. Rows are 44 points high, and rows and separators run to the screen's edges.
+ */
+class SettingsController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by App.createSettingsController()")
+
+    Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
+    Q_PROPERTY(qreal separatorInset READ separatorInset CONSTANT)
+
+public:
+    explicit SettingsController(QObject *parent = nullptr);
+    /** The REST client and the keeper of its secrets, once made (either may be null). */
+    struct RestAccount
+    {
+        RestSubtitlesService *rest = nullptr;
+        RestAccountSecrets *secrets = nullptr;
+    };
+    /** A list whose sign-in screen uses the app's settings and the REST account `rest` gives. */
+    SettingsController(UserSettings *settings, std::function<RestAccount()> rest,
+                                   QObject *parent = nullptr);
+
+    qreal rowHeight() const { return 44; }
+    /** The space before rows and separators: none, they run to the edges. */
+    qreal separatorInset() const { return 0; }
+
+    /** The controller of the sign-in screen that a row leads to; parentless, owned by the caller (QML). */
+    Q_INVOKABLE SignInController *createSignInController() const;
+
+private:
+    QPointer<UserSettings> m_settings;
+    std::function<RestAccount()> m_rest;
+};

@@ -1,0 +1,400 @@
+#include "listening/CueAligner.h"
+
+#include <QRegularExpression>
+#include <kiss_fftr.h>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+/** Subtitle time before the first cue that a recording may start at, seconds. */
+constexpr double leadSeconds = 60;
+/** Placements closer than this to the best one count as the same placement. */
+constexpr double sameSeconds = 2;
+/** How far the exact refinement looks either side of the coarse placement, seconds. */
+constexpr double refineSeconds = 0.15;
+/** How far the onsets may move the refined placement, seconds. */
+constexpr double onsetSeconds = 0.4;
+/** The heard activity is compared after removing its average over this many bins either side. */
+constexpr int trendBins = 40;
+/**
+ * Cues after this subtitle time are left out: a stray cue at 99:59:59 would otherwise make every
+ * search slide the heard speech along a hundred hours.
+ */
+constexpr double maxFilmSeconds = 6 * 3600;
+/** How many distinct places are refined and compared. */
+constexpr int candidatePlaces = 12;
+
+const FrameRateCorrection::Kind candidateKinds[] = {
+    FrameRateCorrection::None,    FrameRateCorrection::Ntsc_25, FrameRateCorrection::_25_Ntsc,
+    FrameRateCorrection::_24_25,  FrameRateCorrection::_25_24,  FrameRateCorrection::Ntsc_24,
+    FrameRateCorrection::_24_Ntsc,
+};
+
+/** Subtitle seconds per film second of a correction. */
+double ratioOf(FrameRateCorrection::Kind kind)
+{
+    return 1 / FrameRateCorrection::factor(kind);
+}
+
+/** Cues that name a sound or carry song lyrics say nothing a voice detector hears as speech. */
+bool isSpoken(const QString &text)
+{
+    static const QRegularExpression described(QStringLiteral(R"(^\s*([\[(][^\])]*[\])]\s*)+$)"));
+    return !text.contains(QChar(0x266A)) && !text.contains(QChar(0x266B)) && !described.match(text).hasMatch();
+}
+
+} // namespace
+
+struct CueAligner::Spectrum
+{
+    int size = 0;
+    kiss_fftr_cfg forward = nullptr;
+    kiss_fftr_cfg inverse = nullptr;
+    std::vector<kiss_fft_cpx> cues;
+    /** Running sums of the cue bins and of their squares, for each window's mean and spread. */
+    std::vector<double> sum;
+    std::vector<double> sumOfSquares;
+
+    ~Spectrum()
+    {
+        kiss_fftr_free(forward);
+        kiss_fftr_free(inverse);
+    }
+};
+
+double CueAligner::speechSeconds(const Cue &cue)
+{
+    // About fifteen characters a second, as people speak and as subtitles are timed for reading.
+    const double spoken = 0.25 + cue.text.simplified().size() / 15.0;
+    return std::clamp(spoken, 0.5, std::max(0.5, cue.endSeconds - cue.startSeconds));
+}
+
+CueAligner::CueAligner(const QList<Cue> &cues) : m_spectrum(std::make_unique<Spectrum>())
+{
+    for (const Cue &cue : cues) {
+        if (cue.endSeconds > cue.startSeconds && cue.startSeconds < maxFilmSeconds && isSpoken(cue.text))
+            m_speech.emplace_back(cue.startSeconds, cue.startSeconds + speechSeconds(cue));
+    }
+    std::sort(m_speech.begin(), m_speech.end());
+    m_start = -leadSeconds;
+    const double end = (m_speech.empty() ? 0 : m_speech.back().second) + leadSeconds;
+    m_cueBins.assign(std::size_t(std::ceil((end - m_start) / binSeconds)), 0.0f);
+    for (const auto &[from, to] : m_speech) {
+        const double a = (from - m_start) / binSeconds, b = (to - m_start) / binSeconds;
+        for (auto bin = std::size_t(a); bin < m_cueBins.size() && double(bin) < b; ++bin)
+            m_cueBins[bin] += float(std::min(b, double(bin + 1)) - std::max(a, double(bin)));
+    }
+    for (float &bin : m_cueBins)
+        bin = std::min(bin, 1.0f);
+
+    const std::size_t heardBins = std::size_t(maxSeconds * ratioOf(FrameRateCorrection::_25_Ntsc) / binSeconds) + 2;
+    int size = 1024;
+    while (std::size_t(size) < m_cueBins.size() + heardBins)
+        size *= 2;
+    Spectrum &spectrum = *m_spectrum;
+    spectrum.size = size;
+    spectrum.forward = kiss_fftr_alloc(size, 0, nullptr, nullptr);
+    spectrum.inverse = kiss_fftr_alloc(size, 1, nullptr, nullptr);
+    std::vector<float> padded(std::size_t(size), 0.0f);
+    std::copy(m_cueBins.begin(), m_cueBins.end(), padded.begin());
+    spectrum.cues.resize(std::size_t(size / 2 + 1));
+    kiss_fftr(spectrum.forward, padded.data(), spectrum.cues.data());
+    spectrum.sum.assign(m_cueBins.size() + 1, 0);
+    spectrum.sumOfSquares.assign(m_cueBins.size() + 1, 0);
+    for (std::size_t i = 0; i < m_cueBins.size(); ++i) {
+        spectrum.sum[i + 1] = spectrum.sum[i] + m_cueBins[i];
+        spectrum.sumOfSquares[i + 1] = spectrum.sumOfSquares[i] + double(m_cueBins[i]) * m_cueBins[i];
+    }
+}
+
+CueAligner::~CueAligner() = default;
+
+void CueAligner::addFrames(const float *frames, qsizetype count)
+{
+    const auto room = qsizetype(maxSeconds * framesPerSecond) - qsizetype(m_frames.size());
+    m_frames.insert(m_frames.end(), frames, frames + std::clamp<qsizetype>(count, 0, std::max<qsizetype>(room, 0)));
+}
+
+bool CueAligner::passes(const Placement &placement) const
+{
+    return heardSeconds() >= m_thresholds.minSeconds && placement.speechShare >= m_thresholds.minSpeechShare
+           && placement.margin >= m_thresholds.margin && placement.ratioMargin >= m_thresholds.ratioMargin;
+}
+
+bool CueAligner::confirms(const Placement &earlier, const Placement &later) const
+{
+    return earlier.margin >= m_thresholds.confirmMargin && earlier.speechShare >= m_thresholds.minSpeechShare
+           && std::abs(earlier.offset - later.offset) <= 0.5;
+}
+
+double CueAligner::exactScore(double offset, double ratio) const
+{
+    // Pearson correlation of the frames with 1 inside a cue's speech and 0 outside.
+    const std::size_t n = m_frames.size();
+    double sumA = 0, sumAA = 0, sumC = 0, sumAC = 0;
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double t = offset + ratio * (double(j) + 0.5) / framesPerSecond;
+        while (next < m_speech.size() && m_speech[next].second <= t)
+            ++next;
+        const double a = m_frames[j];
+        const double c = next < m_speech.size() && m_speech[next].first <= t ? 1 : 0;
+        sumA += a;
+        sumAA += a * a;
+        sumC += c;
+        sumAC += a * c;
+    }
+    const double varA = sumAA - sumA * sumA / double(n), varC = sumC - sumC * sumC / double(n);
+    if (varA <= 1e-9 || varC <= 1e-9)
+        return 0;
+    return (sumAC - sumA * sumC / double(n)) / std::sqrt(varA * varC);
+}
+
+double CueAligner::onsetOffset(double offset, double ratio) const
+{
+    // Speech can be heard only in part under noise, which blurs where a stretch of it lies inside
+    // its cue; where it starts stays sharp. Rises of the activity out of a quiet tenth of a second
+    // are compared with the cues' starts, each a bump of `sigma` seconds.
+    constexpr double sigma = 0.08;
+    // Speech starts a little after its cue appears, and the detector needs some 30 ms to hear it.
+    constexpr double onsetLag = 0.12;
+    constexpr int quiet = 10;
+    const std::size_t n = m_frames.size();
+    std::vector<float> rises(n, 0.0f);
+    for (std::size_t j = quiet; j < n; ++j) {
+        float before = 0;
+        for (int k = 1; k <= quiet; ++k)
+            before += m_frames[j - std::size_t(k)];
+        rises[j] = std::max(0.0f, m_frames[j] - before / quiet);
+    }
+    const double heardEnd = offset + ratio * heardSeconds() + 1;
+    auto score = [&](double candidate) {
+        double sum = 0;
+        for (const auto &[start, end] : m_speech) {
+            if (start < candidate - 1 || start > heardEnd)
+                continue;
+            const double at = ((start - candidate) / ratio + onsetLag) * framesPerSecond;
+            const auto from = std::size_t(std::max(0.0, at - 3 * sigma * framesPerSecond));
+            const auto to = std::min(n, std::size_t(std::max(0.0, at + 3 * sigma * framesPerSecond)));
+            for (std::size_t j = from; j < to; ++j) {
+                const double d = (double(j) - at) / framesPerSecond;
+                sum += rises[j] * std::exp(-d * d / (2 * sigma * sigma));
+            }
+        }
+        return sum;
+    };
+    double best = offset, bestScore = score(offset);
+    for (double step = -onsetSeconds; step <= onsetSeconds + 1e-9; step += 0.01) {
+        const double s = score(offset + step);
+        if (s > bestScore + 1e-9) {
+            bestScore = s;
+            best = offset + step;
+        }
+    }
+    return best;
+}
+
+std::optional<CueAligner::Placement> CueAligner::search() const
+{
+    const Spectrum &spectrum = *m_spectrum;
+    const std::size_t framesPerBin = std::size_t(std::lround(binSeconds * framesPerSecond));
+    const std::size_t heard = m_frames.size() / framesPerBin;
+    if (heard < 20 || m_speech.empty())
+        return std::nullopt;
+
+    // The heard activity in bins, its slow trend (music swelling, a door closing) removed.
+    std::vector<double> bins(heard, 0);
+    for (std::size_t j = 0; j < heard * framesPerBin; ++j)
+        bins[j / framesPerBin] += m_frames[j] / double(framesPerBin);
+    std::vector<double> running(heard + 1, 0);
+    for (std::size_t j = 0; j < heard; ++j)
+        running[j + 1] = running[j] + bins[j];
+    std::vector<double> detrended(heard);
+    for (std::size_t j = 0; j < heard; ++j) {
+        const std::size_t from = j > std::size_t(trendBins) ? j - trendBins : 0;
+        const std::size_t to = std::min(heard, j + trendBins + 1);
+        detrended[j] = bins[j] - (running[to] - running[from]) / double(to - from);
+    }
+
+    struct Scan
+    {
+        FrameRateCorrection::Kind kind;
+        double ratio;
+        std::vector<float> scores;
+    };
+    std::vector<Scan> scans;
+    std::vector<float> stretched(std::size_t(spectrum.size), 0.0f);
+    std::vector<kiss_fft_cpx> product(spectrum.cues.size());
+    std::vector<float> correlation(std::size_t(spectrum.size));
+    for (FrameRateCorrection::Kind kind : candidateKinds) {
+        const double ratio = ratioOf(kind);
+        // Heard bin j lies at subtitle bin offset + ratio × j: stretch the activity onto subtitle bins.
+        const auto length = std::size_t(double(heard - 1) * ratio) + 1;
+        if (length + 1 >= m_cueBins.size())
+            continue;
+        std::fill(stretched.begin(), stretched.end(), 0.0f);
+        double mean = 0;
+        for (std::size_t k = 0; k < length; ++k) {
+            const double x = double(k) / ratio;
+            const auto j = std::min(std::size_t(x), heard - 1);
+            const double t = x - double(j);
+            const double v = j + 1 < heard ? detrended[j] * (1 - t) + detrended[j + 1] * t : detrended[j];
+            stretched[k] = float(v);
+            mean += v;
+        }
+        mean /= double(length);
+        double norm = 0;
+        for (std::size_t k = 0; k < length; ++k) {
+            stretched[k] -= float(mean);
+            norm += double(stretched[k]) * stretched[k];
+        }
+        norm = std::sqrt(norm);
+        if (norm < 1e-9)
+            continue;
+
+        std::vector<kiss_fft_cpx> heardSpectrum(spectrum.cues.size());
+        kiss_fftr(spectrum.forward, stretched.data(), heardSpectrum.data());
+        for (std::size_t i = 0; i < product.size(); ++i) {
+            const kiss_fft_cpx &h = heardSpectrum[i], &c = spectrum.cues[i];
+            // conj(h) × c: the correlation of the heard activity along the cues.
+            product[i].r = h.r * c.r + h.i * c.i;
+            product[i].i = h.r * c.i - h.i * c.r;
+        }
+        kiss_fftri(spectrum.inverse, product.data(), correlation.data());
+
+        Scan scan{kind, ratio, std::vector<float>(m_cueBins.size() - length + 1, 0.0f)};
+        const double n = double(length);
+        for (std::size_t d = 0; d < scan.scores.size(); ++d) {
+            const double s = spectrum.sum[d + length] - spectrum.sum[d];
+            const double ss = spectrum.sumOfSquares[d + length] - spectrum.sumOfSquares[d];
+            const double variance = ss - s * s / n;
+            if (variance > 0.5)
+                scan.scores[d] = float(correlation[d] / spectrum.size / (norm * std::sqrt(variance)));
+        }
+        scans.push_back(std::move(scan));
+    }
+    if (scans.empty())
+        return std::nullopt;
+
+    // How the placements spread: only peaks well above the crowd are worth a closer look.
+    std::vector<float> sample;
+    for (const Scan &scan : scans) {
+        for (std::size_t d = 0; d < scan.scores.size(); d += 4)
+            sample.push_back(scan.scores[d]);
+    }
+    auto middle = sample.begin() + std::ptrdiff_t(sample.size() / 2);
+    std::nth_element(sample.begin(), middle, sample.end());
+    const double median = *middle;
+    for (float &value : sample)
+        value = std::abs(value - float(median));
+    std::nth_element(sample.begin(), middle, sample.end());
+    const double spread = std::max(1.4826 * *middle, 1e-6);
+
+    // The places worth a closer look: the best local peaks over all ratios, kept apart by `same`.
+    const auto same = std::size_t(sameSeconds / binSeconds);
+    struct Peak
+    {
+        float score;
+        std::size_t bin;
+    };
+    std::vector<Peak> peaks;
+    const float floor = float(median + 3 * spread);
+    for (const Scan &scan : scans) {
+        for (std::size_t d = 0; d < scan.scores.size(); ++d) {
+            const float score = scan.scores[d];
+            if (score < floor)
+                continue;
+            bool highest = true;
+            for (std::size_t e = d > 3 ? d - 3 : 0; highest && e < std::min(scan.scores.size(), d + 4); ++e)
+                highest = scan.scores[e] <= score;
+            if (highest)
+                peaks.push_back({score, d});
+        }
+    }
+    std::sort(peaks.begin(), peaks.end(), [](const Peak &a, const Peak &b) { return a.score > b.score; });
+    std::vector<std::size_t> places;
+    for (const Peak &peak : peaks) {
+        if (places.size() == std::size_t(candidatePlaces))
+            break;
+        if (std::none_of(places.begin(), places.end(), [&](std::size_t bin) {
+                return peak.bin + same >= bin && peak.bin <= bin + same;
+            }))
+            places.push_back(peak.bin);
+    }
+
+    // Each place refined to 10 ms, at every ratio that scores nearly as well there; the best place
+    // must then clearly beat the second.
+    std::vector<Placement> refined;
+    for (std::size_t place : places) {
+        Placement here;
+        here.score = -2;
+        std::vector<std::pair<double, double>> ratioScores;
+        float top = -1;
+        std::vector<std::pair<const Scan *, std::size_t>> near;
+        for (const Scan &scan : scans) {
+            std::size_t nearBin = 0;
+            float nearScore = -1;
+            for (std::size_t d = place > same ? place - same : 0; d < std::min(scan.scores.size(), place + same + 1); ++d) {
+                if (scan.scores[d] > nearScore) {
+                    nearScore = scan.scores[d];
+                    nearBin = d;
+                }
+            }
+            top = std::max(top, nearScore);
+            near.emplace_back(&scan, nearBin);
+        }
+        for (const auto &[scan, nearBin] : near) {
+            if (scan->scores[nearBin] < 0.8 * top)
+                continue;
+            const double coarseOffset = m_start + double(nearBin) * binSeconds;
+            // Every 30 ms first, then the 10 ms either side of the best of those.
+            double bestStep = 0, bestStepScore = -2;
+            for (double step = -refineSeconds; step <= refineSeconds + 1e-9; step += 0.03) {
+                const double score = exactScore(coarseOffset + step, scan->ratio);
+                if (score > bestStepScore) {
+                    bestStepScore = score;
+                    bestStep = step;
+                }
+            }
+            double ratioScore = bestStepScore;
+            for (double step : {bestStep - 0.02, bestStep - 0.01, bestStep, bestStep + 0.01, bestStep + 0.02}) {
+                const double score = step == bestStep ? bestStepScore : exactScore(coarseOffset + step, scan->ratio);
+                ratioScore = std::max(ratioScore, score);
+                // Ratios a tenth of a percent apart score alike over a minute: without a clear
+                // difference, keep the one found first (no correction comes first).
+                if (score > here.score + 1e-3) {
+                    here.score = score;
+                    here.offset = coarseOffset + step;
+                    here.ratio = scan->ratio;
+                    here.correction = scan->kind;
+                }
+            }
+            ratioScores.emplace_back(scan->ratio, ratioScore);
+        }
+        // A ratio that did not come close in the coarse search is clearly beaten.
+        double otherRatio = here.score * 0.8;
+        for (const auto &[ratio, score] : ratioScores) {
+            if (std::abs(ratio / here.ratio - 1) > 0.005)
+                otherRatio = std::max(otherRatio, score);
+        }
+        here.ratioMargin = here.score / std::max(otherRatio, 1e-6);
+        refined.push_back(here);
+    }
+    if (refined.empty())
+        return std::nullopt;
+    // Two coarse places can refine to the same one: the second best must lie elsewhere.
+    Placement best = *std::max_element(refined.begin(), refined.end(),
+                                       [](const Placement &a, const Placement &b) { return a.score < b.score; });
+    double second = 1e-6;
+    for (const Placement &other : refined) {
+        if (std::abs(other.offset - best.offset) > sameSeconds)
+            second = std::max(second, other.score);
+    }
+    best.margin = best.score / second;
+    best.offset = onsetOffset(best.offset, best.ratio);
+    best.speechShare = double(std::count_if(m_frames.begin(), m_frames.end(), [](float a) { return a >= 0.5f; }))
+                       / double(m_frames.size());
+    return best;
+}

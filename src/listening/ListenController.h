@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+
+#include "model/Cue.h"
+#include "platform/AudioInput.h"
+#include "listening/ListeningMatcher.h"
+
+class AudioInputFactory;
+class PlayerController;
+class MatcherWorker;
+class QThread;
+
+/** Makes a matcher for the cues of a subtitle. */
+using ListeningMatcherFactory = std::function<std::unique_ptr<ListeningMatcher>(const QList<Cue> &cues)>;
+
+/** The app's matcher: listens for the cues' dialogue in the film's sound (SpeechMatcherFactory.cpp). */
+std::unique_ptr<ListeningMatcher> makeSpeechMatcher(const QList<Cue> &cues);
+
+/**
+ * Listening: hears the film through an audio input, hands the sound to a matcher on a
+ * worker thread, and once the matcher locks, puts the player at the film time it found. The sound
+ * is processed in memory as it comes and then dropped; nothing is recorded.
+ *
+ * The player screen shows `state`: the listening panel (elapsed time, level, cancel) while
+ * listening, a brief message on lock, and a plain message when it cannot lock or hear.
+ */
+class ListenController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The player's opener makes its listener.")
+
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(double elapsedSeconds READ elapsedSeconds NOTIFY elapsedSecondsChanged)
+    /** "Listening… 0:23". */
+    Q_PROPERTY(QString listeningText READ listeningText NOTIFY elapsedSecondsChanged)
+    /** The loudness of the latest sound, 0 (silence) to 1 (full scale). */
+    Q_PROPERTY(double level READ level NOTIFY levelChanged)
+    /** Locked: "Locked at 0:25:00 · 25 → 23.976"; otherwise what went wrong, in one line. */
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    /** What the person can do about what went wrong; empty when nothing did. */
+    Q_PROPERTY(QString detail READ detail NOTIFY stateChanged)
+
+public:
+    enum State {
+        Idle,
+        Listening,
+        Locked,
+        /** Listened for `maximumListenSeconds` (or to the end of a recording) without a lock. */
+        CannotLock,
+        NoMicrophone,
+        AccessRefused,
+    };
+    Q_ENUM(State)
+
+    /** Without a lock after this many seconds of sound, listening gives up. */
+    static constexpr double maximumListenSeconds = 90;
+
+    /**
+     * A listener for `player` (which must outlive it), hearing through inputs of `audio` and matching
+     * with matchers of `matchers`.
+     */
+    ListenController(PlayerController &player, AudioInputFactory &audio, ListeningMatcherFactory matchers,
+                     QObject *parent = nullptr);
+    ~ListenController() override;
+
+    State state() const { return m_state; }
+    double elapsedSeconds() const { return double(m_received) / AudioInput::sampleRate; }
+    QString listeningText() const;
+    double level() const { return m_level; }
+    QString message() const;
+    QString detail() const;
+
+    /** Starts listening (again); nothing while listening already. */
+    Q_INVOKABLE void listen();
+    /** Stops listening and leaves the player as it was. */
+    Q_INVOKABLE void cancel();
+    /** Puts away the message of a finished listening. */
+    Q_INVOKABLE void dismiss();
+
+signals:
+    void stateChanged();
+    void elapsedSecondsChanged();
+    void levelChanged();
+
+private:
+    void receive(const QList<qint16> &samples);
+    void inputFailed(AudioInput::Failure failure);
+    void matcherFed(quint64 session, qint64 samplesFed, const std::optional<ListeningLock> &lock);
+    void applyLock(const ListeningLock &lock);
+    /** Stops the audio input and lets it go. */
+    void dropInput();
+    /** Stops hearing; the matcher finishes what it was given. */
+    void stopHearing();
+    /** Stops hearing and matching; later reports of the matcher are ignored. */
+    void endSession();
+    void setState(State state);
+    void setLevel(double level);
+
+    PlayerController &m_player;
+    AudioInputFactory &m_audio;
+    ListeningMatcherFactory m_matchers;
+    State m_state = Idle;
+    QPointer<AudioInput> m_input;
+    QThread *m_thread = nullptr;
+    MatcherWorker *m_worker = nullptr;
+    /** Threads of ended listenings, finishing the piece they were matching. */
+    QList<QPointer<QThread>> m_retired;
+    quint64 m_session = 0;
+    qint64 m_received = 0;
+    qint64 m_fed = 0;
+    bool m_hearing = false;
+    double m_level = 0;
+    double m_levelSum = 0;
+    qint64 m_levelSamples = 0;
+    QString m_lockedMessage;
+};

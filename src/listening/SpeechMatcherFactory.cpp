@@ -1,0 +1,7 @@
+#include "listening/ListenController.h"
+#include "listening/SpeechMatcher.h"
+
+std::unique_ptr<ListeningMatcher> makeSpeechMatcher(const QList<Cue> &cues)
+{
+    return std::make_unique<SpeechMatcher>(cues);
+}

@@ -1,0 +1,554 @@
+#include "search/SearchController.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QValidator>
+
+#include "library/LibraryController.h"
+#include "platform/AnalyticsReporter.h"
+#include "player/PlayerController.h"
+#include "player/PlaybackStateStore.h"
+#include "service/PosterLookup.h"
+#include "service/SubtitleProvider.h"
+#include "ui/AlertState.h"
+
+namespace {
+const QString australianLocale = QStringLiteral("en_AU");
+constexpr int televisionBarHeight = 40;
+
+/** The season and episode fields' rule, as a validator: the text that would result is checked whole. */
+class NumberFieldValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        // The field only ever holds accepted text, so the new text is acceptable exactly when what
+        // was inserted is.
+        return SearchController::acceptsNumberFieldText(input) ? Acceptable : Invalid;
+    }
+};
+} // namespace
+
+SearchController::SearchController(const Platform &platform,
+                                                           SubtitleProvider *subtitlesService,
+                                                           PosterLookup *imageService,
+                                                           Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_subtitlesService(subtitlesService)
+    , m_imageService(imageService)
+    , m_environment(std::move(environment))
+    , m_numberFieldValidator(new NumberFieldValidator(this))
+    , m_alert(new AlertState(this))
+    , m_rows(new SubtitleRowModel(this))
+{
+    m_subtitlesService->setParent(this);
+    m_imageService->setParent(this);
+    m_subtitlesService->setPosterLookup(m_imageService);
+    connect(m_alert, &AlertState::actionChosen, this, [this](bool defaultAction) {
+        if (defaultAction && m_alert->style() == NoApiKeyAlert)
+            emit subtitleServiceSettingsRequested();
+        if (defaultAction && m_alert->style() == StorageProblemAlert)
+            showSubtitles();
+    });
+
+    // The five callbacks hold the screen weakly and do nothing once it is gone.
+    const QPointer<SearchController> self(this);
+    m_receivedSearchData = [self] {
+        if (self)
+            self->receivedSearchData();
+    };
+    m_searchErrorReceived = [self] {
+        if (self)
+            self->searchErrorReceived();
+    };
+    m_receivedDownloadData = [self] {
+        if (self)
+            self->receivedDownloadData();
+    };
+    m_downloadErrorReceived = [self] {
+        if (self)
+            self->downloadErrorReceived();
+    };
+    m_receivedIMDBData = [self] {
+        if (self)
+            self->receivedIMDBData();
+    };
+}
+
+SearchController::~SearchController() = default;
+
+// --- Properties ------------------------------------------------------------------------------
+
+void SearchController::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    emit searchTextChanged();
+}
+
+void SearchController::setSeasonText(const QString &text)
+{
+    if (text == m_seasonText)
+        return;
+    m_seasonText = text;
+    emit seasonTextChanged();
+}
+
+void SearchController::setEpisodeText(const QString &text)
+{
+    if (text == m_episodeText)
+        return;
+    m_episodeText = text;
+    emit episodeTextChanged();
+}
+
+QUrl SearchController::posterURL(int row) const
+{
+    if (row < 0 || row >= m_searchResult.size())
+        return {};
+    const auto &imdbId = m_searchResult.at(row).IMDBid;
+    if (!imdbId)
+        return {};
+    const QString address = m_imageService->getURL(*imdbId);
+    return address.isNull() ? QUrl() : QUrl(address);
+}
+
+bool SearchController::isPresenting() const
+{
+    return m_alert->visible() || m_noticeVisible || m_posterPresented || m_playerPresented;
+}
+
+bool SearchController::acceptsNumberFieldText(const QString &inserted)
+{
+    static const QString accepted = QStringLiteral("0123456789.");
+    for (const QChar character : inserted) {
+        if (!accepted.contains(character))
+            return false;
+    }
+    return true;
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void SearchController::viewDidLoad()
+{
+    // A link held since launch goes to the library now. The screen sets itself up all the same:
+    // otherwise the season and episode fields would lack their rule and return key for the session.
+    if (m_environment.checkPending)
+        m_environment.checkPending();
+    m_observingKeyboard = true;
+    if (!m_viewLoaded) {
+        m_viewLoaded = true;
+        emit viewLoadedChanged();
+    }
+}
+
+void SearchController::viewDidAppear()
+{
+    if (m_firstTime) {
+        m_firstTime = false;
+        setHintVisible(true);
+    }
+    // Watched again at every appearance, so that the overlay and the Cancel button always follow
+    // the keyboard.
+    if (m_viewLoaded)
+        m_observingKeyboard = true;
+}
+
+void SearchController::viewWillDisappear()
+{
+    m_observingKeyboard = false;
+    setHintVisible(false);
+}
+
+// --- Search bar, toggle, fields and overlay --------------------------------------------------
+
+void SearchController::searchBarAction(bool activate)
+{
+    setTitleViewVisible(false);
+    setTableInteractive(!activate);
+    if (activate)
+        setOverlayVisible(true);
+    else
+        emit searchBarResignRequested();
+    setCancelButtonVisible(activate);
+}
+
+void SearchController::searchBarTextDidBeginEditing()
+{
+    searchBarAction(true);
+    dismissHint();
+}
+
+void SearchController::searchBarSearchButtonClicked()
+{
+    searchNow();
+}
+
+void SearchController::searchBarCancelButtonClicked()
+{
+    setSearchText(QString());
+    setOverlayVisible(false);
+    searchBarAction(false);
+}
+
+void SearchController::changeMovieTelevision(int selectedSegment)
+{
+    const bool television = selectedSegment == 1;
+    const bool changed = television != m_searchingForTelevisionNotMovie;
+    m_searchingForTelevisionNotMovie = television;
+    dismissHint();
+    if (television)
+        setTelevisionBarVisible(true);
+    setTableViewTopConstraint(television ? televisionBarHeight : 0);
+    // Last, so that the screen starts its fade towards the new constraint.
+    if (changed)
+        emit searchingForTelevisionNotMovieChanged();
+}
+
+void SearchController::televisionBarAnimationEnded(bool finished)
+{
+    if (finished && !m_searchingForTelevisionNotMovie)
+        setTelevisionBarVisible(false);
+}
+
+void SearchController::textFieldDidBeginEditing()
+{
+    if (!m_viewLoaded)
+        return;
+    setReturnKeyIsSearch(!m_searchText.isEmpty());
+}
+
+void SearchController::textFieldShouldReturn()
+{
+    if (!m_viewLoaded)
+        return;
+    if (!m_searchText.isEmpty())
+        searchNow();
+}
+
+void SearchController::deactivateDisable()
+{
+    if (m_subtitlesService->busy())
+        return;
+    setOverlayVisible(false);
+    searchBarAction(false);
+}
+
+void SearchController::keyboardDidHide()
+{
+    if (!m_observingKeyboard)
+        return;
+    setOverlayVisible(false);
+    setTableInteractive(true);
+    setCancelButtonVisible(false);
+}
+
+void SearchController::dismissHint()
+{
+    setHintVisible(false);
+}
+
+void SearchController::hintDismissedByUser()
+{
+    setHintVisible(false);
+}
+
+// --- Searching -------------------------------------------------------------------------------
+
+void SearchController::searchNow()
+{
+    if (m_environment.localeName == australianLocale) {
+        displayWarning();
+        return;
+    }
+    reallySearchNow();
+}
+
+void SearchController::displayWarning()
+{
+    if (isPresenting())
+        return;
+    setNoticeVisible(true);
+}
+
+void SearchController::noticeActionChosen(NoticeAction action)
+{
+    if (!m_noticeVisible)
+        return;
+    setNoticeVisible(false);
+    switch (action) {
+    case SearchAnyway:
+        reallySearchNow();
+        break;
+    case CancelNotice:
+        break;
+    case MoreInfo:
+        if (m_environment.openUrl && m_environment.noticePage.isValid())
+            m_environment.openUrl(m_environment.noticePage);
+        break;
+    }
+}
+
+void SearchController::reallySearchNow()
+{
+    searchBarAction(false);
+    if (!m_searchResult.isEmpty()) {
+        m_searchResult.clear();
+        emit searchResultChanged();
+    }
+    reloadRows();
+    if (m_searchingForTelevisionNotMovie)
+        m_subtitlesService->searchSubtitles(m_searchText, m_seasonText, m_episodeText, m_receivedSearchData,
+                                            m_searchErrorReceived);
+    else
+        m_subtitlesService->searchSubtitles(m_searchText, QString(), QString(), m_receivedSearchData,
+                                            m_searchErrorReceived);
+    setThinking(true);
+}
+
+void SearchController::receivedSearchData()
+{
+    m_searchResult = m_subtitlesService->searchResults();
+    emit searchResultChanged();
+    showResults();
+}
+
+void SearchController::searchErrorReceived()
+{
+    displayServiceFailure(m_subtitlesService->failureMessage(), tr("Search problem"));
+    showResults();
+    searchBarAction(false);
+}
+
+void SearchController::showResults()
+{
+    setOverlayVisible(false);
+    setTableInteractive(true);
+    reloadRows();
+    setThinking(false);
+    m_imageService->load(m_searchResult, m_receivedIMDBData);
+}
+
+void SearchController::reloadRows()
+{
+    QList<SubtitleRowModel::Row> rows;
+    rows.reserve(m_searchResult.size());
+    for (int row = 0; row < m_searchResult.size(); ++row)
+        rows.append({m_searchResult.at(row), posterURL(row)});
+    m_rows->setRows(rows);
+}
+
+void SearchController::receivedIMDBData()
+{
+    for (int row = 0; row < m_searchResult.size(); ++row)
+        m_rows->setPoster(row, posterURL(row));
+    emit postersChanged();
+    if (m_posterController && m_posterPresented)
+        displayPosterInPosterPopup();
+}
+
+// --- Preview ---------------------------------------------------------------------------------
+
+void SearchController::tableViewDidSelectRow(int row)
+{
+    // The list takes no taps while editing or while something is presented over it.
+    if (!m_tableInteractive || isPresenting())
+        return;
+    if (row < 0 || row >= m_searchResult.size()) {
+        qWarning().noquote() << "ERROR: Selected an invalid element";
+        return;
+    }
+    m_currentSubtitleDescription = m_searchResult.at(row);
+    showPosterScreen();
+}
+
+void SearchController::showPosterScreen()
+{
+    dismissHint();
+    if (isPresenting())
+        return;
+    if (m_posterController) {
+        // The previous preview is still leaving: it is forgotten now.
+        m_posterController->deleteLater();
+        m_posterController = nullptr;
+    }
+    m_posterController = new PosterController(m_currentSubtitleDescription, this, this);
+    emit posterControllerChanged();
+    setPosterPresented(true);
+    displayPosterInPosterPopup();
+}
+
+void SearchController::displayPosterInPosterPopup()
+{
+    if (!m_currentSubtitleDescription || !m_posterController)
+        return;
+    const auto &imdbId = m_currentSubtitleDescription->IMDBid;
+    const QString address = imdbId ? m_imageService->getURL(*imdbId) : QString();
+    // The library keeps the poster address with the subtitle.
+    m_currentSubtitleDescription->thumbURL = address.isNull() ? std::nullopt : std::optional<QString>(address);
+    m_posterController->setPosterSource(address.isNull() ? QUrl() : QUrl(address));
+}
+
+void SearchController::cancelPosterView(PosterController *)
+{
+    m_platform.analytics->logEvent(QStringLiteral("PosterCancel"));
+    closePosterView();
+}
+
+void SearchController::playPosterView(PosterController *)
+{
+    closePosterView();
+    if (!m_currentSubtitleDescription)
+        return;
+    setOverlayVisible(true);
+    setThinking(true);
+    const SubtitleDescription &description = *m_currentSubtitleDescription;
+    m_subtitlesService->downloadSubtitlesFromSearchURL(
+        description.downloadURL.value_or(QString()), description.language.value_or(QString()),
+        description.subEncoding.value_or(QString()), m_receivedDownloadData, m_downloadErrorReceived);
+}
+
+void SearchController::closePosterView()
+{
+    setPosterPresented(false);
+}
+
+void SearchController::posterViewDismissed()
+{
+    if (m_posterPresented || !m_posterController)
+        return;
+    m_posterController->deleteLater();
+    m_posterController = nullptr;
+    emit posterControllerChanged();
+}
+
+// --- Download and player ---------------------------------------------------------------------
+
+void SearchController::receivedDownloadData()
+{
+    if (!m_currentSubtitleDescription)
+        return;
+    const QString subtitleID = m_currentSubtitleDescription->IDSubtitleFile.value_or(QString());
+    JsonFile::WriteOutcome stored;
+    {
+        // The cue file and the list entry naming it go in together, between the library's own changes.
+        const QMutexLocker lock(&SubtitleListStore::filesLock());
+        stored = m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->cues(), subtitleID);
+        if (stored) {
+            stored = m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
+            const QList<SubtitleDescription> list = m_downloadedSubtitlesListService.readSubtitleList();
+            const bool named = std::any_of(list.cbegin(), list.cend(), [&](const SubtitleDescription &entry) {
+                return entry.IDSubtitleFile == subtitleID;
+            });
+            // A cue file that no entry names would only take space.
+            if (!stored && !named)
+                m_downloadedSubtitlesService.deleteSubtitles(subtitleID);
+        }
+        // The player lists the frame-rate corrections from the subtitle's own rate first.
+        if (stored) {
+            if (const std::optional<double> rate = m_currentSubtitleDescription->movieFPS.value) {
+                const PlaybackStateStore states;
+                PlaybackState state = states.read(subtitleID);
+                state.frameRate = rate;
+                states.write(subtitleID, state);
+            }
+        }
+    }
+    if (!stored) {
+        // Nothing says it was kept: the person may still watch it now.
+        setThinking(false);
+        setOverlayVisible(false);
+        m_alert->show(LibraryController::storageFailureMessage(
+                          m_currentSubtitleDescription->movieName.value_or(subtitleID), stored)
+                          + u' ' + tr("It can still be played now."),
+                      tr("Storage problem"), StorageProblemAlert, tr("Cancel"), tr("Play"));
+        return;
+    }
+    showSubtitles();
+}
+
+void SearchController::showSubtitles()
+{
+    setThinking(false);
+    setOverlayVisible(false);
+    // The player needs cues; a download that gave none is reported as a failure and never gets here.
+    if (m_subtitlesService->cues().isEmpty())
+        return;
+    auto *player = new PlayerController(m_platform);
+    player->setLanguage(m_currentSubtitleDescription->language.value_or(QString()));
+    player->setSubtitles(m_subtitlesService->cues());
+    player->setCurrentSubtitleDescription(m_currentSubtitleDescription);
+    m_player = player;
+    connect(player, &PlayerController::dismissRequested, this, [this, player] {
+        if (m_player == player)
+            setPlayerPresented(false);
+    });
+    connect(player, &QObject::destroyed, this, [this, player] {
+        if (!m_player || m_player == player)
+            setPlayerPresented(false);
+    });
+    setPlayerPresented(true);
+    if (m_environment.presentPlayer)
+        m_environment.presentPlayer(player);
+}
+
+void SearchController::downloadErrorReceived()
+{
+    QString message = m_subtitlesService->failureMessage();
+    if (message.isEmpty()) // a file of one cue may be the service's notice for non-members
+        message = SubtitleProvider::placeholderMessage(m_subtitlesService->cues());
+    displayServiceFailure(message, tr("Download problem"));
+    setThinking(false);
+    setOverlayVisible(false);
+    searchBarAction(false);
+}
+
+void SearchController::displayAlert(const QString &message, const QString &title)
+{
+    if (!isPresenting()) {
+        m_alert->show(message, title);
+        return;
+    }
+    // Failures never stack alerts: the alert that is up shows the newest message.
+    if (m_alert->visible())
+        m_alert->show(message, m_alert->title(), m_alert->style(), m_alert->cancelText(), m_alert->defaultText());
+}
+
+void SearchController::displayServiceFailure(const QString &message, const QString &title)
+{
+    if (m_subtitlesService->failureKind() != SubtitleProvider::FailureKind::NoApiKey || isPresenting()) {
+        displayAlert(message, title);
+        return;
+    }
+    m_alert->show(message, title, NoApiKeyAlert, tr("OK"), tr("Settings"));
+}
+
+// --- Setters ---------------------------------------------------------------------------------
+
+#define CINECUE_SETTER(name, type, member, signal)                                                                     \
+    void SearchController::name(type value)                                                                \
+    {                                                                                                                  \
+        if (member == value)                                                                                           \
+            return;                                                                                                    \
+        member = value;                                                                                                \
+        emit signal();                                                                                                 \
+    }
+
+CINECUE_SETTER(setTelevisionBarVisible, bool, m_televisionBarVisible, televisionBarVisibleChanged)
+CINECUE_SETTER(setTableViewTopConstraint, int, m_tableViewTopConstraint, tableViewTopConstraintChanged)
+CINECUE_SETTER(setReturnKeyIsSearch, bool, m_returnKeyIsSearch, returnKeyIsSearchChanged)
+CINECUE_SETTER(setTitleViewVisible, bool, m_titleViewVisible, titleViewVisibleChanged)
+CINECUE_SETTER(setOverlayVisible, bool, m_overlayVisible, overlayVisibleChanged)
+CINECUE_SETTER(setTableInteractive, bool, m_tableInteractive, tableInteractiveChanged)
+CINECUE_SETTER(setCancelButtonVisible, bool, m_cancelButtonVisible, cancelButtonVisibleChanged)
+CINECUE_SETTER(setHintVisible, bool, m_hintVisible, hintVisibleChanged)
+CINECUE_SETTER(setThinking, bool, m_thinking, thinkingChanged)
+CINECUE_SETTER(setNoticeVisible, bool, m_noticeVisible, noticeVisibleChanged)
+CINECUE_SETTER(setPosterPresented, bool, m_posterPresented, posterPresentedChanged)
+CINECUE_SETTER(setPlayerPresented, bool, m_playerPresented, playerPresentedChanged)
+
+#undef CINECUE_SETTER

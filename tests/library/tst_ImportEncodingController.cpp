@@ -1,0 +1,230 @@
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "library/ImportEncodingController.h"
+#include "model/AllEncodings.h"
+#include "platform/UserSettings.h"
+
+/** The import encoding chooser's rules: the filter, the checkmark and the stored choice. */
+class tst_ImportEncodingController : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<UserSettings> m_settings;
+
+    /** A loaded chooser on this test's settings, its list watched by QAbstractItemModelTester. */
+    std::unique_ptr<ImportEncodingController> loadedChooser(const QLocale &locale = QLocale::c())
+    {
+        auto chooser = std::make_unique<ImportEncodingController>(m_settings.get(), locale);
+        new QAbstractItemModelTester(
+            chooser->searchedArray(), QAbstractItemModelTester::FailureReportingMode::QtTest, chooser.get());
+        chooser->viewDidLoad();
+        return chooser;
+    }
+
+    static QStringList titles(EncodingListModel *list)
+    {
+        QStringList shown;
+        for (int row = 0; row < list->rowCount(); ++row)
+            shown << list->index(row).data(EncodingListModel::TitleRole).toString();
+        return shown;
+    }
+
+    /** The titles of the rows with a checkmark, from the list's own data. */
+    static QStringList checkedTitles(EncodingListModel *list)
+    {
+        QStringList checked;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->index(row).data(EncodingListModel::CheckmarkRole).toBool())
+                checked << list->index(row).data(EncodingListModel::TitleRole).toString();
+        }
+        return checked;
+    }
+
+    int rowOf(ImportEncodingController &chooser, const QString &title)
+    {
+        return int(titles(chooser.searchedArray()).indexOf(title));
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(m_dir.filePath(QStringLiteral("settings.ini")));
+        m_settings = std::make_unique<UserSettings>(m_dir.filePath(QStringLiteral("settings.ini")));
+    }
+
+    void firstUseListsTheCatalogueWithTheFirstEntryChecked()
+    {
+        ImportEncodingController chooser(m_settings.get());
+        QCOMPARE(chooser.searchedArray()->rowCount(), 0); // empty until the view loads
+
+        chooser.viewDidLoad();
+        EncodingListModel *list = chooser.searchedArray();
+        QCOMPARE(list->rowCount(), 147);
+        QCOMPARE(chooser.checkedRow(), 0);
+        QCOMPARE(checkedTitles(list), QStringList{"UTF8"});
+        const QModelIndex first = list->index(0);
+        QCOMPARE(first.data(EncodingListModel::DetailRole).toString(), QStringLiteral("Default"));
+        QCOMPARE(first.data(EncodingListModel::PositionRole).toInt(), 0);
+        QCOMPARE(list->index(146).data(EncodingListModel::TitleRole).toString(), QStringLiteral("UTF7_IMAP"));
+        QCOMPARE(list->index(146).data(EncodingListModel::DetailRole).toString(),
+            QStringLiteral("UTF-7 (IMAP folder variant)"));
+        QCOMPARE(list->roleNames().value(EncodingListModel::CheckmarkRole), QByteArray("checkmark"));
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("titles"); // empty with a count: only the count is compared
+        QTest::addColumn<int>("count");
+
+        const QLocale c = QLocale::c();
+        const QStringList cyrillic{"WindowsCP1251", "MacCyrillic", "isoLatinCyrillic", "dosCyrillic", "windowsCyrillic"};
+        QTest::newRow("lower case") << "koi8" << c << QStringList{"KOI8_R", "KOI8_U"} << 2;
+        QTest::newRow("upper case") << "KOI8" << c << QStringList{"KOI8_R", "KOI8_U"} << 2;
+        QTest::newRow("title or detail") << "cyrillic" << c << cyrillic << 5;
+        QTest::newRow("part of a word") << "cyr" << c << cyrillic << 5;
+        QTest::newRow("detail only") << "code page 95" << c << QStringList{"DOSChineseTraditional", "dosChineseTrad"} << 2;
+        QTest::newRow("catalogue order") << "unicode" << c << QStringList{"Unicode", "UTF16", "UTF7"} << 3;
+        QTest::newRow("a space is a query") << " " << c << QStringList{} << 59;
+        QTest::newRow("nothing matches") << "zzz" << c << QStringList{} << 0;
+        QTest::newRow("empty: everything") << "" << c << QStringList{} << 147;
+        // Both sides are lower-cased by the user's rules: Turkish makes "I" a dotless "ı" in each.
+        QTest::newRow("Turkish rules on both sides")
+            << "KOI8" << QLocale(QLocale::Turkish, QLocale::Turkey) << QStringList{"KOI8_R", "KOI8_U"} << 2;
+    }
+
+    void filter()
+    {
+        QFETCH(QString, query);
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, titles);
+        QFETCH(int, count);
+        auto chooser = loadedChooser(locale);
+        QSignalSpy changed(chooser.get(), &ImportEncodingController::searchTextChanged);
+        chooser->setSearchText(query);
+        QCOMPARE(changed.size(), query.isEmpty() ? 0 : 1);
+        chooser->setSearchText(query);
+        QCOMPARE(changed.size(), query.isEmpty() ? 0 : 1); // no change, no signal
+
+        QCOMPARE(chooser->searchedArray()->rowCount(), count);
+        QCOMPARE(chooser->searchedArray()->property("count").toInt(), count);
+        if (!titles.isEmpty())
+            QCOMPARE(this->titles(chooser->searchedArray()), titles);
+    }
+
+    void searchTextBeforeTheViewLoadsAppliesWhenItLoads()
+    {
+        ImportEncodingController chooser(m_settings.get(), QLocale::c());
+        chooser.setSearchText(QStringLiteral("koi8"));
+        QCOMPARE(chooser.searchedArray()->rowCount(), 0);
+        chooser.viewDidLoad();
+        QCOMPARE(titles(chooser.searchedArray()), (QStringList{"KOI8_R", "KOI8_U"}));
+    }
+
+    void checkmarkHidesWithItsEntryAndReturns()
+    {
+        m_settings->setEncodingKey(8); // WindowsCP1251
+        auto chooser = loadedChooser();
+        QSignalSpy moved(chooser.get(), &ImportEncodingController::checkedRowChanged);
+        QCOMPARE(chooser->checkedRow(), 8);
+
+        chooser->setSearchText(QStringLiteral("koi8"));
+        QCOMPARE(chooser->checkedRow(), -1);
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList());
+        chooser->setSearchText(QStringLiteral("cyr"));
+        QCOMPARE(chooser->checkedRow(), 0);
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"WindowsCP1251"});
+        chooser->setSearchText(QString());
+        QCOMPARE(chooser->checkedRow(), 8);
+        QCOMPARE(moved.size(), 3);
+    }
+
+    void tappingAFilteredRowStoresItsCataloguePosition()
+    {
+        auto chooser = loadedChooser();
+        chooser->setSearchText(QStringLiteral("koi8"));
+        QSignalSpy dataChanged(chooser->searchedArray(), &QAbstractItemModel::dataChanged);
+
+        chooser->didSelectRow(1); // KOI8_U, the second row shown
+        QCOMPARE(m_settings->encodingKey(), 140);
+        QCOMPARE(chooser->checkedRow(), 1);
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"KOI8_U"});
+        QCOMPARE(dataChanged.size(), 1); // the old checkmark row is not shown
+        QCOMPARE(dataChanged.first().at(2).value<QList<int>>(), QList<int>{EncodingListModel::CheckmarkRole});
+
+        chooser->didSelectRow(0);
+        QCOMPARE(m_settings->encodingKey(), 134);
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"KOI8_R"});
+        QCOMPARE(dataChanged.size(), 3); // one row loses the checkmark, one gains it
+
+        chooser->didSelectRow(2); // no such row
+        chooser->didSelectRow(-1);
+        QCOMPARE(m_settings->encodingKey(), 134);
+        QCOMPARE(chooser->checkedRow(), 0);
+    }
+
+    void equalEntriesStoreTheFirstPosition_data()
+    {
+        QTest::addColumn<QString>("tapped");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("checked"); // the first equal entry, while both are shown
+        QTest::newRow("UTF16") << "UTF16" << 7 << "Unicode";
+        QTest::newRow("dosChineseTrad") << "dosChineseTrad" << 22 << "DOSChineseTraditional";
+    }
+
+    void equalEntriesStoreTheFirstPosition()
+    {
+        QFETCH(QString, tapped);
+        QFETCH(int, stored);
+        QFETCH(QString, checked);
+        auto chooser = loadedChooser();
+        chooser->didSelectRow(rowOf(*chooser, tapped));
+        QCOMPARE(m_settings->encodingKey(), stored);
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{checked});
+    }
+
+    void theFirstEqualEntryShownCarriesTheCheckmark()
+    {
+        m_settings->setEncodingKey(7); // "Unicode", equal to "UTF16"
+        auto chooser = loadedChooser();
+        chooser->setSearchText(QStringLiteral("utf16"));
+        QCOMPARE(titles(chooser->searchedArray()), (QStringList{"UTF16", "UTF16BigEndian", "UTF16LittleEndian"}));
+        QCOMPARE(chooser->checkedRow(), 0);
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"UTF16"});
+    }
+
+    void aChoiceStoredElsewhereMovesTheCheckmark()
+    {
+        auto chooser = loadedChooser();
+        QSignalSpy moved(chooser.get(), &ImportEncodingController::checkedRowChanged);
+        m_settings->setEncodingKey(62);
+        QCOMPARE(chooser->checkedRow(), 62);
+        QCOMPARE(moved.size(), 1);
+    }
+
+    void aStoredPositionOutsideTheCatalogueChecksTheFirstEntry_data()
+    {
+        QTest::addColumn<qlonglong>("stored");
+        QTest::newRow("past the end") << qlonglong(147);
+        QTest::newRow("negative") << qlonglong(-1);
+        QTest::newRow("huge") << (qlonglong(1) << 32) + 8;
+    }
+
+    void aStoredPositionOutsideTheCatalogueChecksTheFirstEntry()
+    {
+        QFETCH(qlonglong, stored);
+        m_settings->setEncodingKey(stored);
+        auto chooser = loadedChooser();
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"UTF8"});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ImportEncodingController)
+#include "tst_ImportEncodingController.moc"

@@ -1,0 +1,168 @@
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include "listening/CueAligner.h"
+
+namespace {
+
+/** A made-up film: lines of dialogue with short pauses and now and then a long quiet stretch. */
+QList<Cue> film(quint32 seed, double seconds = 3600)
+{
+    QRandomGenerator random(seed);
+    QList<Cue> cues;
+    double t = 30;
+    while (t < seconds) {
+        Cue cue;
+        cue.text = QString(int(random.bounded(10, 60)), u'a');
+        cue.startSeconds = t;
+        cue.endSeconds = t + std::min(7.0, 0.8 + cue.text.size() / 14.0);
+        cues.append(cue);
+        t = cue.endSeconds + (random.bounded(100) < 8 ? 8 + random.bounded(30.0) : 0.2 + random.bounded(3.0));
+    }
+    return cues;
+}
+
+/**
+ * What a detector would give while `cues` play from subtitle time `offset` at `ratio` subtitle seconds
+ * per film second: speech from a little after each cue's start for about as long as its text takes
+ * to say, with a share `flips` of the frames wrong.
+ */
+std::vector<float> heard(const QList<Cue> &cues, double offset, double ratio, double seconds, double flips,
+                         quint32 seed)
+{
+    QRandomGenerator random(seed);
+    std::vector<float> frames(std::size_t(seconds * CueAligner::framesPerSecond), 0.0f);
+    for (const Cue &cue : cues) {
+        const double lag = random.bounded(0.25);
+        const double spoken = cue.text.size() / 15.0 * (0.8 + random.bounded(0.4));
+        const double from = (cue.startSeconds + lag - offset) / ratio, to = from + spoken / ratio;
+        for (double t = std::max(0.0, from); t < std::min(to, seconds); t += 0.01)
+            frames[std::size_t(t * CueAligner::framesPerSecond)] = 1;
+    }
+    for (float &frame : frames) {
+        if (random.generateDouble() < flips)
+            frame = 1 - frame;
+    }
+    return frames;
+}
+
+double ratioOf(FrameRateCorrection::Kind kind)
+{
+    return 1 / FrameRateCorrection::factor(kind);
+}
+
+} // namespace
+
+class tst_CueAligner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsThePlacement_data();
+    void findsThePlacement();
+    void doesNotLock_data();
+    void doesNotLock();
+    void waitsForEnoughAudio();
+    void unspokenCuesAreLeftOut();
+};
+
+void tst_CueAligner::findsThePlacement_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("correction");
+    QTest::addColumn<double>("flips");
+
+    QTest::newRow("near the start") << 20.0 << int(FrameRateCorrection::None) << 0.0;
+    QTest::newRow("in the middle") << 1834.56 << int(FrameRateCorrection::None) << 0.0;
+    QTest::newRow("starting before the first cue") << 5.0 << int(FrameRateCorrection::None) << 0.0;
+    QTest::newRow("23.976 -> 25") << 1200.0 << int(FrameRateCorrection::Ntsc_25) << 0.0;
+    QTest::newRow("25 -> 23.976") << 2400.0 << int(FrameRateCorrection::_25_Ntsc) << 0.0;
+    QTest::newRow("24 -> 25") << 700.0 << int(FrameRateCorrection::_24_25) << 0.0;
+    QTest::newRow("25 -> 24") << 3000.5 << int(FrameRateCorrection::_25_24) << 0.0;
+    QTest::newRow("23.976 -> 24") << 900.0 << int(FrameRateCorrection::Ntsc_24) << 0.0;
+    QTest::newRow("24 -> 23.976") << 1500.0 << int(FrameRateCorrection::_24_Ntsc) << 0.0;
+    QTest::newRow("a fifth of the frames wrong") << 2222.2 << int(FrameRateCorrection::None) << 0.2;
+    QTest::newRow("a fifth wrong, 25 -> 24") << 333.3 << int(FrameRateCorrection::_25_24) << 0.2;
+}
+
+void tst_CueAligner::findsThePlacement()
+{
+    QFETCH(double, offset);
+    QFETCH(int, correction);
+    QFETCH(double, flips);
+    const auto kind = FrameRateCorrection::Kind(correction);
+    const QList<Cue> cues = film(7);
+    CueAligner aligner(cues);
+    const std::vector<float> frames = heard(cues, offset, ratioOf(kind), 90, flips, 11);
+    aligner.addFrames(frames.data(), qsizetype(frames.size()));
+
+    const auto placement = aligner.search();
+    QVERIFY(placement);
+    QVERIFY2(aligner.passes(*placement), qPrintable(QStringLiteral("margin %1").arg(placement->margin)));
+    QVERIFY2(std::abs(placement->offset - offset) <= 0.3, qPrintable(QString::number(placement->offset)));
+    // Ratios a tenth of a percent apart cannot be told apart over a minute.
+    QVERIFY2(std::abs(placement->ratio / ratioOf(kind) - 1) <= 0.002,
+             qPrintable(FrameRateCorrection::title(placement->correction)));
+}
+
+void tst_CueAligner::doesNotLock_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::newRow("silence") << 0;
+    QTest::newRow("speech all the time") << 1;
+    QTest::newRow("random speech") << 2;
+    QTest::newRow("another film") << 3;
+}
+
+void tst_CueAligner::doesNotLock()
+{
+    QFETCH(int, what);
+    CueAligner aligner(film(7));
+    std::vector<float> frames(60 * CueAligner::framesPerSecond, what == 1 ? 1.0f : 0.0f);
+    if (what == 2) {
+        QRandomGenerator random(3);
+        for (float &frame : frames)
+            frame = random.bounded(100) < 40 ? 1.0f : 0.0f;
+    } else if (what == 3) {
+        frames = heard(film(8), 1000, 1, 60, 0, 5);
+    }
+    aligner.addFrames(frames.data(), qsizetype(frames.size()));
+    const auto placement = aligner.search();
+    QVERIFY(!placement || !aligner.passes(*placement));
+}
+
+void tst_CueAligner::waitsForEnoughAudio()
+{
+    const QList<Cue> cues = film(7);
+    CueAligner aligner(cues);
+    const std::vector<float> frames = heard(cues, 1000, 1, 60, 0, 11);
+    const qsizetype few = qsizetype(aligner.thresholds().minSeconds * CueAligner::framesPerSecond) - 100;
+    aligner.addFrames(frames.data(), few);
+    const auto early = aligner.search();
+    QVERIFY(!early || !aligner.passes(*early));
+    aligner.addFrames(frames.data() + few, qsizetype(frames.size()) - few);
+    const auto later = aligner.search();
+    QVERIFY(later && aligner.passes(*later));
+}
+
+void tst_CueAligner::unspokenCuesAreLeftOut()
+{
+    // A film whose every other cue names a sound: heard speech follows the spoken cues only.
+    QList<Cue> cues = film(9);
+    QList<Cue> spoken;
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        if (i % 2)
+            cues[i].text = i % 4 == 1 ? QStringLiteral("[door slams]") : QStringLiteral("\u266a la la la \u266a");
+        else
+            spoken.append(cues[i]);
+    }
+    CueAligner aligner(cues);
+    const std::vector<float> frames = heard(spoken, 1500, 1, 60, 0, 2);
+    aligner.addFrames(frames.data(), qsizetype(frames.size()));
+    const auto placement = aligner.search();
+    QVERIFY(placement && aligner.passes(*placement));
+    QVERIFY(std::abs(placement->offset - 1500) <= 0.3);
+}
+
+QTEST_GUILESS_MAIN(tst_CueAligner)
+#include "tst_CueAligner.moc"

@@ -1,0 +1,417 @@
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+#include "platform/Logging.h"
+#include "platform/UserSettings.h"
+#include "service/XmlRpcSubtitleService.h"
+#include "support/FakeNetworkAccessManager.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RecordingAnalytics.h"
+
+using Response = FakeNetworkAccessManager::Response;
+
+namespace {
+const QByteArray threeBlocks = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n\r\n"
+                               "3\r\n00:00:05,000 --> 00:00:06,000\r\nThree\r\n";
+
+Response body(const QByteArray &bytes)
+{
+    Response response;
+    response.body = bytes;
+    return response;
+}
+
+struct Outcome
+{
+    QStringList callbacks;
+    QStringList eventsBeforeCallback;
+    QStringList events;
+};
+} // namespace
+
+class tst_XmlRpcSubtitleServiceDownload : public QObject
+{
+    Q_OBJECT
+
+    /** Runs one download and records which callback ran and the events around it. */
+    Outcome run(QNetworkAccessManager &network, XmlRpcSubtitleService &service, RecordingAnalytics &analytics,
+                const std::function<void(XmlRpcSubtitleService::Callback, XmlRpcSubtitleService::Callback)> &request,
+                int waitMs = 60000)
+    {
+        Outcome outcome;
+        QEventLoop loop; // runs the network at full speed, unlike a polling wait
+        auto record = [&](const QString &kind) {
+            outcome.callbacks << kind + ": " + service.errorMessage;
+            for (const auto &call : analytics.calls)
+                outcome.eventsBeforeCallback << call.name;
+            loop.quit(); // the event follows before the loop returns
+        };
+        request([&] { record("data"); }, [&] { record("error"); });
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        if (outcome.callbacks.isEmpty())
+            loop.exec();
+        for (const auto &call : analytics.calls)
+            outcome.events << call.name + "(" + call.parameters.value("languages") + ")";
+        Q_UNUSED(network);
+        return outcome;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
+        QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
+        QSettings().remove(QStringLiteral("EncodingKey"));
+    }
+
+    void searchResultDownloads_data()
+    {
+        QTest::addColumn<Response>("answer");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("firstText");
+        QTest::newRow("CR LF file") << body(threeBlocks) << "eng" << "UTF-8" << "data" << "One";
+        QTest::newRow("LF file: second pass") << body(QByteArray(threeBlocks).replace("\r\n", "\n")) << "eng" << "UTF-8" << "data" << "One";
+        QTest::newRow("windows-1251 by language")
+            << body("1\r\n00:00:01,000 --> 00:00:02,000\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n")
+            << "rus" << "CP1251" << "data" << QStringLiteral("Привет");
+        QTest::newRow("single block") << body("1\r\n00:00:01,000 --> 00:00:02,000\r\nOnly\r\n") << "eng" << "UTF-8" << "error" << "Only";
+        QTest::newRow("no decoding fits")
+            << body("1\r\n00:00:01,000 --> 00:00:02,000\r\n\xc1\xe8\xde\xed\xe1\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n")
+            << "ell" << "UTF-8" << "error" << "";
+        Response notFound;
+        notFound.status = 404;
+        notFound.reason = "Not Found";
+        notFound.body = "<html>gone</html>";
+        QTest::newRow("HTTP error") << notFound << "eng" << "UTF-8" << "error" << "";
+        QTest::newRow("transport error") << FakeNetworkAccessManager::failure(QNetworkReply::ConnectionRefusedError, "refused")
+                                         << "eng" << "UTF-8" << "error" << "";
+    }
+    void searchResultDownloads()
+    {
+        QFETCH(Response, answer);
+        QFETCH(QString, language);
+        QFETCH(QString, encoding);
+        QFETCH(QString, outcome);
+        QFETCH(QString, firstText);
+        FakeNetworkAccessManager network;
+        network.defaultResponse = answer;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        service.errorMessage = QStringLiteral("from before");
+        const QString address = QStringLiteral("http://dl.test/en/download/subencoding-utf8/filead/1000001");
+        QTest::ignoreMessage(QtInfoMsg, qPrintable("Downloading " + address));
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL(address, language, encoding, onData, onError);
+        });
+        QCOMPARE(result.callbacks, QStringList{outcome + ": "}); // exactly one callback, with an empty message
+        QCOMPARE(result.eventsBeforeCallback, QStringList{});  // the event follows the callback
+        QCOMPARE(result.events, QStringList{(outcome == u"data" ? "UploadSuccess" : "UploadConvertFailure") + QStringLiteral("(upl)")});
+        QCOMPARE(analytics.calls[0].parameters.value("msg"), QString());
+        QCOMPARE(service.inLanguage, language);
+        QCOMPARE(network.requests.size(), 1);
+        QCOMPARE(network.requests[0].operation, QNetworkAccessManager::GetOperation);
+        QCOMPARE(network.requests[0].url(), QUrl(address));
+        QCOMPARE(network.requests[0].request.rawHeaderList(), QList<QByteArray>());
+        if (outcome == u"data")
+            QVERIFY(service.subtitles.size() >= 2);
+        if (!firstText.isEmpty())
+            QVERIFY(service.subtitles.value(0).text.startsWith(firstText)); // whatever the last pass made
+        else
+            QVERIFY(service.subtitles.isEmpty());
+    }
+
+    void fileDownloads_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("asLink"); // "file://..." or the bare path
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("file link") << threeBlocks << true << "data";
+        QTest::newRow("bare path") << threeBlocks << false << "data";
+        QTest::newRow("ISO-8859-1 fallback") << QByteArray(threeBlocks).replace("One", "Caf\xe9") << true << "data";
+        QTest::newRow("one cue") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOnly\n") << true << "error";
+        QTest::newRow("missing file") << QByteArray() << true << "error";
+    }
+    void fileDownloads()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, asLink);
+        QFETCH(QString, outcome);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Film name.srt"));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        const QString address = asLink ? QUrl::fromLocalFile(path).toString() : path;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(address, onData, onError);
+        });
+        QCOMPARE(result.callbacks, QStringList{outcome + ": "});
+        QCOMPARE(result.events.size(), 1);
+        if (content.contains("Caf"))
+            QCOMPARE(service.subtitles.value(0).text, QStringLiteral("Café"));
+    }
+
+    void sizeLimitOverHttp_data()
+    {
+        using Framing = LoopbackHttpServer::Framing;
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("refusedBeforeTheEnd"); // the client hangs up while the server still sends
+        const qint64 limit = XmlRpcSubtitleService::maximumDownloadSize;
+        const qint64 justOver = limit + 64 * 1024;
+        QTest::newRow("declared length, just over") << Framing::ContentLength << justOver << "error" << true;
+        QTest::newRow("declared length, far over") << Framing::ContentLength << 2 * limit << "error" << true;
+        QTest::newRow("chunked, just over") << Framing::Chunked << justOver << "error" << false;
+        QTest::newRow("chunked, far over") << Framing::Chunked << 2 * limit << "error" << true;
+        QTest::newRow("ends when closed, just over") << Framing::ConnectionClose << justOver << "error" << false;
+        QTest::newRow("ends when closed, far over") << Framing::ConnectionClose << 2 * limit << "error" << true;
+        QTest::newRow("within the limit, chunked") << Framing::Chunked << qint64(1024 * 1024) << "data" << false;
+        QTest::newRow("within the limit, ends when closed") << Framing::ConnectionClose << qint64(1024 * 1024) << "data" << false;
+    }
+    void sizeLimitOverHttp()
+    {
+        QFETCH(LoopbackHttpServer::Framing, framing);
+        QFETCH(qint64, size);
+        QFETCH(QString, outcome);
+        QFETCH(bool, refusedBeforeTheEnd);
+        // A well-formed file of any length: one cue repeated.
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = "1\r\n00:00:01,000 --> 00:00:02,000\r\nAgain and again\r\n\r\n";
+            answer.framing = framing;
+            answer.streamedSize = size;
+            return answer;
+        });
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(server.url(QStringLiteral("/big.srt")).toString(), onData, onError);
+        });
+        QCOMPARE(result.callbacks, QStringList{outcome + ": "});
+        QCOMPARE(result.events, QStringList{(outcome == u"data" ? "UploadSuccess" : "UploadConvertFailure") + QStringLiteral("(upl)")});
+        if (outcome == u"error")
+            QVERIFY(service.subtitles.isEmpty()); // nothing was parsed
+        if (refusedBeforeTheEnd) {
+            QTRY_COMPARE(server.abandonedStreams(), 1);
+            QVERIFY2(server.bodyBytesWritten() < size, qPrintable(QString::number(server.bodyBytesWritten())));
+        }
+    }
+
+    void searchResultAddressesAreWebAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("address"); // "FILE" stands for a real subtitle file's path
+        QTest::newRow("file link") << "file://FILE";
+        QTest::newRow("file link with a host") << "file://localhost/FILE";
+        QTest::newRow("bare path") << "FILE";
+        QTest::newRow("relative path") << "../../../../../../../../../FILE";
+        QTest::newRow("resource") << "qrc:/qt/qml/Cinecue/app/Main.qml";
+        QTest::newRow("resource, short form") << ":/qt/qml/Cinecue/app/Main.qml";
+        QTest::newRow("data address") << "data:text/plain;base64,MQ0KMDA6MDA6MDEsMDAwIC0tPiAwMDowMDowMiwwMDANCk9uZQ0KDQoyDQowMDowMDowMywwMDAgLS0+IDAwOjAwOjA0LDAwMA0KVHdvDQo=";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/film.srt";
+        QTest::newRow("http without a host") << "http:FILE";
+        QTest::newRow("empty") << "";
+    }
+    void searchResultAddressesAreWebAddressesOnly()
+    {
+        QFETCH(QString, address);
+        // A real file the address would name: read, it would parse into cues.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("secret.srt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(threeBlocks).replace("One", "SECRET-CONTENTS"));
+        file.close();
+        address.replace(QStringLiteral("FILE"), path);
+        address.replace(QStringLiteral("localhost//"), QStringLiteral("localhost/"));
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
+        });
+        QCOMPARE(result.callbacks,
+                 QStringList{"error: The subtitle service named no web address for this subtitle: nothing was downloaded."});
+        QCOMPARE(result.events, QStringList{"UploadConvertFailure(upl)"});
+        QCOMPARE(service.downloadOutcome, SubtitleProvider::DownloadOutcome::NetworkFailed);
+        QCOMPARE(service.downloadNetworkError, QStringLiteral("not an http or https address"));
+        QVERIFY(service.subtitles.isEmpty());
+        QVERIFY(!log.lines.join(u'\n').contains(QStringLiteral("SECRET-CONTENTS")));
+        QVERIFY(log.lines.contains(QStringLiteral("Refused the download: not an http or https address")));
+
+        // The person's own import of the same file still reads it.
+        const Outcome imported = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(QUrl::fromLocalFile(path).toString(), onData, onError);
+        });
+        QCOMPARE(imported.callbacks, QStringList{"data: "});
+        QCOMPARE(service.subtitles.value(0).text, QStringLiteral("SECRET-CONTENTS"));
+    }
+
+    void stalledAndDrippingDownloadsTimeOut_data()
+    {
+        QTest::addColumn<bool>("searchResult"); // a search result's download, or an import of a web link
+        QTest::addColumn<int>("dripIntervalMs"); // 0: the body never comes
+        QTest::newRow("search result, stalled") << true << 0;
+        QTest::newRow("search result, dripping") << true << 20;
+        QTest::newRow("web link, stalled") << false << 0;
+        QTest::newRow("web link, dripping") << false << 20;
+    }
+    void stalledAndDrippingDownloadsTimeOut()
+    {
+        QFETCH(bool, searchResult);
+        QFETCH(int, dripIntervalMs);
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = dripIntervalMs > 0 ? QByteArray(threeBlocks) : QByteArray(); // no body: it stalls
+            answer.streamedSize = 64 * 1024; // declared, never all sent
+            answer.dripIntervalMs = dripIntervalMs;
+            return answer;
+        });
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        QCOMPARE(service.callTimeout, std::chrono::milliseconds(30000)); // the app's: every transfer's limit
+        service.callTimeout = std::chrono::milliseconds(500);
+        QElapsedTimer clock;
+        clock.start();
+        const QString address = server.url(QStringLiteral("/en/download/subencoding-utf8/filead/1")).toString();
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            if (searchResult)
+                service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
+            else
+                service.downloadSubtitlesFromURL(address, onData, onError);
+        }, 10000);
+        QCOMPARE(result.callbacks, QStringList{"error: Timed out. Perhaps try again in a few minutes."});
+        QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed()))); // not before its time
+        QCOMPARE(service.downloadOutcome, SubtitleProvider::DownloadOutcome::NetworkFailed);
+        QVERIFY2(service.downloadNetworkError.startsWith(QStringLiteral("Timed out")), qPrintable(service.downloadNetworkError));
+        QTRY_COMPARE(server.abandonedStreams(), 1); // the client hung up
+        if (dripIntervalMs > 0)
+            QVERIFY(server.bodyBytesWritten() > 5); // bytes kept trickling in until then
+    }
+
+    void logLinesGiveSizesNotContents_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("normal") << false;
+        QTest::newRow("--verbose") << true;
+    }
+    void logLinesGiveSizesNotContents()
+    {
+        QFETCH(bool, verbose);
+        Logging::setVerbose(verbose);
+        const QByteArray file = QByteArray(threeBlocks).replace("Two", "Private words");
+        FakeNetworkAccessManager network;
+        network.defaultResponse = body(file);
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL("http://dl.test/f", "eng", "UTF-8", onData, onError);
+        });
+        Logging::setVerbose(false);
+        QCOMPARE(result.callbacks, QStringList{"data: "});
+        const QStringList responses = log.lines.filter(QStringLiteral("Response: "));
+        QCOMPARE(responses.size(), 1);
+        if (verbose) {
+            QVERIFY(responses[0].contains(QStringLiteral("Private words")));
+        } else {
+            QCOMPARE(responses[0], QStringLiteral("Response: %1 bytes").arg(file.size()));
+            for (const QString &line : log.lines) // the first cue's line of the parser is its own matter
+                QVERIFY2(!line.contains(QStringLiteral("Private words")), qPrintable(line));
+        }
+
+        // A file that cannot be decoded: its size, and that it had no text.
+        const QByteArray greekInNoEncoding =
+            "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xc1\xe8\xde\xed\xe1\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nx\r\n";
+        network.defaultResponse = body(greekInNoEncoding);
+        log.lines.clear();
+        Logging::setVerbose(verbose);
+        run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromSearchURL("http://dl.test/g", "ell", "UTF-8", onData, onError);
+        });
+        Logging::setVerbose(false);
+        QCOMPARE(log.lines.filter(QStringLiteral("Response: ")),
+                 QStringList{verbose ? QStringLiteral("Response: (null)")
+                                     : QStringLiteral("Response: %1 bytes, no decodable text").arg(greekInNoEncoding.size())});
+    }
+
+    void logLinesEscapeTheFile()
+    {
+        Logging::setVerbose(true); // the file's text shows only in verbose log lines
+        const auto quiet = qScopeGuard([] { Logging::setVerbose(false); });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8("film\x1b[2J.srt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(threeBlocks).replace("Two", "\x1b]0;owned\x07\xe2\x80\xae" "Two"));
+        file.close();
+        QNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        LogCapture log;
+        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
+            service.downloadSubtitlesFromURL(path, onData, onError); // the bare path, as an import hands it over
+        });
+        QCOMPARE(result.callbacks, QStringList{"data: "});
+        QCOMPARE(service.subtitles.value(1).text, QString::fromUtf8("\x1b]0;owned\x07\xe2\x80\xaeTwo")); // the text is kept
+        const QString all = log.lines.join(u'\n');
+        const QByteArray shown = all.toUtf8().toPercentEncoding(" =:/\\\n"); // for failure messages
+        QVERIFY2(all.contains(QStringLiteral("Downloading ") + dir.path() + QStringLiteral("/film\\x1B[2J.srt")),
+                 shown.constData());
+        QVERIFY2(all.contains(QStringLiteral("Response: ")) && all.contains(QStringLiteral("\\x1B]0;owned\\x07\\u{202E}Two")),
+                 shown.constData());
+        for (const QString &line : log.lines) {
+            for (const QChar c : line)
+                QVERIFY2(c >= u' ' && c != QChar(0x202E), shown.constData());
+        }
+    }
+
+    void downloadsLeaveTheSearchAlone()
+    {
+        FakeNetworkAccessManager network;
+        RecordingAnalytics analytics;
+        UserSettings settings;
+        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        network.respond = [](const FakeNetworkAccessManager::Recorded &request) {
+            Response response = body(threeBlocks);
+            response.never = request.operation == QNetworkAccessManager::PostOperation;
+            return response;
+        };
+        service.searchSubtitles("Film", "", "", [] {}, [] {});
+        QTimer *timeOut = service.timer;
+        bool done = false;
+        service.downloadSubtitlesFromURL("http://dl.test/a.srt", [&] { done = true; }, [&] { done = true; });
+        QTRY_VERIFY(done);
+        QVERIFY(service.midCall);
+        QCOMPARE(service.callType, QStringLiteral("call login"));
+        QCOMPARE(service.timer, timeOut);
+        QVERIFY(service.timer->isActive());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_XmlRpcSubtitleServiceDownload)
+#include "tst_XmlRpcSubtitleServiceDownload.moc"
