@@ -25,9 +25,11 @@
 #include <memory>
 #include <vector>
 
-#include "library/SubtitleListStore.h"
-#include "library/CueStore.h"
+#include "storage/SubtitleListStore.h"
+#include "storage/CueStore.h"
 #include "library/LibraryController.h"
+#include "player/PlayerFactory.h"
+#include "storage/SubtitleLibrary.h"
 #include "model/Language.h"
 #include "platform/DesktopPlatform.h"
 #include "service/ServiceAddresses.h"
@@ -191,9 +193,10 @@ int main(int argc, char *argv[])
         screen->setSize(window->contentItem()->size());
         return std::unique_ptr<QQuickItem>(screen);
     };
+    SubtitleLibrary subtitleLibrary(desktop.platform());
+    const PlayerFactory players(desktop.platform(), subtitleLibrary.playbackStates());
     const auto makeController = [&] {
-        return std::make_unique<LibraryController>(desktop.platform(),
-                                                                  ServiceAddresses::fromBuildSettings(), nullptr);
+        return std::make_unique<LibraryController>(subtitleLibrary, players, *desktop.platform().settings);
     };
 
     // Once to load the screen's QML types, as the running app has when the tab is chosen.

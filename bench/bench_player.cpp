@@ -17,7 +17,7 @@
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
 #include "player/PlayerController.h"
-#include "player/PlaybackStateStore.h"
+#include "storage/PlaybackStateStore.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 

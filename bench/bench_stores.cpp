@@ -18,8 +18,8 @@
 #include <functional>
 #include <time.h>
 
-#include "library/SubtitleListStore.h"
-#include "library/CueStore.h"
+#include "storage/SubtitleListStore.h"
+#include "storage/CueStore.h"
 
 #include "BenchTiming.h"
 

@@ -22,12 +22,24 @@
 #include "service/RestAccountSecrets.h"
 #include "service/RestSubtitlesService.h"
 #include "service/SubtitleProviderChoice.h"
+#include "storage/SubtitleLibrary.h"
 
-App::App(const Platform &platform, const ServiceAddresses &addresses, QObject *parent)
+App::App(const Platform &platform, const ServiceAddresses &addresses, const QString &documentDirectory,
+         QObject *parent)
     : QObject(parent)
     , m_platform(platform)
     , m_addresses(addresses)
+    , m_library(new SubtitleLibrary(platform, documentDirectory, this))
+    , m_providers(new SubtitleProviderChoice(platform.network, *platform.analytics, *platform.settings, addresses, this))
+    , m_posters(new PosterLookup(platform.network, addresses.posterServiceBase, addresses.posterAccessKey, this))
+    , m_players(platform, m_library->playbackStates(), [this](PlayerController *player) { presentPlayer(player); })
 {
+    m_providers->setPosterLookup(m_posters);
+    if (m_platform.secrets) {
+        // The REST account of the last session signs in again.
+        m_accountSecrets = new RestAccountSecrets(*m_platform.secrets, m_providers->rest(), *m_platform.settings, this);
+        m_accountSecrets->restore();
+    }
 }
 
 App::~App() = default;
@@ -134,7 +146,7 @@ SettingsController *App::createSettingsController() const
     const QPointer<const App> self(this);
     return new SettingsController(m_platform.settings, [self] {
         SettingsController::RestAccount account;
-        if (self && self->m_providers) {
+        if (self) {
             account.rest = &self->m_providers->rest();
             account.secrets = self->m_accountSecrets;
         }
@@ -170,29 +182,12 @@ DiagnosticController *App::createDiagnosticController() const
 
 SearchController *App::createSearchController()
 {
-    auto *subtitlesService =
-        new SubtitleProviderChoice(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
-    m_providers = subtitlesService;
-    if (m_platform.secrets) {
-        // The REST account of the last session signs in again.
-        m_accountSecrets = new RestAccountSecrets(*m_platform.secrets, subtitlesService->rest(), *m_platform.settings,
-                                                  subtitlesService);
-        m_accountSecrets->restore();
-    }
-    auto *imageService =
-        new PosterLookup(m_platform.network, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
     SearchController::Environment environment;
     environment.localeName = QLocale::system().name();
     environment.noticePage = QUrl(QString::fromUtf8(BuildSettings::noticePage));
     environment.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    environment.presentPlayer = [self = QPointer<App>(this)](PlayerController *player) {
-        if (self)
-            self->presentPlayer(player);
-        else
-            delete player;
-    };
     environment.checkPending = [self = QPointer<App>(this)] { return self && self->checkPending(); };
-    return new SearchController(m_platform, subtitlesService, imageService, std::move(environment));
+    return new SearchController(m_platform, *m_providers, *m_posters, *m_library, m_players, std::move(environment));
 }
 
 void App::presentPlayer(PlayerController *player)
@@ -233,7 +228,7 @@ bool App::playFile(const QString &path)
     if (!m_engine)
         return false;
     QQuickWindow *player =
-        PlayerLauncher::playFile(*m_engine, m_platform, path, PlayerLauncher::StateWriter::SingleInstance, false);
+        PlayerLauncher::playFile(*m_engine, m_players, path, PlayerLauncher::StateWriter::SingleInstance, false);
     if (!player)
         return false;
     showOverMainWindow(player);
@@ -242,8 +237,7 @@ bool App::playFile(const QString &path)
 
 LibraryController *App::createLibraryController(MainTabsController *tabBar)
 {
-    auto *library = new LibraryController(
-        m_platform, m_addresses, [this](PlayerController *player) { presentPlayer(player); });
+    auto *library = new LibraryController(*m_library, m_players, *m_platform.settings);
     if (tabBar)
         connect(tabBar, &MainTabsController::libraryLinkReceived, library,
                 &LibraryController::handleOpenURL);

@@ -18,6 +18,7 @@
 #include "library/LibraryController.h"
 #include "library/ImportEncodingController.h"
 #include "platform/Platform.h"
+#include "player/PlayerFactory.h"
 #include "search/SearchLanguagesController.h"
 #include "platform/UserSettings.h"
 #include "search/SearchController.h"
@@ -25,7 +26,9 @@
 #include "service/SubtitleProviderChoice.h"
 
 class PlayerController;
+class PosterLookup;
 class RestAccountSecrets;
+class SubtitleLibrary;
 class QQuickWindow;
 
 /**
@@ -54,12 +57,22 @@ public:
         friend bool operator==(const SubtitleLink &, const SubtitleLink &) = default;
     };
 
-    App(const Platform &platform, const ServiceAddresses &addresses, QObject *parent = nullptr);
+    /**
+     * The app on `platform`: builds the subtitle library (in `documentDirectory`, the app's
+     * documents directory when empty), the subtitle providers at `addresses` with the REST account
+     * of the last session, the poster lookup and the player factory, once; the screens borrow them.
+     */
+    App(const Platform &platform, const ServiceAddresses &addresses, const QString &documentDirectory = {},
+        QObject *parent = nullptr);
     ~App() override;
 
     const Platform &platform() const { return m_platform; }
     const ServiceAddresses &addresses() const { return m_addresses; }
     UserSettings *settings() const { return m_platform.settings; }
+    SubtitleLibrary &library() const { return *m_library; }
+    SubtitleProviderChoice &providers() const { return *m_providers; }
+    PosterLookup &posters() const { return *m_posters; }
+    const PlayerFactory &players() const { return m_players; }
     MainTabsController *tabBarController() const { return m_tabBarController; }
 
     /** The engine and main window that player windows open over. */
@@ -113,14 +126,11 @@ public:
     Q_INVOKABLE SearchLanguagesController *createSearchLanguagesController() const;
     /** The diagnostic screen's, on the app's network manager and the subtitle service's web site. */
     Q_INVOKABLE DiagnosticController *createDiagnosticController() const;
-    /**
-     * The search screen's, with its own service client and poster service on the app's network
-     * manager and service addresses; its players open over the main window.
-     */
+    /** The search screen's, on the app's providers, poster lookup, library and players. */
     Q_INVOKABLE SearchController *createSearchController();
     /**
-     * The library's, on the app's services; it imports the subtitle links that `tabBar` (when given)
-     * hands to the library, and opens its players over the main window.
+     * The library's, on the app's library and players; it imports the subtitle links that `tabBar`
+     * (when given) hands to the library.
      */
     Q_INVOKABLE LibraryController *createLibraryController(MainTabsController *tabBar);
 
@@ -143,10 +153,13 @@ private:
 
     Platform m_platform;
     ServiceAddresses m_addresses;
-    /** The search screen's subtitle provider, whose REST client the sign-in screen signs in. */
-    QPointer<SubtitleProviderChoice> m_providers;
-    /** Keeps the REST account's password and token in the secret store; made with the providers. */
-    QPointer<RestAccountSecrets> m_accountSecrets;
+    SubtitleLibrary *m_library;
+    /** The subtitle providers; the sign-in screen signs their REST client in. */
+    SubtitleProviderChoice *m_providers;
+    /** Keeps the REST account's password and token in the secret store (none without a secret store). */
+    RestAccountSecrets *m_accountSecrets = nullptr;
+    PosterLookup *m_posters;
+    PlayerFactory m_players;
     QPointer<QQmlEngine> m_engine;
     bool m_rootScreenShown = false;
     MainTabsController *m_tabBarController = nullptr;

@@ -6,13 +6,14 @@
 #include <QQuickWindow>
 
 #include "player/PlayerController.h"
+#include "player/PlayerFactory.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
 #include "platform/BoundedFile.h"
 #include "platform/Platform.h"
 #include "platform/Logging.h"
-#include "service/XmlRpcSubtitleService.h"
+#include "platform/NetworkLimits.h"
 #include "listening/ListenController.h"
 #include "listening/RecordingAudioInput.h"
 
@@ -38,15 +39,6 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, PlayerController *controller,
     }
     controller->setParent(window);
     return window;
-}
-
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<Cue> &cues,
-                               const QString &language)
-{
-    auto *controller = new PlayerController(platform);
-    controller->setLanguage(language);
-    controller->setSubtitles(cues);
-    return openPlayerWindow(engine, controller);
 }
 
 namespace {
@@ -82,17 +74,18 @@ std::unique_ptr<RecordingAudioInputFactory> openListenFile(const QString &path, 
     return recording;
 }
 
-QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path, StateWriter writer, bool shown)
+QQuickWindow *playFile(QQmlEngine &engine, const PlayerFactory &players, const QString &path, StateWriter writer,
+                       bool shown)
 {
     // Read as an import is: a file over the import limit is refused without reading it to its end.
-    const BoundedFile::Outcome read = BoundedFile::read(path, XmlRpcSubtitleService::maximumDownloadSize);
+    const BoundedFile::Outcome read = BoundedFile::read(path, NetworkLimits::maximumDownloadSize);
     if (!read.bytes) {
         qWarning().noquote() << QStringLiteral("ERROR: cannot read %1: %2")
                                     .arg(Logging::escaped(path), Logging::escaped(read.error));
         return nullptr;
     }
     const QList<Cue> cues =
-        SubtitleIngest::cuesOfImportedFile(*read.bytes, SubtitleDecoding::storedEncodingPosition(*platform.settings));
+        SubtitleIngest::cuesOfImportedFile(*read.bytes, SubtitleDecoding::storedEncodingPosition(*players.platform().settings));
     if (!SrtParser::succeeded(cues)) {
         // The same words as cinecue-srt's: the player needs two cues, and a one-cue file is no exception.
         qWarning().noquote() << QStringLiteral("ERROR: %1: fewer than 2 cues (found %2): not a usable SubRip file")
@@ -102,9 +95,7 @@ QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QStri
     }
     // A file handed over directly, like one received from another application; the window is
     // named after the file.
-    auto *controller = new PlayerController(platform);
-    controller->setLanguage(QStringLiteral("srt"));
-    controller->setSubtitles(cues);
+    PlayerController *controller = players.make(cues, QStringLiteral("srt"));
     controller->setFilmName(QFileInfo(path).fileName());
     controller->setPlaybackStateKey(QFileInfo(path).absoluteFilePath());
     controller->playbackStateStore().setWriteUnderLibraryLock(writer == StateWriter::AloneUnderLock);

@@ -8,11 +8,11 @@
 #include "model/Cue.h"
 
 class PlayerController;
+class PlayerFactory;
 class QQmlEngine;
 class QQuickWindow;
 class RecordingAudioInputFactory;
 class TimeSource;
-struct Platform;
 
 /** Opens the subtitle player in a window of its own. */
 namespace PlayerLauncher {
@@ -24,10 +24,6 @@ namespace PlayerLauncher {
  * `shown` false the window starts hidden, for its opener to place over another and show.
  */
 QQuickWindow *openPlayerWindow(QQmlEngine &engine, PlayerController *controller, bool shown = true);
-
-/** A player window for `cues` (at least one) in `language`, on `platform`'s services. */
-QQuickWindow *openPlayerWindow(QQmlEngine &engine, const Platform &platform, const QList<Cue> &cues,
-                               const QString &language);
 
 /** The FILE of "--play FILE" (or "--play=FILE") in the command line `arguments`; null without one. */
 QString playArgument(const QStringList &arguments);
@@ -56,7 +52,7 @@ enum class StateWriter {
  * state is kept under its absolute path. Logs an "ERROR" line and returns nullptr when the file
  * cannot be read or holds no subtitle.
  */
-QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path,
+QQuickWindow *playFile(QQmlEngine &engine, const PlayerFactory &players, const QString &path,
                        StateWriter writer = StateWriter::SingleInstance, bool shown = true);
 
 } // namespace PlayerLauncher

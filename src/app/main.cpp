@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
 
     // cinecue --play FILE with no app running: the file straight in the player, outside the library.
     if (!playFile.isNull())
-        return PlayerLauncher::playFile(engine, desktop.platform(), playFile, PlayerLauncher::StateWriter::AloneUnderLock)
+        return PlayerLauncher::playFile(engine, delegate.players(), playFile, PlayerLauncher::StateWriter::AloneUnderLock)
                    ? app.exec()
                    : 1;
 

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <optional>
 
-#include "player/PlaybackStateStore.h"
+#include "storage/PlaybackStateStore.h"
 
 /**
  * Where a recording of the film lies in a subtitle's timing: the subtitle time heard at the

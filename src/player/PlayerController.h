@@ -10,7 +10,7 @@
 
 #include "model/SubtitleDescription.h"
 #include "model/Cue.h"
-#include "player/PlaybackStateStore.h"
+#include "storage/PlaybackStateStore.h"
 #include "player/PlayerClockEffects.h"
 #include "player/PlayerControls.h"
 #include "platform/Platform.h"

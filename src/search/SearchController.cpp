@@ -1,13 +1,12 @@
 #include "search/SearchController.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QValidator>
 
-#include "library/LibraryController.h"
 #include "platform/AnalyticsReporter.h"
 #include "player/PlayerController.h"
-#include "player/PlaybackStateStore.h"
+#include "player/PlayerFactory.h"
+#include "storage/SubtitleLibrary.h"
 #include "service/PosterLookup.h"
 #include "service/SubtitleProvider.h"
 #include "ui/AlertState.h"
@@ -30,22 +29,20 @@ public:
 };
 } // namespace
 
-SearchController::SearchController(const Platform &platform,
-                                                           SubtitleProvider *subtitlesService,
-                                                           PosterLookup *imageService,
-                                                           Environment environment, QObject *parent)
+SearchController::SearchController(const Platform &platform, SubtitleProvider &provider, PosterLookup &posters,
+                                   SubtitleLibrary &library, const PlayerFactory &players, Environment environment,
+                                   QObject *parent)
     : QObject(parent)
     , m_platform(platform)
-    , m_subtitlesService(subtitlesService)
-    , m_imageService(imageService)
+    , m_subtitlesService(&provider)
+    , m_imageService(&posters)
+    , m_library(library)
+    , m_players(players)
     , m_environment(std::move(environment))
     , m_numberFieldValidator(new NumberFieldValidator(this))
     , m_alert(new AlertState(this))
     , m_rows(new SubtitleRowModel(this))
 {
-    m_subtitlesService->setParent(this);
-    m_imageService->setParent(this);
-    m_subtitlesService->setPosterLookup(m_imageService);
     connect(m_alert, &AlertState::actionChosen, this, [this](bool defaultAction) {
         if (defaultAction && m_alert->style() == NoApiKeyAlert)
             emit subtitleServiceSettingsRequested();
@@ -432,38 +429,25 @@ void SearchController::receivedDownloadData()
 {
     if (!m_currentSubtitleDescription)
         return;
-    const QString subtitleID = m_currentSubtitleDescription->IDSubtitleFile.value_or(QString());
-    JsonFile::WriteOutcome stored;
-    {
-        // The cue file and the list entry naming it go in together, between the library's own changes.
-        const QMutexLocker lock(&SubtitleListStore::filesLock());
-        stored = m_downloadedSubtitlesService.writeSubtitles(m_subtitlesService->cues(), subtitleID);
-        if (stored) {
-            stored = m_downloadedSubtitlesListService.appendToSubtitleList(*m_currentSubtitleDescription);
-            const QList<SubtitleDescription> list = m_downloadedSubtitlesListService.readSubtitleList();
-            const bool named = std::any_of(list.cbegin(), list.cend(), [&](const SubtitleDescription &entry) {
-                return entry.IDSubtitleFile == subtitleID;
-            });
-            // A cue file that no entry names would only take space.
-            if (!stored && !named)
-                m_downloadedSubtitlesService.deleteSubtitles(subtitleID);
-        }
-        // The player lists the frame-rate corrections from the subtitle's own rate first.
-        if (stored) {
-            if (const std::optional<double> rate = m_currentSubtitleDescription->movieFPS.value) {
-                const PlaybackStateStore states;
-                PlaybackState state = states.read(subtitleID);
-                state.frameRate = rate;
-                states.write(subtitleID, state);
-            }
-        }
-    }
+    const QPointer<SearchController> self(this);
+    m_library.addDownload(m_subtitlesService->cues(), *m_currentSubtitleDescription,
+                          [self](const JsonFile::WriteOutcome &stored) {
+                              if (self)
+                                  self->downloadStored(stored);
+                          });
+}
+
+void SearchController::downloadStored(const JsonFile::WriteOutcome &stored)
+{
+    if (!m_currentSubtitleDescription)
+        return;
     if (!stored) {
         // Nothing says it was kept: the person may still watch it now.
         setThinking(false);
         setOverlayVisible(false);
-        m_alert->show(LibraryController::storageFailureMessage(
-                          m_currentSubtitleDescription->movieName.value_or(subtitleID), stored)
+        const SubtitleDescription &description = *m_currentSubtitleDescription;
+        m_alert->show(SubtitleLibrary::storageFailureMessage(
+                          description.movieName.value_or(description.IDSubtitleFile.value_or(QString())), stored)
                           + u' ' + tr("It can still be played now."),
                       tr("Storage problem"), StorageProblemAlert, tr("Cancel"), tr("Play"));
         return;
@@ -478,10 +462,9 @@ void SearchController::showSubtitles()
     // The player needs cues; a download that gave none is reported as a failure and never gets here.
     if (m_subtitlesService->cues().isEmpty())
         return;
-    auto *player = new PlayerController(m_platform);
-    player->setLanguage(m_currentSubtitleDescription->language.value_or(QString()));
-    player->setSubtitles(m_subtitlesService->cues());
-    player->setCurrentSubtitleDescription(m_currentSubtitleDescription);
+    PlayerController *player = m_players.make(m_subtitlesService->cues(),
+                                              m_currentSubtitleDescription->language.value_or(QString()),
+                                              m_currentSubtitleDescription);
     m_player = player;
     connect(player, &PlayerController::dismissRequested, this, [this, player] {
         if (m_player == player)
@@ -492,8 +475,7 @@ void SearchController::showSubtitles()
             setPlayerPresented(false);
     });
     setPlayerPresented(true);
-    if (m_environment.presentPlayer)
-        m_environment.presentPlayer(player);
+    m_players.present(player);
 }
 
 void SearchController::downloadErrorReceived()

@@ -11,16 +11,17 @@
 #include <memory>
 #include <optional>
 
-#include "library/SubtitleListStore.h"
-#include "library/CueStore.h"
 #include "model/SubtitleDescription.h"
+#include "platform/JsonFile.h"
 #include "platform/Platform.h"
 #include "player/PlayerController.h"
 #include "search/PosterController.h"
 #include "ui/AlertState.h"
 #include "ui/SubtitleRowModel.h"
 
+class PlayerFactory;
 class PosterLookup;
+class SubtitleLibrary;
 class SubtitleProvider;
 
 /**
@@ -29,7 +30,7 @@ class SubtitleProvider;
  * opens its poster preview, whose play button downloads the subtitle, stores it in the library and
  * opens the player. Every failure ends in an alert titled by this screen with the service's message.
  *
- * The screen owns its service client, poster service and the two library stores. What it presents
+ * The screen borrows the app's subtitle provider, poster lookup, library and player factory. What it presents
  * (an alert, the notice for Australia, the poster preview, the player) is one at a time: while one
  * is up nothing new is presented, and a further failure only changes the message of the alert.
  */
@@ -74,8 +75,6 @@ public:
         QUrl noticePage;
         /** Opens a web address in the system browser; false when it cannot. */
         std::function<bool(const QUrl &)> openUrl;
-        /** Shows a player, its cues already set, over the app's window; the shown player owns itself. */
-        std::function<void(PlayerController *)> presentPlayer;
         /** The application delegate's `checkPending`: true when it has just opened a subtitle from outside. */
         std::function<bool()> checkPending;
     };
@@ -85,18 +84,17 @@ public:
     Q_ENUM(NoticeAction)
 
     /**
-     * A search screen on `platform` (players are made on it too) that takes ownership of the subtitle
-     * provider and the poster service, and gives the provider the poster service to hand posters to.
+     * A search screen on `platform`'s settings and analytics that searches with `provider`, shows
+     * posters of `posters`, stores downloads in `library` and plays them with `players`; all
+     * outlive it.
      */
-    SearchController(const Platform &platform, SubtitleProvider *subtitlesService,
-                                 PosterLookup *imageService, Environment environment,
-                                 QObject *parent = nullptr);
+    SearchController(const Platform &platform, SubtitleProvider &provider, PosterLookup &posters,
+                     SubtitleLibrary &library, const PlayerFactory &players, Environment environment,
+                     QObject *parent = nullptr);
     ~SearchController() override;
 
     SubtitleProvider *subtitlesService() const { return m_subtitlesService; }
     PosterLookup *imageService() const { return m_imageService; }
-    CueStore &downloadedSubtitlesService() { return m_downloadedSubtitlesService; }
-    SubtitleListStore &downloadedSubtitlesListService() { return m_downloadedSubtitlesListService; }
 
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -239,6 +237,8 @@ private:
     void receivedSearchData();
     void searchErrorReceived();
     void receivedDownloadData();
+    /** The download is stored, or could not be: plays it, or says so. */
+    void downloadStored(const JsonFile::WriteOutcome &stored);
     void downloadErrorReceived();
     void receivedIMDBData();
 
@@ -258,8 +258,8 @@ private:
     Platform m_platform;
     SubtitleProvider *m_subtitlesService;
     PosterLookup *m_imageService;
-    CueStore m_downloadedSubtitlesService;
-    SubtitleListStore m_downloadedSubtitlesListService;
+    SubtitleLibrary &m_library;
+    const PlayerFactory &m_players;
     Environment m_environment;
     QValidator *m_numberFieldValidator;
     AlertState *m_alert;

@@ -9,13 +9,22 @@
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
 #include "player/PlayerController.h"
-#include "player/PlaybackStateStore.h"
+#include "player/PlayerFactory.h"
+#include "storage/PlaybackStateStore.h"
 #include "support/FakeAudioInput.h"
 #include "support/ManualTimeSource.h"
 #include "listening/ListenController.h"
 #include "listening/RecordingAudioInput.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
+
+namespace {
+/** The launcher's "--play FILE" on `platform`, its state kept in the documents directory as the app keeps it. */
+QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path)
+{
+    return PlayerLauncher::playFile(engine, PlayerFactory(platform, PlaybackStateStore()), path);
+}
+} // namespace
 
 class tst_PlayerLauncher : public QObject
 {
@@ -83,7 +92,7 @@ void tst_PlayerLauncher::playFileOpensThePlayer()
     QVERIFY(!path.isEmpty());
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    std::unique_ptr<QQuickWindow> window(PlayerLauncher::playFile(engine, desktop->platform(), path));
+    std::unique_ptr<QQuickWindow> window(playFile(engine, desktop->platform(), path));
     QVERIFY(window);
     auto *player = window->findChild<PlayerController *>();
     QVERIFY(player);
@@ -110,7 +119,7 @@ void tst_PlayerLauncher::playFileKeepsItsStateUnderItsAbsolutePath()
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     {
         // Named relatively, kept absolutely.
-        std::unique_ptr<QQuickWindow> window(PlayerLauncher::playFile(engine, desktop->platform(), QStringLiteral("Kept.srt")));
+        std::unique_ptr<QQuickWindow> window(playFile(engine, desktop->platform(), QStringLiteral("Kept.srt")));
         QVERIFY(window);
         auto *player = window->findChild<PlayerController *>();
         QCOMPARE(player->playbackStateKey(), QFileInfo(path).absoluteFilePath());
@@ -123,7 +132,7 @@ void tst_PlayerLauncher::playFileKeepsItsStateUnderItsAbsolutePath()
     QCOMPARE(kept.shift, 0.1);
     QVERIFY(kept.resumeAt && *kept.resumeAt >= 1.0 && *kept.resumeAt < 2.0); // where the first cue began
 
-    std::unique_ptr<QQuickWindow> again(PlayerLauncher::playFile(engine, desktop->platform(), path));
+    std::unique_ptr<QQuickWindow> again(playFile(engine, desktop->platform(), path));
     auto *player = again->findChild<PlayerController *>();
     QVERIFY(player->resumeAvailable());
     QCOMPARE(player->shift(), 0.1);
@@ -137,7 +146,7 @@ void tst_PlayerLauncher::playFileReadsTheEncodingOfAByteOrderMark()
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     std::unique_ptr<QQuickWindow> window(
-        PlayerLauncher::playFile(engine, desktop->platform(), QStringLiteral(CINECUE_TEST_DATA "/film-utf16le-bom.srt")));
+        playFile(engine, desktop->platform(), QStringLiteral(CINECUE_TEST_DATA "/film-utf16le-bom.srt")));
     QVERIFY(window);
     auto *player = window->findChild<PlayerController *>();
     QVERIFY(player);
@@ -169,7 +178,7 @@ void tst_PlayerLauncher::playFileRefusesWhatIsNoSubtitle()
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + error));
-    QCOMPARE(PlayerLauncher::playFile(engine, desktop->platform(), path), nullptr);
+    QCOMPARE(playFile(engine, desktop->platform(), path), nullptr);
 }
 
 void tst_PlayerLauncher::listenFileArgument_data()
@@ -216,7 +225,7 @@ void tst_PlayerLauncher::theWindowOffersListeningWhereThereIsSound()
     withSound.audio = &audio;
     for (const bool sound : {true, false}) {
         std::unique_ptr<QQuickWindow> window(
-            PlayerLauncher::playFile(engine, sound ? withSound : desktop->platform(), path));
+            playFile(engine, sound ? withSound : desktop->platform(), path));
         QVERIFY(window);
         auto *listener = window->findChild<ListenController *>();
         QCOMPARE(listener != nullptr, sound);

@@ -13,13 +13,14 @@ import re
 import sys
 
 # Which of our folders each folder may include (its own folder always).
-EVERYTHING = {"platform", "model", "service", "player", "listening", "ui", "library", "search", "app"}
+EVERYTHING = {"platform", "model", "storage", "service", "player", "listening", "ui", "library", "search", "app"}
 ALLOWED = {
     "platform": set(),
     "model": {"platform"},
+    "storage": {"model", "platform"},
     "service": {"model", "platform"},
-    "player": {"model", "platform", "ui"},  # the player is a screen: it uses the shared alert
-    "listening": {"model", "platform", "player"},  # listening to the film puts the player in step
+    "player": {"model", "platform", "storage", "ui"},  # the player is a screen: it uses the shared alert
+    "listening": {"model", "platform", "storage", "player"},  # listening to the film puts the player in step
     "ui": {"platform", "model"},
     "library": EVERYTHING - {"app"},
     "search": EVERYTHING - {"app"},

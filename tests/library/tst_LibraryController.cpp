@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -17,15 +16,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "library/SubtitleListStore.h"
-#include "library/CueStore.h"
+#include "storage/SubtitleListStore.h"
+#include "storage/CueStore.h"
 #include "library/LibraryController.h"
+#include "player/PlayerFactory.h"
+#include "storage/SubtitleLibrary.h"
 #include "platform/JsonFile.h"
+#include "platform/NetworkLimits.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/PlayerController.h"
-#include "player/PlaybackStateStore.h"
-#include "service/XmlRpcSubtitleService.h"
+#include "storage/PlaybackStateStore.h"
 #include "support/FakeIdleTimer.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LogCapture.h"
@@ -129,16 +130,25 @@ class tst_LibraryController : public QObject
     SubtitleListStore m_list;
     CueStore m_store;
 
-    /** A library screen on the fake network, or on a real one that reads the files it is given. */
+    /** The libraries and player factories of this test's screens; they outlive the screens. */
+    std::vector<std::unique_ptr<SubtitleLibrary>> m_libraries;
+    std::vector<std::unique_ptr<PlayerFactory>> m_factories;
+
+    /**
+     * A library screen, on a library of its own that imports over the fake network, or over a real
+     * one that reads the files it is given.
+     */
     std::unique_ptr<LibraryController> library(bool realNetwork = false)
     {
         const Platform platform{.time = &m_time, .idleTimer = &m_idleTimer, .rating = &m_rating,
                                 .analytics = &m_analytics, .settings = m_settings.get(),
                                 .socialNetwork = &m_socialNetwork,
                                 .network = realNetwork ? &m_realNetwork : &m_fakeNetwork};
-        return std::make_unique<LibraryController>(
-            platform, ServiceAddresses::fromBuildSettings(),
-            [this](PlayerController *player) { m_players.emplace_back(player); });
+        m_libraries.push_back(std::make_unique<SubtitleLibrary>(platform));
+        m_factories.push_back(std::make_unique<PlayerFactory>(
+            platform, m_libraries.back()->playbackStates(),
+            [this](PlayerController *player) { m_players.emplace_back(player); }));
+        return std::make_unique<LibraryController>(*m_libraries.back(), *m_factories.back(), *m_settings);
     }
 
     /** The file at `name` in this test's folder, holding `bytes`; its link. */
@@ -168,10 +178,12 @@ private slots:
 
     void init()
     {
+        m_players.clear();
+        m_factories.clear();
+        m_libraries.clear(); // each finishes its changes first
         QDir documents(JsonFile::documentsDirectory());
         QVERIFY(documents.removeRecursively());
         QVERIFY(QDir().mkpath(documents.path()));
-        m_players.clear();
         m_fakeNetwork.requests.clear();
         m_fakeNetwork.respond = nullptr;
         m_fakeNetwork.defaultResponse = {};
@@ -304,7 +316,7 @@ private slots:
         screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<SubtitleDescription>());
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
-        QVERIFY(states.read(u"1954"_s).isEmpty());
+        QTRY_VERIFY(states.read(u"1954"_s).isEmpty()); // once the deletion is told
         QCOMPARE(states.read(u"1955"_s), remembered);
     }
 
@@ -326,7 +338,7 @@ private slots:
     void deletionsKeepTheirOrderBesideAnotherWriter()
     {
         // Rows deleted one after another, without waiting for the disk, while the search screen
-        // appends downloads: each deletion takes its own entry, and no append is lost.
+        // adds downloads to the same library: each deletion takes its own entry, and no download is lost.
         QList<SubtitleDescription> entries;
         for (int i = 0; i < 40; ++i) {
             entries.append(stored(QString::number(i), u"Film %1"_s.arg(i)));
@@ -343,9 +355,7 @@ private slots:
             screen->commitDeleteRow(0);
             QCOMPARE(screen->rows()->count(), 40 - i - 1); // the row leaves at once
             const QString downloaded = u"d%1"_s.arg(i);
-            const QMutexLocker lock(&SubtitleListStore::filesLock());
-            QVERIFY(m_store.writeSubtitles(cues(downloaded), downloaded));
-            m_list.appendToSubtitleList(stored(downloaded, downloaded));
+            m_libraries.back()->addDownload(cues(downloaded), stored(downloaded, downloaded));
             expected.append(downloaded);
         }
         screen->viewDidAppear(); // reading the list waits for the deletions
@@ -508,32 +518,6 @@ private slots:
         QCOMPARE(m_list.readSubtitleList().constLast().movieName, u"Film.srt"_s);
     }
 
-    void distinctIdentifiers_data()
-    {
-        QTest::addColumn<QStringList>("library");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("identifier");
-        QTest::newRow("a new name stays") << QStringList{u"1954"_s} << u"Film.srt"_s << u"Film.srt"_s;
-        QTest::newRow("taken once") << QStringList{u"Film.srt"_s} << u"Film.srt"_s << u"Film (2).srt"_s;
-        QTest::newRow("the first free number")
-            << QStringList{u"Film.srt"_s, u"Film (2).srt"_s, u"Film (4).srt"_s} << u"Film.srt"_s << u"Film (3).srt"_s;
-        QTest::newRow("before the last .srt") << QStringList{u"a.srt.srt"_s} << u"a.srt.srt"_s << u"a.srt (2).srt"_s;
-        QTest::newRow(".srt inside the name") << QStringList{u"film.srt.txt"_s} << u"film.srt.txt"_s
-                                               << u"film (2).srt.txt"_s;
-        QTest::newRow("no .srt: at the end") << QStringList{u"download"_s} << u"download"_s << u"download (2)"_s;
-        QTest::newRow("case matters") << QStringList{u"film.srt"_s} << u"Film.srt"_s << u"Film.srt"_s;
-    }
-
-    void distinctIdentifiers()
-    {
-        QFETCH(QStringList, library);
-        QFETCH(QString, name);
-        QList<SubtitleDescription> descriptions;
-        for (const QString &id : library)
-            descriptions.append(stored(id, id));
-        QTEST(LibraryController::distinctIdentifier(name, descriptions), "identifier");
-    }
-
     void importsRunOneAtATimeInOrder()
     {
         // The first download is slow, the second fast: each file's cues still go under its own name.
@@ -572,7 +556,7 @@ private slots:
     void aStalledWebLinkDoesNotHoldUpLaterImports()
     {
         // A web link whose server never answers, then a file: the link gives up at the transfer
-        // limit (shortened here) and the file is imported after it.
+        // limit and the file is imported after it.
         m_fakeNetwork.respond = [](const FakeNetworkAccessManager::Recorded &request) {
             FakeNetworkAccessManager::Response response;
             response.never = request.url().fileName() == u"stalled.srt";
@@ -580,11 +564,20 @@ private slots:
             return response;
         };
         auto screen = library();
-        QCOMPARE(screen->subtitlesService().callTimeout, std::chrono::milliseconds(30000));
-        screen->subtitlesService().callTimeout = std::chrono::milliseconds(300);
         screen->viewDidLoad();
         screen->handleOpenURL(QUrl(u"https://example.org/stalled.srt"_s), QUrl(), u"Stalled"_s);
         screen->chooserFinished({QUrl::fromLocalFile(u"/home/user/later.srt"_s)});
+        QTest::qWait(50);
+        QCOMPARE(m_fakeNetwork.requests.size(), 1); // the file waits for the link
+
+        const auto deadlines = std::count_if(m_time.timers.cbegin(), m_time.timers.cend(), [](const auto &timer) {
+            return timer && timer->isActive() && timer->interval == 30000 && !timer->repeating;
+        });
+        QCOMPARE(deadlines, 1);
+        for (const QPointer<ManualTimer> &timer : std::as_const(m_time.timers)) {
+            if (timer && timer->isActive() && timer->interval == 30000)
+                timer->fire();
+        }
         QVERIFY(importsDone(*screen));
         QCOMPARE(m_fakeNetwork.requests.size(), 2);
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"later.srt"}));
@@ -626,7 +619,7 @@ private slots:
         } else if (kind == u"one cue") {
             bytes = srt(u"alone"_s, 1);
         } else if (kind == u"too large") {
-            bytes = srt(u"many"_s, 2).repeated(XmlRpcSubtitleService::maximumDownloadSize / 60 + 1);
+            bytes = srt(u"many"_s, 2).repeated(NetworkLimits::maximumDownloadSize / 60 + 1);
         }
         const QUrl picked = file(u"Film.srt"_s, bytes);
         LogCapture log; // the client logs every byte it read
@@ -766,8 +759,8 @@ private slots:
         QVERIFY(screen->alert()->visible());
 
         screen->alert()->choose(true);
+        QTRY_COMPARE(screen->rows()->count(), 2);
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({u"1954"_s, u"Film.srt"_s}));
-        QCOMPARE(screen->rows()->count(), 2);
         QCOMPARE(screen->rows()->descriptionAt(1)->movieName, u"Film.srt"_s);
         screen->didSelectRow(1);
         QCOMPARE(m_players.size(), size_t(1));
@@ -786,7 +779,7 @@ private slots:
     void aBatchOfLinksIsListedInWritesOfMany()
     {
         // Two downloads are slow, so that the list can be looked at while they run.
-        const int many = LibraryController::importsPerListWrite;
+        const int many = SubtitleLibrary::importsPerListWrite;
         m_fakeNetwork.respond = [many](const FakeNetworkAccessManager::Recorded &request) {
             FakeNetworkAccessManager::Response response;
             const int link = request.url().fileName().section(u'.', 0, 0).toInt();
@@ -804,7 +797,7 @@ private slots:
         QTRY_COMPARE(m_fakeNetwork.requests.size(), 2);
         QVERIFY(!QFile::exists(m_list.getSubtitlePath()));
         QTRY_COMPARE(m_fakeNetwork.requests.size(), many + 2);
-        QCOMPARE(m_list.readSubtitleList().size(), many);
+        QCOMPARE(m_libraries.back()->subtitles().size(), many);
         QVERIFY(importsDone(*screen));
         const QList<SubtitleDescription> list = m_list.readSubtitleList();
         QCOMPARE(list.size(), links);

@@ -10,7 +10,7 @@
 #include "PlayerFixture.h"
 #include "platform/JsonFile.h"
 #include "platform/SingleInstance.h"
-#include "player/PlaybackStateStore.h"
+#include "storage/PlaybackStateStore.h"
 #include "player/PlayerClock.h"
 #include "support/LogCapture.h"
 

@@ -32,7 +32,7 @@
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
 /** Makes players on fake platform services for the QML tests, and steps their time. */
-class PlayerFactory : public QObject
+class TestPlayers : public QObject
 {
     Q_OBJECT
 
@@ -248,7 +248,7 @@ public slots:
 
 private:
     RecordingNetworkFactory m_network;
-    PlayerFactory m_factory;
+    TestPlayers m_factory;
     UiFactory m_ui;
     std::unique_ptr<ShellFactory> m_shell;
 };

@@ -8,11 +8,13 @@
 #include <QTest>
 #include <QValidator>
 
-#include "library/SubtitleListStore.h"
+#include "storage/SubtitleListStore.h"
 #include "platform/UserSettings.h"
 #include "platform/XmlRpcCodec.h"
 #include "player/PlayerController.h"
-#include "player/PlaybackStateStore.h"
+#include "storage/PlaybackStateStore.h"
+#include "storage/SubtitleLibrary.h"
+#include "player/PlayerFactory.h"
 #include "search/SearchController.h"
 #include "service/PosterLookup.h"
 #include "service/XmlRpcSubtitleService.h"
@@ -86,10 +88,18 @@ struct Harness
     int checkPendingCalls = 0;
     bool pendingAnswer = false;
     QList<QUrl> openedUrls;
-    QList<QPointer<PlayerController>> players;
+    QList<QPointer<PlayerController>> presented;
     /** The library list as it stood when each player was presented. */
     QList<QList<SubtitleDescription>> libraryAtPresentation;
     SubtitleListStore list;
+    SubtitleLibrary library{platform};
+    PlayerFactory players{platform, library.playbackStates(), [this](PlayerController *player) {
+                              player->setParent(screen); // the window would own it
+                              presented << player;
+                              libraryAtPresentation << list.readSubtitleList();
+                          }};
+    std::unique_ptr<XmlRpcSubtitleService> provider;
+    std::unique_ptr<PosterLookup> posters;
 
     SearchController *screen = nullptr;
 
@@ -113,9 +123,10 @@ struct Harness
         ServiceAddresses addresses = ServiceAddresses::fromBuildSettings();
         addresses.subtitleServiceEndpoint = QUrl(QStringLiteral("http://service.test/xml-rpc"));
         addresses.posterServiceBase = QStringLiteral("http://posters.test/");
-        auto *service = new XmlRpcSubtitleService(&network, analytics, settings, addresses);
-        service->URL = addresses.subtitleServiceEndpoint;
-        auto *posters = new PosterLookup(&network, addresses.posterServiceBase, QStringLiteral("k"));
+        provider = std::make_unique<XmlRpcSubtitleService>(&network, analytics, settings, addresses);
+        provider->URL = addresses.subtitleServiceEndpoint;
+        posters = std::make_unique<PosterLookup>(&network, addresses.posterServiceBase, QStringLiteral("k"));
+        provider->setPosterLookup(posters.get());
 
         SearchController::Environment environment;
         environment.localeName = locale;
@@ -124,16 +135,11 @@ struct Harness
             openedUrls << url;
             return true;
         };
-        environment.presentPlayer = [this](PlayerController *player) {
-            player->setParent(screen); // the window would own it
-            players << player;
-            libraryAtPresentation << list.readSubtitleList();
-        };
         environment.checkPending = [this] {
             ++checkPendingCalls;
             return pendingAnswer;
         };
-        screen = new SearchController(platform, service, posters, std::move(environment));
+        screen = new SearchController(platform, *provider, *posters, library, players, std::move(environment));
     }
     ~Harness() { delete screen; }
 
@@ -149,6 +155,8 @@ struct Harness
     bool settle()
     {
         const bool settled = QTest::qWaitFor([this] { return network.pendingReplies() == 0 && !service().midCall; }, 5000);
+        // The library stores a download on its worker, then answers on this thread.
+        library.waitForFiles();
         QCoreApplication::processEvents();
         return settled;
     }
@@ -537,8 +545,8 @@ private slots:
 
         QCOMPARE(h.requested(QStringLiteral("dl.test")),
                  QList<QUrl>{QUrl(QStringLiteral("http://dl.test/download/subencoding-utf8/filead/3"))});
-        QCOMPARE(h.players.size(), 1);
-        PlayerController *player = h.players[0];
+        QCOMPARE(h.presented.size(), 1);
+        PlayerController *player = h.presented[0];
         QCOMPARE(player->language(), QStringLiteral("eng"));
         QCOMPARE(player->subtitleCount(), 3);
         QCOMPARE(player->currentSubtitleDescription()->IDSubtitleFile, QStringLiteral("3"));
@@ -575,7 +583,7 @@ private slots:
         LogCapture log;
         QVERIFY(h.play());
         // Nothing says it was kept; the person may still watch it.
-        QVERIFY(h.players.empty());
+        QVERIFY(h.presented.empty());
         QVERIFY(h.screen->alert()->visible());
         QCOMPARE(h.screen->alert()->title(), QStringLiteral("Storage problem"));
         QVERIFY2(h.screen->alert()->message().contains(QStringLiteral("could not be stored in the library")),
@@ -585,8 +593,8 @@ private slots:
         QVERIFY(!h.screen->overlayVisible());
 
         h.screen->alert()->choose(true);
-        QCOMPARE(h.players.size(), 1);
-        QCOMPARE(h.players[0]->subtitleCount(), 3);
+        QCOMPARE(h.presented.size(), 1);
+        QCOMPARE(h.presented[0]->subtitleCount(), 3);
         QVERIFY(h.list.readSubtitleList().isEmpty());
         QVERIFY(log.lines.filter(QStringLiteral("ERROR")).size() >= 1);
         QVERIFY(PlaybackStateStore().read(QStringLiteral("2")).isEmpty()); // nothing stored, nothing kept
@@ -608,7 +616,7 @@ private slots:
         h.download = download;
         QVERIFY(h.preview(0));
         QVERIFY(h.play());
-        QVERIFY(h.players.isEmpty());
+        QVERIFY(h.presented.isEmpty());
         QVERIFY(h.screen->alert()->visible());
         QCOMPARE(h.screen->alert()->title(), QStringLiteral("Download problem"));
         QCOMPARE(h.screen->alert()->message(), QString());
@@ -646,7 +654,7 @@ private slots:
         QCOMPARE(h.screen->alert()->title(), QStringLiteral("Download problem"));
         QCOMPARE(h.screen->alert()->message(),
                  QStringLiteral("The subtitle service named no web address for this subtitle: nothing was downloaded."));
-        QVERIFY(h.players.isEmpty());
+        QVERIFY(h.presented.isEmpty());
         QVERIFY(h.list.readSubtitleList().isEmpty());
         for (const auto &request : std::as_const(h.network.requests))
             QVERIFY2(!request.url().isLocalFile(), qPrintable(request.url().toString()));

@@ -23,8 +23,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "library/SubtitleListStore.h"
-#include "library/CueStore.h"
 #include "platform/AnalyticsReporter.h"
 #include "platform/JsonFile.h"
 #include "common/CommandLineTool.h"
@@ -37,6 +35,7 @@
 #include "service/RestSubtitlesService.h"
 #include "service/ServiceAddresses.h"
 #include "service/SubtitleProviderChoice.h"
+#include "storage/SubtitleLibrary.h"
 
 namespace {
 
@@ -277,15 +276,15 @@ int main(int argc, char *argv[])
     const QString identifier = chosen.IDSubtitleFile.value_or(QString());
     if (identifier.isEmpty())
         return fail(Failed, QStringLiteral("the result has no subtitle file identifier to store it under"));
-    CueStore cueStore(libraryDirectory);
-    if (const auto written = cueStore.writeSubtitles(service.cues(), identifier); !written)
-        return fail(Failed, QStringLiteral("cannot write %1: %2").arg(cueStore.getSubtitlePath(identifier), written.reason));
-    SubtitleListStore list(libraryDirectory);
-    if (const auto written = list.appendToSubtitleList(chosen); !written) {
-        const QList<SubtitleDescription> entries = list.readSubtitleList();
-        if (std::none_of(entries.cbegin(), entries.cend(), [&](const auto &entry) { return entry.IDSubtitleFile == identifier; }))
-            cueStore.deleteSubtitles(identifier); // no entry names it
-        return fail(Failed, QStringLiteral("cannot write %1: %2").arg(list.getSubtitlePath(), written.reason));
-    }
+    // Stored as the app stores a download: the cue file, then its list entry.
+    SubtitleLibrary library(Platform{.time = &clock, .analytics = &analytics, .settings = settings.get(), .network = &network},
+                            libraryDirectory);
+    std::optional<JsonFile::WriteOutcome> stored;
+    library.addDownload(service.cues(), chosen, [&](const JsonFile::WriteOutcome &outcome) { stored = outcome; });
+    while (!stored)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!*stored)
+        return fail(Failed, QStringLiteral("cannot store %1 in %2: %3")
+                                .arg(identifier, QDir::toNativeSeparators(libraryDirectory), stored->reason));
     return Found;
 }

@@ -16,7 +16,7 @@
 #include "platform/Logging.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
-#include "player/PlaybackStateStore.h"
+#include "storage/PlaybackStateStore.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 

@@ -12,7 +12,7 @@
 
 #include <sys/resource.h>
 
-#include "library/SubtitleListStore.h"
+#include "storage/SubtitleListStore.h"
 #include "platform/Logging.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"

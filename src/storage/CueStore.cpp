@@ -1,4 +1,4 @@
-#include "library/CueStore.h"
+#include "storage/CueStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

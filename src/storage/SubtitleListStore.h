@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QList>
-#include <QRecursiveMutex>
 #include <QString>
 
 #include "model/SubtitleDescription.h"
@@ -16,10 +15,8 @@
  * "subtitleList.json.damaged-<UTC time>" before anything is written in its place; the cue files it
  * named stay, to be found again by the cue store's storedSubtitleIDs().
  *
- * The library's files may change from more than one thread of the app (the library writes its list
- * on a worker thread, so that its screen never waits for the disk): every operation here holds
- * `filesLock()`, and a caller that reads the list, changes it and writes it back, or writes a cue
- * file together with the list entry that names it, holds the lock across all its steps.
+ * Not synchronised: the app changes the library's files through SubtitleLibrary, which runs every
+ * change on its one worker thread.
  */
 class SubtitleListStore
 {
@@ -57,9 +54,6 @@ public:
 
     /** The copies of damaged list files kept beside the list, oldest first. */
     QStringList damagedCopies();
-
-    /** Held around every change of the library's files in this process (see the class comment). */
-    static QRecursiveMutex &filesLock();
 
     static QJsonArray getFoundationFromSubtitleList(const QList<SubtitleDescription> &list);
     static QList<SubtitleDescription> getSubtitleListFromFoundation(const QJsonArray &foundation);

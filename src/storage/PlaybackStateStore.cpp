@@ -1,4 +1,4 @@
-#include "player/PlaybackStateStore.h"
+#include "storage/PlaybackStateStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLockFile>
-#include <QMutex>
 #include <QtDebug>
 #include <cmath>
 
@@ -136,11 +135,6 @@ PlaybackState PlaybackState::fromJson(const QJsonObject &object)
     return state;
 }
 
-namespace {
-/** Held around each read-change-write of the file: the library removes states on its worker thread. */
-QMutex stateFileLock;
-} // namespace
-
 PlaybackStateStore::PlaybackStateStore(const QString &documentDirectory)
     : m_directory(documentDirectory)
 {
@@ -191,13 +185,11 @@ bool PlaybackStateStore::writeAll(const QJsonObject &all) const
 
 PlaybackState PlaybackStateStore::read(const QString &identifier) const
 {
-    const QMutexLocker lock(&stateFileLock);
     return PlaybackState::fromJson(readAll(false).value(keyFor(identifier)).toObject());
 }
 
 bool PlaybackStateStore::write(const QString &identifier, const PlaybackState &state) const
 {
-    const QMutexLocker lock(&stateFileLock);
     QJsonObject all = readAll(true);
     const QString key = keyFor(identifier);
     if (state.isEmpty()) {
@@ -212,7 +204,6 @@ bool PlaybackStateStore::write(const QString &identifier, const PlaybackState &s
 
 void PlaybackStateStore::remove(const QString &identifier) const
 {
-    const QMutexLocker lock(&stateFileLock);
     QJsonObject all = readAll(true);
     const QString key = keyFor(identifier);
     if (!all.contains(key))

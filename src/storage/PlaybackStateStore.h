@@ -55,6 +55,8 @@ struct PlaybackState
  * A file opened outside the library is keyed by its absolute path. No cache: every operation reads
  * the file afresh. A damaged file reads as empty (with a log line); a change moves it aside to
  * "playbackState.json.damaged-<UTC time>" and starts a new file. Values out of any film's range are ignored.
+ *
+ * Not synchronised: in the app, the players and SubtitleLibrary write it on the main thread only.
  */
 class PlaybackStateStore
 {

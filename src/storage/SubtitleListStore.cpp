@@ -1,4 +1,4 @@
-#include "library/SubtitleListStore.h"
+#include "storage/SubtitleListStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutexLocker>
 
 #include "platform/JsonFile.h"
 #include "platform/Logging.h"
@@ -23,12 +22,6 @@ QString SubtitleListStore::getDocumentDirectory()
 QString SubtitleListStore::getSubtitlePath()
 {
     return getDocumentDirectory() + u"/subtitleList.json"_s;
-}
-
-QRecursiveMutex &SubtitleListStore::filesLock()
-{
-    static QRecursiveMutex lock;
-    return lock;
 }
 
 QJsonArray SubtitleListStore::getFoundationFromSubtitleList(const QList<SubtitleDescription> &list)
@@ -55,7 +48,6 @@ QList<SubtitleDescription> SubtitleListStore::readSubtitleList()
 
 std::optional<QList<SubtitleDescription>> SubtitleListStore::readForChange()
 {
-    const QMutexLocker lock(&filesLock());
     const JsonFile::ReadOutcome read = JsonFile::readDocument(getSubtitlePath());
     if (read.status == JsonFile::ReadOutcome::Missing)
         return QList<SubtitleDescription>();
@@ -78,7 +70,6 @@ std::optional<QList<SubtitleDescription>> SubtitleListStore::readForChange()
 
 JsonFile::WriteOutcome SubtitleListStore::writeSubtitleList(const QList<SubtitleDescription> &list)
 {
-    const QMutexLocker lock(&filesLock());
     // Descriptions hold only texts, so the tree is always valid JSON and serialisation cannot fail.
     const QByteArray bytes = QJsonDocument(getFoundationFromSubtitleList(list)).toJson(QJsonDocument::Indented);
     const JsonFile::WriteOutcome written = JsonFile::writeAtomically(getSubtitlePath(), bytes);
@@ -90,7 +81,6 @@ JsonFile::WriteOutcome SubtitleListStore::writeSubtitleList(const QList<Subtitle
 JsonFile::WriteOutcome SubtitleListStore::appendToSubtitleList(
     const QList<SubtitleDescription> &descriptions)
 {
-    const QMutexLocker lock(&filesLock());
     std::optional<QList<SubtitleDescription>> list = readForChange();
     if (!list)
         return {false, false, QCoreApplication::translate("SubtitleListStore",
@@ -101,7 +91,6 @@ JsonFile::WriteOutcome SubtitleListStore::appendToSubtitleList(
 
 JsonFile::WriteOutcome SubtitleListStore::removeFromSubtitleList(const SubtitleDescription &description)
 {
-    const QMutexLocker lock(&filesLock());
     std::optional<QList<SubtitleDescription>> list = readForChange();
     if (!list)
         return {false, false, QCoreApplication::translate("SubtitleListStore",

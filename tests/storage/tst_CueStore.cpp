@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "library/CueStore.h"
+#include "storage/CueStore.h"
 #include "platform/JsonFile.h"
 #include "platform/Logging.h"
 #include "support/LogCapture.h"
