@@ -171,7 +171,8 @@ DiagnosticController *App::createDiagnosticController() const
 SearchController *App::createSearchController()
 {
     auto *subtitlesService =
-        new SubtitleProviderChoice(m_platform.network, *m_platform.analytics, *m_platform.settings, m_addresses);
+        new SubtitleProviderChoice(m_platform.network, *m_platform.time, *m_platform.analytics, *m_platform.settings,
+                                   m_addresses);
     m_providers = subtitlesService;
     if (m_platform.secrets) {
         // The REST account of the last session signs in again.
@@ -180,7 +181,7 @@ SearchController *App::createSearchController()
         m_accountSecrets->restore();
     }
     auto *imageService =
-        new PosterLookup(m_platform.network, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
+        new PosterLookup(m_platform.network, *m_platform.time, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
     SearchController::Environment environment;
     environment.localeName = QLocale::system().name();
     environment.noticePage = QUrl(QString::fromUtf8(BuildSettings::noticePage));

@@ -12,7 +12,7 @@
 #include "platform/BoundedFile.h"
 #include "platform/Platform.h"
 #include "platform/Logging.h"
-#include "service/XmlRpcSubtitleService.h"
+#include "platform/NetworkLimits.h"
 #include "listening/ListenController.h"
 #include "listening/RecordingAudioInput.h"
 
@@ -85,7 +85,7 @@ std::unique_ptr<RecordingAudioInputFactory> openListenFile(const QString &path, 
 QQuickWindow *playFile(QQmlEngine &engine, const Platform &platform, const QString &path, StateWriter writer, bool shown)
 {
     // Read as an import is: a file over the import limit is refused without reading it to its end.
-    const BoundedFile::Outcome read = BoundedFile::read(path, XmlRpcSubtitleService::maximumDownloadSize);
+    const BoundedFile::Outcome read = BoundedFile::read(path, NetworkLimits::maximumDownloadSize);
     if (!read.bytes) {
         qWarning().noquote() << QStringLiteral("ERROR: cannot read %1: %2")
                                     .arg(Logging::escaped(path), Logging::escaped(read.error));

@@ -47,8 +47,8 @@ LibraryController::LibraryController(const Platform &platform,
     : QObject(parent)
     , m_platform(platform)
     , m_presentPlayer(std::move(presentPlayer))
-    , m_subtitlesService(new XmlRpcSubtitleService(platform.network, *platform.analytics, *platform.settings,
-                                                 addresses, this))
+    , m_subtitlesService(new XmlRpcSubtitleService(platform.network, *platform.time, *platform.analytics,
+                                                 *platform.settings, addresses, this))
     , m_rows(new SubtitleRowModel(this))
     , m_alert(new AlertState(this))
 {

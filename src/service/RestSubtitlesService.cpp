@@ -18,6 +18,8 @@
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
 #include "platform/SameOriginRedirects.h"
+#include "platform/TimeSource.h"
+#include "platform/Timer.h"
 #include "platform/UserSettings.h"
 #include "platform/WebAddress.h"
 #include "service/PosterLookup.h"
@@ -71,12 +73,13 @@ QString hostOf(const QString &baseUrl)
 }
 } // namespace
 
-RestSubtitlesService::RestSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics,
-                                           const UserSettings &settings, const ServiceAddresses &addresses,
-                                           QObject *parent)
+RestSubtitlesService::RestSubtitlesService(QNetworkAccessManager *network, TimeSource &time,
+                                           AnalyticsReporter &analytics, const UserSettings &settings,
+                                           const ServiceAddresses &addresses, QObject *parent)
     : SubtitleProvider(parent),
       preferredLanguages(QLocale::system().uiLanguages()),
       m_network(network),
+      m_time(time),
       m_analytics(&analytics),
       m_settings(&settings),
       m_addresses(addresses)
@@ -259,27 +262,18 @@ void RestSubtitlesService::request(Verb verb, const QUrl &url, const QByteArray 
         break;
     }
     SameOriginRedirects::guard(reply);
-    auto timedOut = std::make_shared<bool>(false);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    timer->setInterval(callTimeout);
-    connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    timer->start();
     QPointer<QNetworkReply> guard(reply);
-    BoundedReply::read(reply, maximumAnswerSize, this,
-                       [this, guard, verb, url, body, done, retried, timedOut](const BoundedReply::Outcome &outcome) {
-                           finishRequest(guard, verb, url, body, done, retried, *timedOut, outcome);
+    BoundedReply::read(reply, maximumAnswerSize, NetworkLimits::transferTimeLimit, m_time, this,
+                       [this, guard, verb, url, body, done, retried](const BoundedReply::Outcome &outcome) {
+                           finishRequest(guard, verb, url, body, done, retried, outcome);
                        });
 }
 
 void RestSubtitlesService::finishRequest(QNetworkReply *reply, Verb verb, const QUrl &url, const QByteArray &body,
-                                         Done done, bool retried, bool timedOut, const BoundedReply::Outcome &outcome)
+                                         Done done, bool retried, const BoundedReply::Outcome &outcome)
 {
     Answer answer;
-    answer.timedOut = timedOut;
+    answer.timedOut = outcome.timedOut;
     answer.body = outcome.body;
     answer.errorBody = outcome.errorBody;
     answer.networkError = outcome.error;
@@ -290,13 +284,18 @@ void RestSubtitlesService::finishRequest(QNetworkReply *reply, Verb verb, const 
         const int seconds = reply->rawHeader("Retry-After").trimmed().toInt(&ok);
         answer.retryAfter = ok && seconds >= 0 ? seconds : -1;
     }
-    qInfo().noquote() << u"REST answer %1%2"_s.arg(answer.status).arg(timedOut ? u" (timed out)"_s : QString());
+    qInfo().noquote() << u"REST answer %1%2"_s.arg(answer.status).arg(answer.timedOut ? u" (timed out)"_s : QString());
 
     if (answer.status == 429 && !retried) {
         const std::chrono::milliseconds wait = std::chrono::seconds(std::max(answer.retryAfter, 1));
         if (wait <= longestRetryWait) {
             qInfo().noquote() << u"Too many requests: trying again in %1 s"_s.arg(wait.count() / 1000);
-            QTimer::singleShot(wait, this, [this, verb, url, body, done] { request(verb, url, body, done, true); });
+            Timer *timer = m_time.createTimer(this);
+            connect(timer, &Timer::timeout, this, [this, timer, verb, url, body, done] {
+                timer->deleteLater();
+                request(verb, url, body, done, true);
+            });
+            timer->start(int(wait.count()), false);
             return;
         }
     }
@@ -535,7 +534,8 @@ void RestSubtitlesService::fetchFile(const QUrl &link)
     QNetworkRequest request(link);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     QNetworkReply *reply = m_network->get(request);
-    BoundedReply::read(reply, maximumDownloadSize, callTimeout, this, [this, generation](const BoundedReply::Outcome &outcome) {
+    BoundedReply::read(reply, NetworkLimits::maximumDownloadSize, NetworkLimits::transferTimeLimit, m_time, this,
+                       [this, generation](const BoundedReply::Outcome &outcome) {
         if (generation != m_downloadGeneration)
             return;
         if (outcome.body)

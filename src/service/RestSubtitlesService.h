@@ -21,6 +21,7 @@
 class AnalyticsReporter;
 class QNetworkAccessManager;
 class QNetworkReply;
+class TimeSource;
 class UserSettings;
 namespace BoundedReply {
 struct Outcome;
@@ -47,10 +48,11 @@ class RestSubtitlesService : public SubtitleProvider
 public:
     /**
      * A client at `addresses`' REST base address over the app's network manager, with the API key
-     * of CINECUE_REST_API_KEY, else the one the person entered in `settings`, else the build's.
+     * of CINECUE_REST_API_KEY, else the one the person entered in `settings`, else the build's; its
+     * time-outs and retry waits run on `time`'s timers.
      */
-    RestSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics, const UserSettings &settings,
-                         const ServiceAddresses &addresses, QObject *parent = nullptr);
+    RestSubtitlesService(QNetworkAccessManager *network, TimeSource &time, AnalyticsReporter &analytics,
+                         const UserSettings &settings, const ServiceAddresses &addresses, QObject *parent = nullptr);
 
     // The provider interface
     bool busy() const override { return m_searching; }
@@ -91,10 +93,8 @@ public:
     /** The API key in use; a secret. */
     QString apiKey() const;
 
-    /** How long a request may take from its start to its last byte (30 s; tests shorten it). */
-    std::chrono::milliseconds callTimeout{NetworkLimits::transferTimeLimit};
     /** The longest retry time honoured; a longer one is reported at once. */
-    std::chrono::milliseconds longestRetryWait{60000};
+    static constexpr std::chrono::milliseconds longestRetryWait{60000};
     /** The device's preferred languages, for the default search language (the system's unless set). */
     QStringList preferredLanguages;
 
@@ -105,7 +105,6 @@ public:
      */
     static constexpr int maximumPages = 8;
     static constexpr qint64 maximumAnswerSize = 4 * 1024 * 1024;
-    static constexpr qint64 maximumDownloadSize = NetworkLimits::maximumDownloadSize;
     /** Put before the API's file_id in `IDSubtitleFile`. */
     static inline const QString fileIdPrefix = QStringLiteral("rest-");
 
@@ -150,7 +149,7 @@ private:
     enum class Verb { Get, Post, Delete };
     void request(Verb verb, const QUrl &url, const QByteArray &body, Done done, bool retried = false);
     void finishRequest(QNetworkReply *reply, Verb verb, const QUrl &url, const QByteArray &body, Done done,
-                       bool retried, bool timedOut, const BoundedReply::Outcome &outcome);
+                       bool retried, const BoundedReply::Outcome &outcome);
 
     void fetchPage(int generation, int page);
     void searchPageAnswered(int generation, int page, const Answer &answer);
@@ -169,6 +168,7 @@ private:
     void forgetSession();
 
     QPointer<QNetworkAccessManager> m_network;
+    TimeSource &m_time;
     AnalyticsReporter *m_analytics;
     const UserSettings *m_settings;
     ServiceAddresses m_addresses;

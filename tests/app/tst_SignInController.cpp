@@ -14,6 +14,7 @@
 #include "service/RestSubtitlesService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/FakeSecretStore.h"
+#include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 
 using namespace Qt::StringLiterals;
@@ -61,6 +62,7 @@ class tst_SignInController : public QObject
 
     QTemporaryDir m_dir;
     FakeNetworkAccessManager m_network;
+    ManualTimeSource m_time;
     RecordingAnalytics m_analytics;
 
     ServiceAddresses addresses() const
@@ -75,7 +77,7 @@ private slots:
     void signsInShowsTheAllowanceAndSignsOut()
     {
         UserSettings settings(m_dir.filePath(u"a.ini"_s));
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
+        RestSubtitlesService rest(&m_network, m_time, m_analytics, settings, addresses());
         SignInController screen(&settings, &rest);
         m_network.respond = [](const FakeNetworkAccessManager::Recorded &request) {
             const QString path = request.url().path();
@@ -122,7 +124,7 @@ private slots:
         const QString file = m_dir.filePath(u"keep.ini"_s);
         {
             UserSettings settings(file);
-            RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
+            RestSubtitlesService rest(&m_network, m_time, m_analytics, settings, addresses());
             RestAccountSecrets secrets(store, rest, settings);
             SignInController screen(&settings, &rest, &secrets);
             screen.signIn(u"someone"_s, u"right"_s);
@@ -138,7 +140,7 @@ private slots:
 
         // The next start: signed in with the kept session, without asking.
         UserSettings settings(file);
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
+        RestSubtitlesService rest(&m_network, m_time, m_analytics, settings, addresses());
         RestAccountSecrets secrets(store, rest, settings);
         SignInController screen(&settings, &rest, &secrets);
         const int logins = count(m_network.requests, u"/login");
@@ -173,7 +175,7 @@ private slots:
         m_network.respond = answer;
         UserSettings settings(m_dir.filePath(u"password.ini"_s));
         settings.setRestUserName(u"someone"_s);
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
+        RestSubtitlesService rest(&m_network, m_time, m_analytics, settings, addresses());
         RestAccountSecrets secrets(store, rest, settings);
         const int logins = count(m_network.requests, u"/login");
         secrets.restore();
@@ -189,7 +191,7 @@ private slots:
         store.available = false;
         m_network.respond = answer;
         UserSettings settings(m_dir.filePath(u"nostore.ini"_s));
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
+        RestSubtitlesService rest(&m_network, m_time, m_analytics, settings, addresses());
         RestAccountSecrets secrets(store, rest, settings);
         SignInController screen(&settings, &rest, &secrets);
         QSignalSpy kept(&screen, &SignInController::secretsKeptChanged);
@@ -212,7 +214,7 @@ private slots:
     void classicInterfaceNeedsNoAccount()
     {
         UserSettings settings(m_dir.filePath(u"b.ini"_s));
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
+        RestSubtitlesService rest(&m_network, m_time, m_analytics, settings, addresses());
         SignInController screen(&settings, &rest);
         QSignalSpy available(&screen, &SignInController::accountAvailableChanged);
         settings.setSubtitleProvider(UserSettings::xmlRpcProvider);

@@ -21,6 +21,7 @@
 #include "library/CueStore.h"
 #include "library/LibraryController.h"
 #include "platform/JsonFile.h"
+#include "platform/NetworkLimits.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
 #include "player/PlayerController.h"
@@ -572,7 +573,7 @@ private slots:
     void aStalledWebLinkDoesNotHoldUpLaterImports()
     {
         // A web link whose server never answers, then a file: the link gives up at the transfer
-        // limit (shortened here) and the file is imported after it.
+        // limit and the file is imported after it.
         m_fakeNetwork.respond = [](const FakeNetworkAccessManager::Recorded &request) {
             FakeNetworkAccessManager::Response response;
             response.never = request.url().fileName() == u"stalled.srt";
@@ -580,11 +581,11 @@ private slots:
             return response;
         };
         auto screen = library();
-        QCOMPARE(screen->subtitlesService().callTimeout, std::chrono::milliseconds(30000));
-        screen->subtitlesService().callTimeout = std::chrono::milliseconds(300);
         screen->viewDidLoad();
         screen->handleOpenURL(QUrl(u"https://example.org/stalled.srt"_s), QUrl(), u"Stalled"_s);
         screen->chooserFinished({QUrl::fromLocalFile(u"/home/user/later.srt"_s)});
+        QTRY_COMPARE(m_fakeNetwork.requests.size(), 1);
+        m_time.runFor(NetworkLimits::transferTimeLimit);
         QVERIFY(importsDone(*screen));
         QCOMPARE(m_fakeNetwork.requests.size(), 2);
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"later.srt"}));
@@ -626,7 +627,7 @@ private slots:
         } else if (kind == u"one cue") {
             bytes = srt(u"alone"_s, 1);
         } else if (kind == u"too large") {
-            bytes = srt(u"many"_s, 2).repeated(XmlRpcSubtitleService::maximumDownloadSize / 60 + 1);
+            bytes = srt(u"many"_s, 2).repeated(NetworkLimits::maximumDownloadSize / 60 + 1);
         }
         const QUrl picked = file(u"Film.srt"_s, bytes);
         LogCapture log; // the client logs every byte it read

@@ -113,9 +113,9 @@ struct Harness
         ServiceAddresses addresses = ServiceAddresses::fromBuildSettings();
         addresses.subtitleServiceEndpoint = QUrl(QStringLiteral("http://service.test/xml-rpc"));
         addresses.posterServiceBase = QStringLiteral("http://posters.test/");
-        auto *service = new XmlRpcSubtitleService(&network, analytics, settings, addresses);
+        auto *service = new XmlRpcSubtitleService(&network, time, analytics, settings, addresses);
         service->URL = addresses.subtitleServiceEndpoint;
-        auto *posters = new PosterLookup(&network, addresses.posterServiceBase, QStringLiteral("k"));
+        auto *posters = new PosterLookup(&network, time, addresses.posterServiceBase, QStringLiteral("k"));
 
         SearchController::Environment environment;
         environment.localeName = locale;

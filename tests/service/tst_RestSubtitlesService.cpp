@@ -1,6 +1,5 @@
 // The REST client against a fake network: its requests, paging, result mapping, failures, account
 // and that no secret reaches a log line or a message.
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QJsonArray>
@@ -15,6 +14,7 @@
 
 #include "BuildSettings.h"
 #include "platform/KeychainSecretStore.h"
+#include "platform/NetworkLimits.h"
 #include "platform/UserSettings.h"
 #include "service/PosterLookup.h"
 #include "service/RestAccountSecrets.h"
@@ -23,6 +23,7 @@
 #include "support/FakeSecretStore.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 
 using namespace Qt::StringLiterals;
@@ -70,11 +71,15 @@ QJsonObject page(const QJsonArray &data, int totalPages = 1)
 
 const QByteArray srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n";
 
-/** The client at `base` over a fake network, or over the real one to a loopback server. */
+/**
+ * The client at `base` over a fake network, or over the real one to a loopback server; its time-outs
+ * and retry waits fire only when a test steps the clock.
+ */
 template <typename Network>
 struct BasicHarness
 {
     Network network;
+    ManualTimeSource time;
     RecordingAnalytics analytics;
     QTemporaryDir dir;
     UserSettings settings{dir.filePath(u"settings.ini"_s)};
@@ -87,8 +92,7 @@ struct BasicHarness
         addresses.restServiceBaseOverridden = overridden;
         addresses.restApiKey = apiKey;
         settings.setUserLanguages({u"pob"_s, u"ger"_s, u"eng"_s});
-        client = std::make_unique<RestSubtitlesService>(&network, analytics, settings, addresses);
-        client->callTimeout = std::chrono::milliseconds(2000);
+        client = std::make_unique<RestSubtitlesService>(&network, time, analytics, settings, addresses);
     }
 
     /** The callbacks a request made, in order: "data", "error". */
@@ -146,6 +150,8 @@ private slots:
     void noResultsReportsLikeTheXmlRpcClient();
     void searchFailures_data();
     void searchFailures();
+    void anUnansweredRequestEndsAtTheTimeLimit();
+    void tooManyRequestsIsRetriedOnceAfterTheRetryTime_data();
     void tooManyRequestsIsRetriedOnceAfterTheRetryTime();
     void withoutAnApiKeyNothingIsSent();
     void downloadAsksForTheFileThenFetchesTheLink();
@@ -364,7 +370,7 @@ void tst_RestSubtitlesService::theFileLinkGetsNeitherKeyNorToken()
 void tst_RestSubtitlesService::mapsAFullResult()
 {
     Harness h;
-    PosterLookup posters(&h.network, u"http://posters.test/"_s, u"k"_s);
+    PosterLookup posters(&h.network, h.time, u"http://posters.test/"_s, u"k"_s);
     h.client->setPosterLookup(&posters);
     QJsonObject episode = result(4242, 310, u"pt-br"_s);
     QJsonObject attributes = episode.value("attributes").toObject();
@@ -452,9 +458,6 @@ void tst_RestSubtitlesService::searchFailures_data()
     Response huge;
     huge.body = QByteArray(RestSubtitlesService::maximumAnswerSize + 1, ' ');
     QTest::newRow("too large") << huge << int(SubtitleProvider::FailureKind::None) << u"larger than"_s;
-    Response never;
-    never.never = true;
-    QTest::newRow("no answer") << never << int(SubtitleProvider::FailureKind::None) << u"Timed out."_s;
 }
 
 void tst_RestSubtitlesService::searchFailures()
@@ -463,7 +466,6 @@ void tst_RestSubtitlesService::searchFailures()
     QFETCH(int, kind);
     QFETCH(QString, message);
     Harness h;
-    h.client->callTimeout = std::chrono::milliseconds(200);
     h.network.defaultResponse = answer;
     QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
     QCOMPARE(int(h.client->failureKind()), kind);
@@ -472,31 +474,92 @@ void tst_RestSubtitlesService::searchFailures()
     QVERIFY(h.client->searchResults().isEmpty());
 }
 
+void tst_RestSubtitlesService::anUnansweredRequestEndsAtTheTimeLimit()
+{
+    Harness h;
+    h.network.defaultResponse.never = true;
+    QStringList calls;
+    h.client->searchSubtitles(u"Lanterns"_s, {}, {}, [&] { calls << u"data"_s; }, [&] { calls << u"error"_s; });
+    QCOMPARE(h.network.requests.size(), 1);
+    // A deadline from the request on: the last millisecond before it still waits.
+    h.time.runFor(NetworkLimits::transferTimeLimit - std::chrono::milliseconds(1));
+    QTest::qWait(5);
+    QVERIFY(calls.isEmpty());
+    QVERIFY(h.client->busy());
+    h.time.runFor(std::chrono::milliseconds(1));
+    QCOMPARE(calls, QStringList{u"error"_s});
+    QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::None);
+    QVERIFY2(h.client->failureMessage().startsWith(u"Timed out."_s), qPrintable(h.client->failureMessage()));
+    QVERIFY(!h.client->busy());
+    QVERIFY(h.client->searchResults().isEmpty());
+    QCOMPARE(h.network.pendingReplies(), 0); // the request was ended, not left behind
+    h.time.runFor(NetworkLimits::transferTimeLimit);
+    QTest::qWait(5);
+    QCOMPARE(h.network.requests.size(), 1); // and not asked again
+    QCOMPARE(calls, QStringList{u"error"_s});
+}
+
+void tst_RestSubtitlesService::tooManyRequestsIsRetriedOnceAfterTheRetryTime_data()
+{
+    QTest::addColumn<QByteArray>("retryAfter"); // the answer's Retry-After, or none
+    QTest::addColumn<int>("waitMs");
+    QTest::newRow("one second") << QByteArray("1") << 1000;
+    QTest::newRow("a few seconds") << QByteArray("7") << 7000;
+    QTest::newRow("none: a second") << QByteArray() << 1000;
+    QTest::newRow("zero: a second") << QByteArray("0") << 1000;
+    QTest::newRow("the longest honoured") << QByteArray("60") << 60000;
+    QTest::newRow("longer: not retried") << QByteArray("61") << 0;
+}
+
 void tst_RestSubtitlesService::tooManyRequestsIsRetriedOnceAfterTheRetryTime()
 {
+    QFETCH(QByteArray, retryAfter);
+    QFETCH(int, waitMs);
     Response busy = json({{"message", "Throttle limit reached"}}, 429);
-    busy.headers = {{"Retry-After", "1"}};
+    if (!retryAfter.isNull())
+        busy.headers = {{"Retry-After", retryAfter}};
+    if (waitMs == 0) { // longer than the client waits: reported at once
+        Harness h;
+        h.network.defaultResponse = busy;
+        QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
+        QCOMPARE(h.network.requests.size(), 1);
+        QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::TooManyRequests);
+        QVERIFY(h.client->failureMessage().contains(u"in 61 seconds"_s));
+        return;
+    }
+    const std::chrono::milliseconds wait(waitMs);
     {
         Harness h;
-        QElapsedTimer clock;
         h.network.respond = [&](const Recorded &) {
-            if (h.network.requests.size() == 1) {
-                clock.start();
-                return busy;
-            }
-            return json(page({result(1, 1)}));
+            return h.network.requests.size() == 1 ? busy : json(page({result(1, 1)}));
         };
-        QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"data"_s});
+        QStringList calls;
+        h.client->searchSubtitles(u"Lanterns"_s, {}, {}, [&] { calls << u"data"_s; }, [&] { calls << u"error"_s; });
+        QTRY_VERIFY(h.network.pendingReplies() == 0);
+        QTest::qWait(5);
+        h.time.runFor(wait - std::chrono::milliseconds(1));
+        QTest::qWait(5);
+        QCOMPARE(h.network.requests.size(), 1); // not before the retry time
+        QVERIFY(calls.isEmpty());
+        h.time.runFor(std::chrono::milliseconds(1));
         QCOMPARE(h.network.requests.size(), 2);
-        QVERIFY2(clock.elapsed() >= 900, "the retry waits for the answer's retry time");
+        QTRY_COMPARE(calls, QStringList{u"data"_s});
     }
     {
         Harness h;
         h.network.defaultResponse = busy;
-        QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
+        QStringList calls;
+        h.client->searchSubtitles(u"Lanterns"_s, {}, {}, [&] { calls << u"data"_s; }, [&] { calls << u"error"_s; });
+        QTRY_VERIFY(h.network.pendingReplies() == 0);
+        h.time.runFor(wait);
+        QTRY_COMPARE(calls, QStringList{u"error"_s});
         QCOMPARE(h.network.requests.size(), 2); // once more, not again and again
+        h.time.runFor(std::chrono::minutes(2));
+        QTest::qWait(5);
+        QCOMPARE(h.network.requests.size(), 2);
         QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::TooManyRequests);
-        QVERIFY(h.client->failureMessage().contains(u"in a moment"_s));
+        QVERIFY(h.client->failureMessage().contains(retryAfter.toInt() > 1 ? u"in %1 seconds"_s.arg(waitMs / 1000)
+                                                                          : u"in a moment"_s));
     }
 }
 
@@ -504,7 +567,7 @@ void tst_RestSubtitlesService::withoutAnApiKeyNothingIsSent()
 {
     Harness h;
     h.addresses.restApiKey.clear();
-    h.client = std::make_unique<RestSubtitlesService>(&h.network, h.analytics, h.settings, h.addresses);
+    h.client = std::make_unique<RestSubtitlesService>(&h.network, h.time, h.analytics, h.settings, h.addresses);
     QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
     QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::NoApiKey);
     QCOMPARE(h.download(u"https://api.test/api/v1/download?file_id=1"_s), QStringList{u"error"_s});
