@@ -133,9 +133,9 @@ SettingsController *App::createSettingsController() const
 {
     const QPointer<const App> self(this);
     return new SettingsController(m_platform.settings, [self] {
-        SettingsController::RestAccount account;
+        SettingsController::Account account;
         if (self && self->m_providers) {
-            account.rest = &self->m_providers->rest();
+            account.rest = &self->m_providers->rest().account();
             account.secrets = self->m_accountSecrets;
         }
         return account;
@@ -176,12 +176,13 @@ SearchController *App::createSearchController()
     m_providers = subtitlesService;
     if (m_platform.secrets) {
         // The REST account of the last session signs in again.
-        m_accountSecrets = new RestAccountSecrets(*m_platform.secrets, subtitlesService->rest(), *m_platform.settings,
-                                                  subtitlesService);
+        m_accountSecrets = new RestAccountSecrets(*m_platform.secrets, subtitlesService->rest().account(),
+                                                  *m_platform.settings, subtitlesService);
         m_accountSecrets->restore();
     }
     auto *imageService =
-        new PosterLookup(m_platform.network, *m_platform.time, m_addresses.posterServiceBase, m_addresses.posterAccessKey);
+        new PosterLookup(m_platform.network, *m_platform.time, m_addresses.posterServiceBase,
+                         m_addresses.posterAccessKey);
     SearchController::Environment environment;
     environment.localeName = QLocale::system().name();
     environment.noticePage = QUrl(QString::fromUtf8(BuildSettings::noticePage));
