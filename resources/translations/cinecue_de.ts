@@ -434,22 +434,29 @@
     </message>
 </context>
 <context>
-    <name>RestSubtitlesService</name>
+    <name>RestAccount</name>
+    <message>
+        <source>The subtitle service refused the user name or password.</source>
+        <translation>Der Untertiteldienst hat den Benutzernamen oder das Passwort abgelehnt.</translation>
+    </message>
+</context>
+<context>
+    <name>RestClient</name>
     <message>
         <source>Received an error. Perhaps try again a little later.</source>
         <translation>Ein Fehler ist aufgetreten. Versuche es etwas später noch einmal.</translation>
+    </message>
+    <message>
+        <source>No API key is set for the subtitle service. Enter one in Settings, under “Subtitle service”.</source>
+        <translation>Für den Untertiteldienst ist kein API-Schlüssel eingerichtet. Gib einen in den Einstellungen unter „Untertiteldienst“ ein.</translation>
     </message>
     <message>
         <source>Timed out. Perhaps try again in a few minutes.</source>
         <translation>Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal.</translation>
     </message>
     <message>
-        <source>You have used all of today&apos;s downloads from the subtitle service.</source>
-        <translation>Du hast alle heutigen Downloads beim Untertiteldienst aufgebraucht.</translation>
-    </message>
-    <message>
-        <source>You have used all of today&apos;s downloads from the subtitle service. They renew at %1.</source>
-        <translation>Du hast alle heutigen Downloads beim Untertiteldienst aufgebraucht. Neue gibt es ab %1.</translation>
+        <source>The subtitle service refused the API key. Check the key in Settings, under “Subtitle service”.</source>
+        <translation>Der Untertiteldienst hat den API-Schlüssel abgelehnt. Prüfe den Schlüssel in den Einstellungen unter „Untertiteldienst“.</translation>
     </message>
     <message>
         <source>The subtitle service is busy with too many requests. Please try again in %1 seconds.</source>
@@ -463,21 +470,20 @@
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+</context>
+<context>
+    <name>RestSubtitlesService</name>
+    <message>
+        <source>You have used all of today&apos;s downloads from the subtitle service.</source>
+        <translation>Du hast alle heutigen Downloads beim Untertiteldienst aufgebraucht.</translation>
+    </message>
+    <message>
+        <source>You have used all of today&apos;s downloads from the subtitle service. They renew at %1.</source>
+        <translation>Du hast alle heutigen Downloads beim Untertiteldienst aufgebraucht. Neue gibt es ab %1.</translation>
+    </message>
     <message>
         <source>No search results for %1.</source>
         <translation>Keine Suchergebnisse für %1.</translation>
-    </message>
-    <message>
-        <source>The subtitle service refused the user name or password.</source>
-        <translation>Der Untertiteldienst hat den Benutzernamen oder das Passwort abgelehnt.</translation>
-    </message>
-    <message>
-        <source>The subtitle service refused the API key. Check the key in Settings, under “Subtitle service”.</source>
-        <translation>Der Untertiteldienst hat den API-Schlüssel abgelehnt. Prüfe den Schlüssel in den Einstellungen unter „Untertiteldienst“.</translation>
-    </message>
-    <message>
-        <source>No API key is set for the subtitle service. Enter one in Settings, under “Subtitle service”.</source>
-        <translation>Für den Untertiteldienst ist kein API-Schlüssel eingerichtet. Gib einen in den Einstellungen unter „Untertiteldienst“ ein.</translation>
     </message>
 </context>
 <context>

@@ -30,14 +30,17 @@ App::App(const Platform &platform, const ServiceAddresses &addresses, const QStr
     , m_platform(platform)
     , m_addresses(addresses)
     , m_library(new SubtitleLibrary(platform, documentDirectory, this))
-    , m_providers(new SubtitleProviderChoice(platform.network, *platform.analytics, *platform.settings, addresses, this))
-    , m_posters(new PosterLookup(platform.network, addresses.posterServiceBase, addresses.posterAccessKey, this))
+    , m_providers(new SubtitleProviderChoice(platform.network, *platform.time, *platform.analytics, *platform.settings,
+                                             addresses, this))
+    , m_posters(new PosterLookup(platform.network, *platform.time, addresses.posterServiceBase,
+                                 addresses.posterAccessKey, this))
     , m_players(platform, m_library->playbackStates(), [this](PlayerController *player) { presentPlayer(player); })
 {
     m_providers->setPosterLookup(m_posters);
     if (m_platform.secrets) {
         // The REST account of the last session signs in again.
-        m_accountSecrets = new RestAccountSecrets(*m_platform.secrets, m_providers->rest(), *m_platform.settings, this);
+        m_accountSecrets =
+            new RestAccountSecrets(*m_platform.secrets, m_providers->rest().account(), *m_platform.settings, this);
         m_accountSecrets->restore();
     }
 }
@@ -145,9 +148,9 @@ SettingsController *App::createSettingsController() const
 {
     const QPointer<const App> self(this);
     return new SettingsController(m_platform.settings, [self] {
-        SettingsController::RestAccount account;
+        SettingsController::Account account;
         if (self) {
-            account.rest = &self->m_providers->rest();
+            account.rest = &self->m_providers->rest().account();
             account.secrets = self->m_accountSecrets;
         }
         return account;

@@ -5,9 +5,7 @@ SettingsController::SettingsController(QObject *parent)
 {
 }
 
-SettingsController::SettingsController(UserSettings *settings,
-                                                               std::function<RestAccount()> rest,
-                                                               QObject *parent)
+SettingsController::SettingsController(UserSettings *settings, std::function<Account()> rest, QObject *parent)
     : QObject(parent), m_settings(settings), m_rest(std::move(rest))
 {
 }
@@ -16,6 +14,6 @@ SignInController *SettingsController::createSignInController() const
 {
     if (!m_settings)
         return new SignInController;
-    const RestAccount account = m_rest ? m_rest() : RestAccount();
+    const Account account = m_rest ? m_rest() : Account();
     return new SignInController(m_settings, account.rest, account.secrets);
 }

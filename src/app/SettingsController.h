@@ -8,8 +8,8 @@
 #include "app/SignInController.h"
 #include "platform/UserSettings.h"
 
+class RestAccount;
 class RestAccountSecrets;
-class RestSubtitlesService;
 
 /**
  * The settings list: a static list of rows laid out by its screen, each leading to a screen of its
@@ -26,15 +26,14 @@ class SettingsController : public QObject
 
 public:
     explicit SettingsController(QObject *parent = nullptr);
-    /** The REST client and the keeper of its secrets, once made (either may be null). */
-    struct RestAccount
+    /** The REST account and the keeper of its secrets, once made (either may be null). */
+    struct Account
     {
-        RestSubtitlesService *rest = nullptr;
+        RestAccount *rest = nullptr;
         RestAccountSecrets *secrets = nullptr;
     };
     /** A list whose sign-in screen uses the app's settings and the REST account `rest` gives. */
-    SettingsController(UserSettings *settings, std::function<RestAccount()> rest,
-                                   QObject *parent = nullptr);
+    SettingsController(UserSettings *settings, std::function<Account()> rest, QObject *parent = nullptr);
 
     qreal rowHeight() const { return 44; }
     /** The space before rows and separators: none, they run to the edges. */
@@ -45,5 +44,5 @@ public:
 
 private:
     QPointer<UserSettings> m_settings;
-    std::function<RestAccount()> m_rest;
+    std::function<Account()> m_rest;
 };

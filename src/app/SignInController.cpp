@@ -1,13 +1,12 @@
 #include "app/SignInController.h"
 
 #include "platform/UserSettings.h"
+#include "service/RestAccount.h"
 #include "service/RestAccountSecrets.h"
-#include "service/RestSubtitlesService.h"
 
-SignInController::SignInController(UserSettings *settings,
-                                                                         RestSubtitlesService *rest,
-                                                                         RestAccountSecrets *secrets, QObject *parent)
-    : QObject(parent), m_settings(settings), m_rest(rest), m_secrets(secrets)
+SignInController::SignInController(UserSettings *settings, RestAccount *account, RestAccountSecrets *secrets,
+                                   QObject *parent)
+    : QObject(parent), m_settings(settings), m_account(account), m_secrets(secrets)
 {
     if (m_secrets)
         connect(m_secrets, &RestAccountSecrets::storeAvailableChanged, this,
@@ -17,8 +16,8 @@ SignInController::SignInController(UserSettings *settings,
                 &SignInController::accountAvailableChanged);
         connect(m_settings, &UserSettings::restUserNameChanged, this, &SignInController::userNameChanged);
     }
-    if (m_rest) {
-        connect(m_rest, &RestSubtitlesService::accountChanged, this, [this] {
+    if (m_account) {
+        connect(m_account, &RestAccount::accountChanged, this, [this] {
             emit signedInChanged();
             emit allowanceChanged();
         });
@@ -27,12 +26,12 @@ SignInController::SignInController(UserSettings *settings,
 
 bool SignInController::accountAvailable() const
 {
-    return m_rest && m_settings && m_settings->subtitleProvider() == UserSettings::restProvider;
+    return m_account && m_settings && m_settings->subtitleProvider() == UserSettings::restProvider;
 }
 
 bool SignInController::signedIn() const
 {
-    return m_rest && m_rest->signedIn();
+    return m_account && m_account->signedIn();
 }
 
 QString SignInController::userName() const
@@ -47,12 +46,12 @@ bool SignInController::secretsKept() const
 
 int SignInController::remainingDownloads() const
 {
-    return m_rest ? m_rest->remainingDownloads() : -1;
+    return m_account ? m_account->remainingDownloads() : -1;
 }
 
 int SignInController::allowedDownloads() const
 {
-    return m_rest ? m_rest->allowedDownloads() : -1;
+    return m_account ? m_account->allowedDownloads() : -1;
 }
 
 void SignInController::signIn(const QString &userName, const QString &password)
@@ -63,32 +62,32 @@ void SignInController::signIn(const QString &userName, const QString &password)
     setBusy(true);
     m_settings->setRestUserName(userName);
     const QPointer<SignInController> self(this);
-    m_rest->signIn(
+    m_account->signIn(
         userName.trimmed(), password,
         [self, password] {
             if (!self)
                 return;
-            if (self->m_secrets && self->m_rest && self->m_rest->signedIn())
+            if (self->m_secrets && self->m_account && self->m_account->signedIn())
                 self->m_secrets->keepPassword(password);
             self->setBusy(false);
         },
         [self] {
             if (!self)
                 return;
-            self->setErrorMessage(self->m_rest ? self->m_rest->failureMessage() : QString());
+            self->setErrorMessage(self->m_account ? self->m_account->failureMessage() : QString());
             self->setBusy(false);
         });
 }
 
 void SignInController::signOut()
 {
-    if (!m_rest || m_busy)
+    if (!m_account || m_busy)
         return;
     setBusy(true);
     if (m_secrets)
         m_secrets->forget();
     const QPointer<SignInController> self(this);
-    m_rest->signOut([self] {
+    m_account->signOut([self] {
         if (self)
             self->setBusy(false);
     });

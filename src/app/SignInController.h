@@ -5,8 +5,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class RestAccount;
 class RestAccountSecrets;
-class RestSubtitlesService;
 class UserSettings;
 
 /**
@@ -34,14 +34,14 @@ class SignInController : public QObject
     Q_PROPERTY(bool secretsKept READ secretsKept NOTIFY secretsKeptChanged)
 
 public:
-    /** A screen without an account (the XML-RPC interface, or no REST client). */
+    /** A screen without an account (the XML-RPC interface, or no REST account). */
     explicit SignInController(QObject *parent = nullptr) : QObject(parent) {}
     /**
-     * A screen for the REST client `rest` (may be null) when `settings` choose the REST API; `secrets`
-     * (may be null: nothing is kept) keeps the password and the session.
+     * A screen for the REST account `account` (may be null) when `settings` choose the REST API;
+     * `secrets` (may be null: nothing is kept) keeps the password and the session.
      */
-    SignInController(UserSettings *settings, RestSubtitlesService *rest,
-                                        RestAccountSecrets *secrets = nullptr, QObject *parent = nullptr);
+    SignInController(UserSettings *settings, RestAccount *account, RestAccountSecrets *secrets = nullptr,
+                     QObject *parent = nullptr);
 
     bool accountAvailable() const;
     bool signedIn() const;
@@ -70,7 +70,7 @@ private:
     void setErrorMessage(const QString &message);
 
     QPointer<UserSettings> m_settings;
-    QPointer<RestSubtitlesService> m_rest;
+    QPointer<RestAccount> m_account;
     QPointer<RestAccountSecrets> m_secrets;
     bool m_busy = false;
     QString m_errorMessage;

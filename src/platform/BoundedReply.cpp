@@ -1,21 +1,18 @@
 #include "platform/BoundedReply.h"
 
 #include <QNetworkReply>
-#include <QTimer>
 #include <memory>
 
 #include "platform/SameOriginRedirects.h"
+#include "platform/TimeSource.h"
+#include "platform/Timer.h"
 
 namespace BoundedReply {
 
-void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
-          std::function<void(const Outcome &)> done)
-{
-    read(reply, maximumSize, std::chrono::milliseconds::zero(), context, std::move(done));
-}
-
-void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds timeLimit, QObject *context,
-          std::function<void(const Outcome &)> done)
+namespace {
+/** Either reading: `time` null for none. */
+void readWithin(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds timeLimit, TimeSource *time,
+                QObject *context, std::function<void(const Outcome &)> done)
 {
     struct State
     {
@@ -90,11 +87,10 @@ void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds ti
     };
     QObject::connect(reply, &QNetworkReply::finished, context, finish);
 
-    if (timeLimit > std::chrono::milliseconds::zero()) {
+    if (time && timeLimit > std::chrono::milliseconds::zero()) {
         // A deadline, not an idle time: bytes that trickle in do not put it off.
-        auto *timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, context, [reply, state, end, timeLimit] {
+        Timer *timer = time->createTimer(reply);
+        QObject::connect(timer, &Timer::timeout, context, [reply, state, end, timeLimit] {
             if (state->ended || reply->isFinished())
                 return; // ended here, or aborted by its owner, who then hears nothing more
             Outcome outcome;
@@ -102,8 +98,20 @@ void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds ti
             outcome.timedOut = true;
             end(outcome, true);
         });
-        timer->start(timeLimit);
+        timer->start(int(timeLimit.count()), false);
     }
+}
+} // namespace
+
+void read(QNetworkReply *reply, qint64 maximumSize, QObject *context, std::function<void(const Outcome &)> done)
+{
+    readWithin(reply, maximumSize, std::chrono::milliseconds::zero(), nullptr, context, std::move(done));
+}
+
+void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds timeLimit, TimeSource &time,
+                QObject *context, std::function<void(const Outcome &)> done)
+{
+    readWithin(reply, maximumSize, timeLimit, &time, context, std::move(done));
 }
 
 } // namespace BoundedReply

@@ -8,6 +8,7 @@
 
 class QNetworkReply;
 class QObject;
+class TimeSource;
 
 /**
  * Reads a network reply's body as it arrives and holds at most a given number of bytes: an answer
@@ -42,10 +43,10 @@ void read(QNetworkReply *reply, qint64 maximumSize, QObject *context,
           std::function<void(const Outcome &)> done);
 
 /**
- * The same, and a reply still unfinished `timeLimit` after this call is aborted and refused ("timed
- * out"); a zero limit sets none.
+ * The same, and a reply still unfinished `timeLimit` after this call, on a timer of `time`, is
+ * aborted and refused ("timed out"); a zero limit sets none.
  */
-void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds timeLimit, QObject *context,
-          std::function<void(const Outcome &)> done);
+void read(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseconds timeLimit, TimeSource &time,
+          QObject *context, std::function<void(const Outcome &)> done);
 
 } // namespace BoundedReply

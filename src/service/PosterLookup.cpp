@@ -8,14 +8,16 @@
 
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
+#include "platform/NetworkLimits.h"
 #include "platform/SameOriginRedirects.h"
 #include "platform/WebAddress.h"
 
-PosterLookup::PosterLookup(QNetworkAccessManager *network, const QString &baseAddress,
-                                         const QString &accessKey, QObject *parent)
+PosterLookup::PosterLookup(QNetworkAccessManager *network, TimeSource &time, const QString &baseAddress,
+                           const QString &accessKey, QObject *parent)
     : QObject(parent),
       OMDBCall(baseAddress + QStringLiteral("?plot=short&r=json&apikey=") + accessKey + QStringLiteral("&i=")),
       m_network(network),
+      m_time(time),
       m_accessKey(accessKey)
 {
 }
@@ -54,7 +56,7 @@ void PosterLookup::request(const QString &imdbId)
     SameOriginRedirects::apply(request);
     QNetworkReply *reply = m_network->get(request);
     SameOriginRedirects::guard(reply);
-    BoundedReply::read(reply, maximumAnswerSize, callTimeout, this,
+    BoundedReply::read(reply, maximumAnswerSize, NetworkLimits::transferTimeLimit, m_time, this,
                        [this, imdbId](const BoundedReply::Outcome &outcome) { onFinished(outcome, imdbId); });
 }
 

@@ -4,13 +4,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <chrono>
 #include <functional>
 
 #include "model/SubtitleDescription.h"
-#include "platform/NetworkLimits.h"
 
 class QNetworkAccessManager;
+class TimeSource;
 namespace BoundedReply {
 struct Outcome;
 }
@@ -19,16 +18,20 @@ struct Outcome;
  * Looks up poster picture addresses by IMDb identifier in the poster service, at most once per
  * identifier for the life of the service, and keeps them in memory. Only `http` and `https`
  * addresses are kept: an answer that names anything else (a file, a resource, "N/A") gives no
- * poster. A look-up follows redirects within the service's origin only (its address holds the key).
+ * poster. A look-up follows redirects within the service's origin only (its address holds the key),
+ * and one still unfinished after `NetworkLimits::transferTimeLimit` is given up.
  */
 class PosterLookup : public QObject
 {
     Q_OBJECT
 
 public:
-    /** Looks up posters at `baseAddress` with `accessKey` (ServiceAddresses' poster fields). */
-    PosterLookup(QNetworkAccessManager *network, const QString &baseAddress, const QString &accessKey,
-                        QObject *parent = nullptr);
+    /**
+     * Looks up posters at `baseAddress` with `accessKey` (ServiceAddresses' poster fields); the
+     * look-ups' time-outs run on `time`'s timers.
+     */
+    PosterLookup(QNetworkAccessManager *network, TimeSource &time, const QString &baseAddress,
+                 const QString &accessKey, QObject *parent = nullptr);
 
     /** The request address up to and including "&i=". Holds the access key: never log it. */
     QString OMDBCall;
@@ -56,8 +59,6 @@ public:
 
     /** Answers larger than this are failures, refused as they arrive. */
     static constexpr qint64 maximumAnswerSize = 1024 * 1024;
-    /** How long a look-up may take from its start to its last byte (30 s; tests shorten it). */
-    std::chrono::milliseconds callTimeout{NetworkLimits::transferTimeLimit};
 
 private:
     void request(const QString &imdbId);
@@ -66,5 +67,6 @@ private:
     QString redacted(QString text) const;
 
     QPointer<QNetworkAccessManager> m_network;
+    TimeSource &m_time;
     QString m_accessKey;
 };

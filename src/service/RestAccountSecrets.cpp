@@ -6,7 +6,7 @@
 
 #include "platform/SecretStore.h"
 #include "platform/UserSettings.h"
-#include "service/RestSubtitlesService.h"
+#include "service/RestAccount.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,21 +19,21 @@ QString tokenSecret(const QString &token, const QString &host)
 }
 } // namespace
 
-RestAccountSecrets::RestAccountSecrets(SecretStore &store, RestSubtitlesService &rest, const UserSettings &settings,
+RestAccountSecrets::RestAccountSecrets(SecretStore &store, RestAccount &account, const UserSettings &settings,
                                        QObject *parent)
-    : QObject(parent), m_store(store), m_rest(&rest), m_settings(settings)
+    : QObject(parent), m_store(store), m_account(&account), m_settings(settings)
 {
-    connect(&rest, &RestSubtitlesService::accountChanged, this, &RestAccountSecrets::tokenChanged);
+    connect(&account, &RestAccount::accountChanged, this, &RestAccountSecrets::tokenChanged);
 }
 
 void RestAccountSecrets::restore()
 {
     const QPointer<RestAccountSecrets> self(this);
     m_store.read(tokenName, [self](SecretStore::Outcome outcome, const QString &secret) {
-        if (!self || !self->m_rest)
+        if (!self || !self->m_account)
             return;
         self->answered(outcome);
-        if (outcome == SecretStore::Outcome::Unavailable || self->m_rest->signedIn())
+        if (outcome == SecretStore::Outcome::Unavailable || self->m_account->signedIn())
             return;
         const QJsonObject kept = QJsonDocument::fromJson(secret.toUtf8()).object();
         const QString token = kept.value("token"_L1).toString();
@@ -42,12 +42,12 @@ void RestAccountSecrets::restore()
             return;
         }
         self->m_keptToken = token;
-        self->m_rest->restoreSession(token, kept.value("host"_L1).toString());
+        self->m_account->restoreSession(token, kept.value("host"_L1).toString());
         qInfo().noquote() << u"Signed in to the subtitle service with the kept session"_s;
-        // An ended session is forgotten by the client on the service's refusal; the password then
+        // An ended session is forgotten by the account on the service's refusal; the password then
         // opens a new one.
-        self->m_rest->fetchUserInfo([] {}, [self] {
-            if (self && self->m_rest && !self->m_rest->signedIn())
+        self->m_account->fetchUserInfo([] {}, [self] {
+            if (self && self->m_account && !self->m_account->signedIn())
                 self->restoreWithPassword();
         });
     });
@@ -60,12 +60,12 @@ void RestAccountSecrets::restoreWithPassword()
         return;
     const QPointer<RestAccountSecrets> self(this);
     m_store.read(passwordName, [self, userName](SecretStore::Outcome outcome, const QString &password) {
-        if (!self || !self->m_rest)
+        if (!self || !self->m_account)
             return;
         self->answered(outcome);
-        if (outcome != SecretStore::Outcome::Done || password.isEmpty() || self->m_rest->signedIn())
+        if (outcome != SecretStore::Outcome::Done || password.isEmpty() || self->m_account->signedIn())
             return;
-        self->m_rest->signIn(userName, password, [] {}, [] {});
+        self->m_account->signIn(userName, password, [] {}, [] {});
     });
 }
 
@@ -92,9 +92,9 @@ void RestAccountSecrets::forget()
 
 void RestAccountSecrets::tokenChanged()
 {
-    if (!m_rest || m_rest->token() == m_keptToken)
+    if (!m_account || m_account->token() == m_keptToken)
         return;
-    m_keptToken = m_rest->token();
+    m_keptToken = m_account->token();
     const QPointer<RestAccountSecrets> self(this);
     const auto done = [self](SecretStore::Outcome outcome) {
         if (self)
@@ -103,7 +103,7 @@ void RestAccountSecrets::tokenChanged()
     if (m_keptToken.isEmpty())
         m_store.remove(tokenName, done);
     else
-        m_store.write(tokenName, tokenSecret(m_keptToken, m_rest->sessionHost()), done);
+        m_store.write(tokenName, tokenSecret(m_keptToken, m_account->sessionHost()), done);
 }
 
 void RestAccountSecrets::answered(SecretStore::Outcome outcome)

@@ -6,13 +6,13 @@
 
 #include "platform/SecretStore.h"
 
-class RestSubtitlesService;
+class RestAccount;
 class UserSettings;
 
 /**
  * Keeps the REST account's password and session token in the system's secret store, so that the
  * person stays signed in from one start to the next: `restore()` at start takes the kept token up
- * again (or signs in with the kept password), every new token is kept as the client gets it, and
+ * again (or signs in with the kept password), every new token is kept as the account gets it, and
  * `forget()` at sign-out removes both. The user name stays in the settings.
  *
  * Where the system has no secret store, nothing is kept: `storeAvailable()` turns false and the
@@ -27,7 +27,7 @@ public:
     static inline const QString passwordName = QStringLiteral("restPassword");
     static inline const QString tokenName = QStringLiteral("restToken");
 
-    RestAccountSecrets(SecretStore &store, RestSubtitlesService &rest, const UserSettings &settings,
+    RestAccountSecrets(SecretStore &store, RestAccount &account, const UserSettings &settings,
                        QObject *parent = nullptr);
 
     /** Takes up the kept session, else signs in with the kept password; nothing when none is kept. */
@@ -49,7 +49,7 @@ private:
     void answered(SecretStore::Outcome outcome);
 
     SecretStore &m_store;
-    QPointer<RestSubtitlesService> m_rest;
+    QPointer<RestAccount> m_account;
     const UserSettings &m_settings;
     /** The token last written to (or read from) the store. */
     QString m_keptToken;

@@ -2,33 +2,27 @@
 
 #include <QJsonDocument>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
 
-#include "BuildSettings.h"
 #include "model/LanguageCatalogue.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleIngest.h"
 #include "platform/AnalyticsReporter.h"
 #include "platform/BoundedReply.h"
-#include "platform/Logging.h"
-#include "platform/SameOriginRedirects.h"
 #include "platform/UserSettings.h"
 #include "platform/WebAddress.h"
 #include "service/PosterLookup.h"
+#include "service/RestAccount.h"
 #include "service/SearchResultConversion.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 using Text = SubtitleDescription::Text;
-
-const char genericError[] = QT_TRANSLATE_NOOP("RestSubtitlesService", "Received an error. Perhaps try again a little later.");
+using Answer = RestClient::Answer;
 
 void run(const SubtitleProvider::Callback &callback)
 {
@@ -54,57 +48,18 @@ Text textOf(const QJsonObject &object, QLatin1StringView name)
         return std::nullopt;
     }
 }
-
-/** Whether a host given for a session belongs to the service's domain. */
-bool isServiceHost(const QString &host)
-{
-    return host == u"opensubtitles.com" || host.endsWith(u".opensubtitles.com");
-}
-
-/** The host of a "base_url" member, which names a host or an address. */
-QString hostOf(const QString &baseUrl)
-{
-    const QString trimmed = baseUrl.trimmed();
-    if (trimmed.contains(u"://"))
-        return QUrl(trimmed).host().toLower();
-    return QUrl(u"https://"_s + trimmed).host().toLower();
-}
 } // namespace
 
-RestSubtitlesService::RestSubtitlesService(QNetworkAccessManager *network, AnalyticsReporter &analytics,
-                                           const UserSettings &settings, const ServiceAddresses &addresses,
-                                           QObject *parent)
+RestSubtitlesService::RestSubtitlesService(QNetworkAccessManager *network, TimeSource &time,
+                                           AnalyticsReporter &analytics, const UserSettings &settings,
+                                           const ServiceAddresses &addresses, QObject *parent)
     : SubtitleProvider(parent),
       preferredLanguages(QLocale::system().uiLanguages()),
-      m_network(network),
+      m_client(new RestClient(network, time, settings, addresses, this)),
+      m_account(new RestAccount(*m_client, this)),
       m_analytics(&analytics),
-      m_settings(&settings),
-      m_addresses(addresses)
+      m_settings(&settings)
 {
-}
-
-QByteArray RestSubtitlesService::userAgent()
-{
-    return QByteArray("Cinecue v") + BuildSettings::version;
-}
-
-QString RestSubtitlesService::apiKey() const
-{
-    if (m_addresses.restApiKeyOverridden)
-        return m_addresses.restApiKey;
-    const QString entered = m_settings->restApiKey();
-    return entered.isEmpty() ? m_addresses.restApiKey : entered;
-}
-
-QUrl RestSubtitlesService::baseAddress() const
-{
-    QUrl base = m_addresses.restServiceBase;
-    if (!m_sessionHost.isEmpty() && !m_addresses.restServiceBaseOverridden) {
-        base.setScheme(u"https"_s);
-        base.setHost(m_sessionHost);
-        base.setPort(-1);
-    }
-    return base;
 }
 
 void RestSubtitlesService::setPosterLookup(PosterLookup *lookup)
@@ -113,19 +68,6 @@ void RestSubtitlesService::setPosterLookup(PosterLookup *lookup)
 }
 
 // --- Addresses and results -------------------------------------------------------------------
-
-namespace {
-QUrl endpoint(const QUrl &base, QStringView path)
-{
-    QUrl url = base;
-    QString basePath = url.path();
-    while (basePath.endsWith(u'/'))
-        basePath.chop(1);
-    url.setPath(basePath + path.toString());
-    url.setQuery(QString());
-    return url;
-}
-} // namespace
 
 QUrl RestSubtitlesService::searchAddress(const QUrl &base, const QString &query, const QString &languages,
                                          const QString &season, const QString &episode, int page)
@@ -150,14 +92,14 @@ QUrl RestSubtitlesService::searchAddress(const QUrl &base, const QString &query,
         if (!value.isEmpty())
             parameters.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
     }
-    QUrl url = endpoint(base, u"/subtitles");
+    QUrl url = RestClient::endpoint(base, u"/subtitles");
     url.setQuery(parameters.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return url;
 }
 
 QUrl RestSubtitlesService::downloadAddress(const QUrl &base, const QString &fileId)
 {
-    QUrl url = endpoint(base, u"/download");
+    QUrl url = RestClient::endpoint(base, u"/download");
     url.setQuery(QUrlQuery{{u"file_id"_s, fileId}});
     return url;
 }
@@ -217,105 +159,7 @@ QList<SubtitleDescription> RestSubtitlesService::convert(const QJsonArray &data,
     return converted;
 }
 
-// --- Requests ----------------------------------------------------------------------------------
-
-QJsonObject RestSubtitlesService::Answer::json() const
-{
-    return QJsonDocument::fromJson(body ? *body : errorBody).object();
-}
-
-void RestSubtitlesService::request(Verb verb, const QUrl &url, const QByteArray &body, Done done, bool retried)
-{
-    static const char *const verbs[] = {"GET", "POST", "DELETE"};
-    qInfo().noquote() << u"REST %1 %2"_s.arg(QLatin1String(verbs[int(verb)]),
-                                             Logging::escaped(url.toString(QUrl::RemoveUserInfo)));
-    if (!m_network) {
-        QTimer::singleShot(0, this, [done] {
-            Answer answer;
-            answer.networkError = u"No network access"_s;
-            done(answer);
-        });
-        return;
-    }
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Api-Key", apiKey().toUtf8());
-    if (!m_token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
-    // The key and the token go to the service's own origin only: a redirect elsewhere is refused.
-    SameOriginRedirects::apply(request);
-    QNetworkReply *reply = nullptr;
-    switch (verb) {
-    case Verb::Get:
-        reply = m_network->get(request);
-        break;
-    case Verb::Post:
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        reply = m_network->post(request, body);
-        break;
-    case Verb::Delete:
-        reply = m_network->deleteResource(request);
-        break;
-    }
-    SameOriginRedirects::guard(reply);
-    auto timedOut = std::make_shared<bool>(false);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    timer->setInterval(callTimeout);
-    connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    timer->start();
-    QPointer<QNetworkReply> guard(reply);
-    BoundedReply::read(reply, maximumAnswerSize, this,
-                       [this, guard, verb, url, body, done, retried, timedOut](const BoundedReply::Outcome &outcome) {
-                           finishRequest(guard, verb, url, body, done, retried, *timedOut, outcome);
-                       });
-}
-
-void RestSubtitlesService::finishRequest(QNetworkReply *reply, Verb verb, const QUrl &url, const QByteArray &body,
-                                         Done done, bool retried, bool timedOut, const BoundedReply::Outcome &outcome)
-{
-    Answer answer;
-    answer.timedOut = timedOut;
-    answer.body = outcome.body;
-    answer.errorBody = outcome.errorBody;
-    answer.networkError = outcome.error;
-    if (reply) {
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.sentToken = reply->request().hasRawHeader("Authorization");
-        bool ok = false;
-        const int seconds = reply->rawHeader("Retry-After").trimmed().toInt(&ok);
-        answer.retryAfter = ok && seconds >= 0 ? seconds : -1;
-    }
-    qInfo().noquote() << u"REST answer %1%2"_s.arg(answer.status).arg(timedOut ? u" (timed out)"_s : QString());
-
-    if (answer.status == 429 && !retried) {
-        const std::chrono::milliseconds wait = std::chrono::seconds(std::max(answer.retryAfter, 1));
-        if (wait <= longestRetryWait) {
-            qInfo().noquote() << u"Too many requests: trying again in %1 s"_s.arg(wait.count() / 1000);
-            QTimer::singleShot(wait, this, [this, verb, url, body, done] { request(verb, url, body, done, true); });
-            return;
-        }
-    }
-    if (answer.status == 401 && answer.sentToken && verb != Verb::Delete) {
-        // The session has ended on the service's side: forget it and ask once more without it, at
-        // the configured base address if the session had its own host.
-        QUrl again = url;
-        if (!m_sessionHost.isEmpty() && url.host() == m_sessionHost) {
-            const QUrl base = m_addresses.restServiceBase;
-            again.setScheme(base.scheme());
-            again.setHost(base.host());
-            again.setPort(base.port());
-        }
-        forgetSession();
-        request(verb, again, body, done, retried);
-        return;
-    }
-    done(answer);
-}
+// --- Failures ----------------------------------------------------------------------------------
 
 void RestSubtitlesService::fail(FailureKind kind, const QString &message)
 {
@@ -325,42 +169,20 @@ void RestSubtitlesService::fail(FailureKind kind, const QString &message)
 
 bool RestSubtitlesService::describeFailure(const Answer &answer, bool download)
 {
-    if (answer.timedOut) {
-        fail(FailureKind::None, tr("Timed out. Perhaps try again in a few minutes."));
-        return false;
-    }
-    switch (answer.status) {
-    case 401:
-    case 403:
-        fail(FailureKind::KeyRefused, tr("The subtitle service refused the API key. Check the key in Settings, "
-                                         "under “Subtitle service”."));
+    if (download && answer.status == 406 && !answer.timedOut) {
+        m_account->readAllowance(answer.json());
+        const QDateTime renewal = m_account->renewal();
+        const QString when = renewal.isValid() ? QLocale().toString(renewal.toLocalTime(), QLocale::ShortFormat)
+                                               : answer.json().value("reset_time"_L1).toString();
+        fail(FailureKind::AllowanceUsed,
+             when.isEmpty() ? tr("You have used all of today's downloads from the subtitle service.")
+                            : tr("You have used all of today's downloads from the subtitle service. "
+                                 "They renew at %1.").arg(when));
         return true;
-    case 406:
-        if (download) {
-            readAllowance(answer.json());
-            const QString renewal = m_renewal.isValid()
-                ? QLocale().toString(m_renewal.toLocalTime(), QLocale::ShortFormat)
-                : answer.json().value("reset_time"_L1).toString();
-            fail(FailureKind::AllowanceUsed,
-                 renewal.isEmpty() ? tr("You have used all of today's downloads from the subtitle service.")
-                                   : tr("You have used all of today's downloads from the subtitle service. "
-                                        "They renew at %1.").arg(renewal));
-            return true;
-        }
-        break;
-    case 429:
-        fail(FailureKind::TooManyRequests,
-             answer.retryAfter > 1 ? tr("The subtitle service is busy with too many requests. Please try again in "
-                                        "%1 seconds.").arg(answer.retryAfter)
-                                   : tr("The subtitle service is busy with too many requests. Please try again in a "
-                                        "moment."));
-        return true;
-    default:
-        break;
     }
-    const QString description = answer.networkError.isEmpty() ? u"HTTP %1"_s.arg(answer.status) : answer.networkError;
-    fail(FailureKind::None, tr("%1 (%2)").arg(tr(genericError), description));
-    return false;
+    const RestClient::Failure failure = RestClient::describe(answer);
+    fail(failure.kind, failure.message);
+    return failure.kind != FailureKind::None;
 }
 
 void RestSubtitlesService::notifyAnalyticsEvent(const QString &event, const QString &msg)
@@ -385,12 +207,11 @@ void RestSubtitlesService::searchSubtitles(const QString &search, const QString 
     m_posters.clear();
     m_searching = true;
     const int generation = ++m_searchGeneration;
-    if (apiKey().isEmpty()) {
+    if (m_client->apiKey().isEmpty()) {
         QTimer::singleShot(0, this, [this, generation] {
             if (generation != m_searchGeneration)
                 return;
-            fail(FailureKind::NoApiKey, tr("No API key is set for the subtitle service. Enter one in Settings, "
-                                           "under “Subtitle service”."));
+            fail(FailureKind::NoApiKey, RestClient::noApiKeyMessage());
             m_searching = false;
             m_results.clear();
             run(m_errorCallBack);
@@ -402,8 +223,9 @@ void RestSubtitlesService::searchSubtitles(const QString &search, const QString 
 
 void RestSubtitlesService::fetchPage(int generation, int page)
 {
-    const QUrl url = searchAddress(baseAddress(), m_searchString, m_languages, m_searchSeason, m_searchEpisode, page);
-    request(Verb::Get, url, {}, [this, generation, page](const Answer &answer) {
+    const QUrl url =
+        searchAddress(m_client->baseAddress(), m_searchString, m_languages, m_searchSeason, m_searchEpisode, page);
+    m_client->request(RestClient::Verb::Get, url, {}, [this, generation, page](const Answer &answer) {
         if (generation == m_searchGeneration)
             searchPageAnswered(generation, page, answer);
     });
@@ -414,7 +236,7 @@ void RestSubtitlesService::searchPageAnswered(int generation, int page, const An
     const QJsonDocument document = answer.body ? QJsonDocument::fromJson(*answer.body) : QJsonDocument();
     if (!answer.body || !document.isObject()) {
         if (answer.body)
-            fail(FailureKind::None, tr(genericError));
+            fail(FailureKind::None, RestClient::genericError());
         else
             describeFailure(answer, false);
         searchFailed(answer);
@@ -422,7 +244,7 @@ void RestSubtitlesService::searchPageAnswered(int generation, int page, const An
     }
     const QJsonObject object = document.object();
     const QJsonArray data = object.value("data"_L1).toArray();
-    QList<SubtitleDescription> converted = convert(data, baseAddress(), &m_posters);
+    QList<SubtitleDescription> converted = convert(data, m_client->baseAddress(), &m_posters);
     m_pending.append(converted);
     // Every result a page lists counts towards the 200, usable or not, so that pages of results
     // without a file cannot keep the search going; and a search never asks for more than a few pages.
@@ -485,14 +307,13 @@ void RestSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, co
     const QString fileId = QUrlQuery(QUrl(url)).queryItemValue(u"file_id"_s);
     bool numeric = false;
     const qint64 number = fileId.toLongLong(&numeric);
-    if (apiKey().isEmpty() || !numeric || number < 0) {
-        const bool noKey = apiKey().isEmpty();
+    const bool noKey = m_client->apiKey().isEmpty();
+    if (noKey || !numeric || number < 0) {
         QTimer::singleShot(0, this, [this, generation, noKey] {
             if (generation != m_downloadGeneration)
                 return;
             if (noKey)
-                fail(FailureKind::NoApiKey, tr("No API key is set for the subtitle service. Enter one in Settings, "
-                                               "under “Subtitle service”."));
+                fail(FailureKind::NoApiKey, RestClient::noApiKeyMessage());
             downloadFailed(noKey ? DownloadOutcome::Refused : DownloadOutcome::NetworkFailed,
                            noKey ? QString() : u"not a download address of the REST API"_s);
         });
@@ -500,7 +321,8 @@ void RestSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, co
     }
     const QByteArray body =
         QJsonDocument(QJsonObject{{u"file_id"_s, double(number)}, {u"sub_format"_s, u"srt"_s}}).toJson(QJsonDocument::Compact);
-    request(Verb::Post, endpoint(baseAddress(), u"/download"), body, [this, generation](const Answer &answer) {
+    const QUrl address = RestClient::endpoint(m_client->baseAddress(), u"/download");
+    m_client->request(RestClient::Verb::Post, address, body, [this, generation](const Answer &answer) {
         if (generation == m_downloadGeneration)
             downloadAnswered(answer);
     });
@@ -514,7 +336,7 @@ void RestSubtitlesService::downloadAnswered(const Answer &answer)
         downloadFailed(particular ? DownloadOutcome::Refused : DownloadOutcome::NetworkFailed, answer.networkError);
         return;
     }
-    readAllowance(object);
+    m_account->readAllowance(object);
     const QUrl link(object.value("link"_L1).toString(), QUrl::StrictMode);
     if (!WebAddress::isWebAddress(link)) {
         downloadFailed(DownloadOutcome::NetworkFailed, u"the answer names no file"_s);
@@ -527,15 +349,7 @@ void RestSubtitlesService::fetchFile(const QUrl &link)
 {
     const int generation = m_downloadGeneration;
     qInfo().noquote() << u"Downloading the file of the download request"_s; // the link is for one use: not logged
-    if (!m_network) {
-        downloadFailed(DownloadOutcome::NetworkFailed, u"no network"_s);
-        return;
-    }
-    // The link is on the file's own host: it carries neither the key nor the token.
-    QNetworkRequest request(link);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    QNetworkReply *reply = m_network->get(request);
-    BoundedReply::read(reply, maximumDownloadSize, callTimeout, this, [this, generation](const BoundedReply::Outcome &outcome) {
+    m_client->fetchFile(link, [this, generation](const BoundedReply::Outcome &outcome) {
         if (generation != m_downloadGeneration)
             return;
         if (outcome.body)
@@ -571,115 +385,4 @@ void RestSubtitlesService::downloadFailed(DownloadOutcome outcome, const QString
     m_downloadNetworkError = networkError;
     run(m_errorCallBack);
     m_analytics->logEvent(u"UploadConvertFailure"_s, {{u"languages"_s, u"upl"_s}, {u"msg"_s, QString()}});
-}
-
-// --- Account -----------------------------------------------------------------------------------
-
-void RestSubtitlesService::readAllowance(const QJsonObject &object)
-{
-    bool changed = false;
-    if (object.contains("remaining"_L1)) {
-        m_remainingDownloads = std::max(0, object.value("remaining"_L1).toInt());
-        changed = true;
-    }
-    const QString reset = object.value("reset_time_utc"_L1).toString();
-    if (!reset.isEmpty()) {
-        QDateTime when = QDateTime::fromString(reset, Qt::ISODateWithMs);
-        if (!when.isValid())
-            when = QDateTime::fromString(reset, Qt::ISODate);
-        if (when.isValid()) {
-            m_renewal = when.toUTC();
-            changed = true;
-        }
-    }
-    if (changed)
-        emit accountChanged();
-}
-
-void RestSubtitlesService::forgetSession()
-{
-    const bool had = !m_token.isEmpty();
-    m_token.clear();
-    m_sessionHost.clear();
-    m_remainingDownloads = -1;
-    m_allowedDownloads = -1;
-    if (had)
-        emit accountChanged();
-}
-
-void RestSubtitlesService::restoreSession(const QString &token, const QString &baseHost)
-{
-    m_token = token;
-    m_sessionHost = isServiceHost(baseHost) ? baseHost : QString();
-    emit accountChanged();
-}
-
-void RestSubtitlesService::signIn(const QString &userName, const QString &password, Callback onDone, Callback onError)
-{
-    fail(FailureKind::None, QString());
-    if (apiKey().isEmpty()) {
-        QTimer::singleShot(0, this, [this, onError] {
-            fail(FailureKind::NoApiKey, tr("No API key is set for the subtitle service. Enter one in Settings, "
-                                           "under “Subtitle service”."));
-            run(onError);
-        });
-        return;
-    }
-    forgetSession();
-    const QByteArray body = QJsonDocument(QJsonObject{{u"username"_s, userName}, {u"password"_s, password}})
-                                .toJson(QJsonDocument::Compact);
-    request(Verb::Post, endpoint(baseAddress(), u"/login"), body, [this, onDone, onError](const Answer &answer) {
-        const QJsonObject object = answer.json();
-        const QString token = object.value("token"_L1).toString();
-        if (!answer.body || token.isEmpty()) {
-            if (answer.status == 401 || (answer.body && token.isEmpty()))
-                fail(FailureKind::SignInRefused, tr("The subtitle service refused the user name or password."));
-            else
-                describeFailure(answer, false);
-            run(onError);
-            return;
-        }
-        m_token = token;
-        const QString host = hostOf(object.value("base_url"_L1).toString());
-        if (!host.isEmpty() && !isServiceHost(host))
-            qInfo().noquote() << u"Ignoring the sign-in's base address: outside the service's domain"_s;
-        m_sessionHost = isServiceHost(host) ? host : QString();
-        const QJsonObject user = object.value("user"_L1).toObject();
-        if (user.contains("allowed_downloads"_L1))
-            m_allowedDownloads = user.value("allowed_downloads"_L1).toInt();
-        qInfo().noquote() << u"Signed in to the subtitle service"_s;
-        emit accountChanged();
-        fetchUserInfo(onDone, onDone); // the allowance is a detail: the sign-in stands without it
-    });
-}
-
-void RestSubtitlesService::fetchUserInfo(Callback onDone, Callback onError)
-{
-    request(Verb::Get, endpoint(baseAddress(), u"/infos/user"), {}, [this, onDone, onError](const Answer &answer) {
-        if (!answer.body) {
-            describeFailure(answer, false);
-            run(onError);
-            return;
-        }
-        const QJsonObject data = answer.json().value("data"_L1).toObject();
-        if (data.contains("allowed_downloads"_L1))
-            m_allowedDownloads = data.value("allowed_downloads"_L1).toInt();
-        if (data.contains("remaining_downloads"_L1))
-            m_remainingDownloads = std::max(0, data.value("remaining_downloads"_L1).toInt());
-        emit accountChanged();
-        run(onDone);
-    });
-}
-
-void RestSubtitlesService::signOut(Callback onDone)
-{
-    if (m_token.isEmpty()) {
-        QTimer::singleShot(0, this, [onDone] { run(onDone); });
-        return;
-    }
-    request(Verb::Delete, endpoint(baseAddress(), u"/logout"), {}, [this, onDone](const Answer &) {
-        forgetSession();
-        qInfo().noquote() << u"Signed out of the subtitle service"_s;
-        run(onDone);
-    });
 }

@@ -4,14 +4,14 @@
 #include "service/XmlRpcSubtitleService.h"
 #include "service/RestSubtitlesService.h"
 
-SubtitleProviderChoice::SubtitleProviderChoice(QNetworkAccessManager *network, AnalyticsReporter &analytics,
-                                               const UserSettings &settings, const ServiceAddresses &addresses,
-                                               QObject *parent)
+SubtitleProviderChoice::SubtitleProviderChoice(QNetworkAccessManager *network, TimeSource &time,
+                                               AnalyticsReporter &analytics, const UserSettings &settings,
+                                               const ServiceAddresses &addresses, QObject *parent)
     : SubtitleProvider(parent),
       m_settings(&settings),
       m_override(addresses.providerOverride),
-      m_xmlRpc(new XmlRpcSubtitleService(network, analytics, settings, addresses, this)),
-      m_rest(new RestSubtitlesService(network, analytics, settings, addresses, this)),
+      m_xmlRpc(new XmlRpcSubtitleService(network, time, analytics, settings, addresses, this)),
+      m_rest(new RestSubtitlesService(network, time, analytics, settings, addresses, this)),
       m_latest(&chosen())
 {
 }

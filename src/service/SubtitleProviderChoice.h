@@ -6,6 +6,7 @@ class AnalyticsReporter;
 class XmlRpcSubtitleService;
 class QNetworkAccessManager;
 class RestSubtitlesService;
+class TimeSource;
 class UserSettings;
 struct ServiceAddresses;
 
@@ -20,8 +21,9 @@ class SubtitleProviderChoice : public SubtitleProvider
     Q_OBJECT
 
 public:
-    SubtitleProviderChoice(QNetworkAccessManager *network, AnalyticsReporter &analytics, const UserSettings &settings,
-                           const ServiceAddresses &addresses, QObject *parent = nullptr);
+    /** Both clients, over `network` and with their time-outs on `time`'s timers. */
+    SubtitleProviderChoice(QNetworkAccessManager *network, TimeSource &time, AnalyticsReporter &analytics,
+                           const UserSettings &settings, const ServiceAddresses &addresses, QObject *parent = nullptr);
 
     XmlRpcSubtitleService &xmlRpc() const { return *m_xmlRpc; }
     RestSubtitlesService &rest() const { return *m_rest; }

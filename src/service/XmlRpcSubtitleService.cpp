@@ -14,6 +14,9 @@
 #include "platform/AnalyticsReporter.h"
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
+#include "platform/NetworkLimits.h"
+#include "platform/TimeSource.h"
+#include "platform/Timer.h"
 #include "platform/WebAddress.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "service/SearchResultConversion.h"
@@ -88,13 +91,14 @@ bool XmlRpcSubtitleService::generateSubtitlesInTwoPasses(const QString &text)
     return SrtParser::succeeded(subtitles);
 }
 
-XmlRpcSubtitleService::XmlRpcSubtitleService(QNetworkAccessManager *network, AnalyticsReporter &analytics,
-                                         const UserSettings &settings, const ServiceAddresses &addresses,
-                                         QObject *parent)
+XmlRpcSubtitleService::XmlRpcSubtitleService(QNetworkAccessManager *network, TimeSource &time,
+                                             AnalyticsReporter &analytics, const UserSettings &settings,
+                                             const ServiceAddresses &addresses, QObject *parent)
     : SubtitleProvider(parent),
       URL(addresses.subtitleServiceEndpoint),
       preferredLanguages(QLocale::system().uiLanguages()),
       m_network(network),
+      m_time(time),
       m_analytics(&analytics),
       m_settings(&settings),
       m_blockPageHost(addresses.blockPageHost)
@@ -154,11 +158,9 @@ void XmlRpcSubtitleService::makeCall(const XmlRpcRequest &request, const QString
         QTimer::singleShot(0, this, [this] { xmlRpcFailure({tr("No network access"), 0, 0}); });
     }
     turnOffTimer();
-    timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setInterval(callTimeout);
-    connect(timer, &QTimer::timeout, this, &XmlRpcSubtitleService::onTick);
-    timer->start();
+    timer = m_time.createTimer(this);
+    connect(timer, &Timer::timeout, this, &XmlRpcSubtitleService::onTick);
+    timer->start(int(NetworkLimits::transferTimeLimit.count()), false);
 }
 
 void XmlRpcSubtitleService::onTick()
@@ -364,7 +366,7 @@ void XmlRpcSubtitleService::download(const QString &url, std::function<void(cons
     QNetworkReply *reply = m_network->get(QNetworkRequest(downloadAddress(url)));
     // Limited in size and in time (a deadline: bytes that trickle in do not put it off), so that a
     // stalled transfer ends and the imports queued after it go on.
-    BoundedReply::read(reply, maximumDownloadSize, callTimeout, this,
+    BoundedReply::read(reply, NetworkLimits::maximumDownloadSize, NetworkLimits::transferTimeLimit, m_time, this,
                        [this, generation, completion = std::move(completion)](const BoundedReply::Outcome &outcome) {
                            if (generation != m_download)
                                return;

@@ -7,13 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <chrono>
 #include <functional>
 #include <optional>
 
 #include "model/SubtitleDescription.h"
 #include "model/Cue.h"
-#include "platform/NetworkLimits.h"
 #include "platform/XmlRpcReceiver.h"
 #include "platform/XmlRpcRequest.h"
 #include "service/ServiceAddresses.h"
@@ -21,7 +19,8 @@
 
 class AnalyticsReporter;
 class QNetworkAccessManager;
-class QTimer;
+class TimeSource;
+class Timer;
 class UserSettings;
 class XmlRpcConnectionManager;
 
@@ -42,10 +41,11 @@ class XmlRpcSubtitleService : public SubtitleProvider, public XmlRpcReceiver
 public:
     /**
      * A client of the service at `addresses`' endpoint over the app's network manager, searching in
-     * the languages and importing in the encoding that `settings` hold.
+     * the languages and importing in the encoding that `settings` hold; its time-outs run on `time`'s
+     * timers.
      */
-    XmlRpcSubtitleService(QNetworkAccessManager *network, AnalyticsReporter &analytics, const UserSettings &settings,
-                        const ServiceAddresses &addresses, QObject *parent = nullptr);
+    XmlRpcSubtitleService(QNetworkAccessManager *network, TimeSource &time, AnalyticsReporter &analytics,
+                          const UserSettings &settings, const ServiceAddresses &addresses, QObject *parent = nullptr);
 
     /** True from the start of an XML-RPC call until its outcome; the downloads leave it alone. */
     bool midCall = false;
@@ -77,8 +77,8 @@ public:
     Callback receivedData;
     Callback errorCallBack;
     QString errorMessage;
-    /** The time-out of the call under way, or none. */
-    QTimer *timer = nullptr;
+    /** The time-out of the call under way (`NetworkLimits::transferTimeLimit`), or none. */
+    Timer *timer = nullptr;
     /** The results of the last search; one list for the life of the client, emptied and refilled. */
     QList<SubtitleDescription> result;
     /** The cues of the last parse pass; each pass replaces the list. */
@@ -89,11 +89,6 @@ public:
     /** The network's error text of a download that brought no bytes. */
     QString downloadNetworkError;
 
-    /**
-     * How long an XML-RPC call may go unanswered, and how long a download may take from its request
-     * to its last byte (30 s; tests shorten it).
-     */
-    std::chrono::milliseconds callTimeout{NetworkLimits::transferTimeLimit};
     /** The device's preferred languages, for the default search language (the system's unless set). */
     QStringList preferredLanguages;
 
@@ -153,9 +148,6 @@ public:
     DownloadOutcome lastDownloadOutcome() const override { return downloadOutcome; }
     QString lastDownloadNetworkError() const override { return downloadNetworkError; }
 
-    /** Downloads larger than this are failures, refused as they arrive. */
-    static constexpr qint64 maximumDownloadSize = NetworkLimits::maximumDownloadSize;
-
 private:
     void handleSearchResponse(const QVariant &answer);
     void download(const QString &url, std::function<void(const QByteArray &)> completion);
@@ -163,6 +155,7 @@ private:
     void downloadFailed(const QString &networkError);
 
     QPointer<QNetworkAccessManager> m_network;
+    TimeSource &m_time;
     AnalyticsReporter *m_analytics;
     const UserSettings *m_settings;
     QString m_blockPageHost;

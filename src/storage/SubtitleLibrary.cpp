@@ -14,8 +14,6 @@
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
 #include "platform/NetworkLimits.h"
-#include "platform/TimeSource.h"
-#include "platform/Timer.h"
 #include "platform/UserSettings.h"
 
 using namespace Qt::StringLiterals;
@@ -270,18 +268,9 @@ void SubtitleLibrary::startNextImport()
     QNetworkReply *reply = m_platform.network->get(QNetworkRequest(importAddress(next.address)));
     // Limited in size and in time (a deadline: bytes that trickle in do not put it off), so that a
     // stalled transfer ends and the imports queued after it go on.
-    auto timedOut = std::make_shared<bool>(false);
-    Timer *deadline = m_platform.time->createTimer(this);
-    connect(deadline, &Timer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    deadline->start(int(std::chrono::milliseconds(NetworkLimits::transferTimeLimit).count()), false);
-    BoundedReply::read(reply, NetworkLimits::maximumDownloadSize, this,
-                       [this, next, deadline, timedOut](const BoundedReply::Outcome &outcome) {
-                           deadline->stop();
-                           deadline->deleteLater();
-                           fetched(next, outcome.body, *timedOut);
+    BoundedReply::read(reply, NetworkLimits::maximumDownloadSize, NetworkLimits::transferTimeLimit, *m_platform.time,
+                       this, [this, next](const BoundedReply::Outcome &outcome) {
+                           fetched(next, outcome.body, outcome.timedOut);
                        });
 }
 

@@ -11,10 +11,11 @@
 #include "app/SignInController.h"
 #include "platform/UserSettings.h"
 #include "service/RestAccountSecrets.h"
-#include "service/RestSubtitlesService.h"
+#include "service/RestAccount.h"
+#include "service/RestClient.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/FakeSecretStore.h"
-#include "support/RecordingAnalytics.h"
+#include "support/ManualTimeSource.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +62,7 @@ class tst_SignInController : public QObject
 
     QTemporaryDir m_dir;
     FakeNetworkAccessManager m_network;
-    RecordingAnalytics m_analytics;
+    ManualTimeSource m_time;
 
     ServiceAddresses addresses() const
     {
@@ -75,8 +76,9 @@ private slots:
     void signsInShowsTheAllowanceAndSignsOut()
     {
         UserSettings settings(m_dir.filePath(u"a.ini"_s));
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
-        SignInController screen(&settings, &rest);
+        RestClient client(&m_network, m_time, settings, addresses());
+        RestAccount account(client);
+        SignInController screen(&settings, &account);
         m_network.respond = [](const FakeNetworkAccessManager::Recorded &request) {
             const QString path = request.url().path();
             if (path.endsWith(u"/login")) {
@@ -122,9 +124,10 @@ private slots:
         const QString file = m_dir.filePath(u"keep.ini"_s);
         {
             UserSettings settings(file);
-            RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
-            RestAccountSecrets secrets(store, rest, settings);
-            SignInController screen(&settings, &rest, &secrets);
+            RestClient client(&m_network, m_time, settings, addresses());
+            RestAccount account(client);
+            RestAccountSecrets secrets(store, account, settings);
+            SignInController screen(&settings, &account, &secrets);
             screen.signIn(u"someone"_s, u"right"_s);
             QTRY_VERIFY(!screen.busy());
             QVERIFY(screen.signedIn());
@@ -138,15 +141,16 @@ private slots:
 
         // The next start: signed in with the kept session, without asking.
         UserSettings settings(file);
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
-        RestAccountSecrets secrets(store, rest, settings);
-        SignInController screen(&settings, &rest, &secrets);
+        RestClient client(&m_network, m_time, settings, addresses());
+        RestAccount account(client);
+        RestAccountSecrets secrets(store, account, settings);
+        SignInController screen(&settings, &account, &secrets);
         const int logins = count(m_network.requests, u"/login");
         secrets.restore();
         QTRY_VERIFY(screen.signedIn());
         QTRY_COMPARE(screen.remainingDownloads(), 97);
-        QCOMPARE(rest.token(), u"t"_s);
-        QCOMPARE(rest.sessionHost(), u"api.opensubtitles.com"_s);
+        QCOMPARE(account.token(), u"t"_s);
+        QCOMPARE(account.sessionHost(), u"api.opensubtitles.com"_s);
         QCOMPARE(count(m_network.requests, u"/login"), logins);
 
         screen.signOut();
@@ -173,11 +177,12 @@ private slots:
         m_network.respond = answer;
         UserSettings settings(m_dir.filePath(u"password.ini"_s));
         settings.setRestUserName(u"someone"_s);
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
-        RestAccountSecrets secrets(store, rest, settings);
+        RestClient client(&m_network, m_time, settings, addresses());
+        RestAccount account(client);
+        RestAccountSecrets secrets(store, account, settings);
         const int logins = count(m_network.requests, u"/login");
         secrets.restore();
-        QTRY_COMPARE(rest.token(), u"t"_s);
+        QTRY_COMPARE(account.token(), u"t"_s);
         QCOMPARE(count(m_network.requests, u"/login"), logins + 1);
         QTRY_VERIFY(store.secrets.value(RestAccountSecrets::tokenName).contains(u"\"t\""_s));
         QCOMPARE(store.secrets.value(RestAccountSecrets::passwordName), u"right"_s);
@@ -189,9 +194,10 @@ private slots:
         store.available = false;
         m_network.respond = answer;
         UserSettings settings(m_dir.filePath(u"nostore.ini"_s));
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
-        RestAccountSecrets secrets(store, rest, settings);
-        SignInController screen(&settings, &rest, &secrets);
+        RestClient client(&m_network, m_time, settings, addresses());
+        RestAccount account(client);
+        RestAccountSecrets secrets(store, account, settings);
+        SignInController screen(&settings, &account, &secrets);
         QSignalSpy kept(&screen, &SignInController::secretsKeptChanged);
         secrets.restore();
         QTRY_VERIFY(!screen.secretsKept());
@@ -212,8 +218,9 @@ private slots:
     void classicInterfaceNeedsNoAccount()
     {
         UserSettings settings(m_dir.filePath(u"b.ini"_s));
-        RestSubtitlesService rest(&m_network, m_analytics, settings, addresses());
-        SignInController screen(&settings, &rest);
+        RestClient client(&m_network, m_time, settings, addresses());
+        RestAccount account(client);
+        SignInController screen(&settings, &account);
         QSignalSpy available(&screen, &SignInController::accountAvailableChanged);
         settings.setSubtitleProvider(UserSettings::xmlRpcProvider);
         QCOMPARE(available.size(), 1);

@@ -567,17 +567,8 @@ private slots:
         screen->viewDidLoad();
         screen->handleOpenURL(QUrl(u"https://example.org/stalled.srt"_s), QUrl(), u"Stalled"_s);
         screen->chooserFinished({QUrl::fromLocalFile(u"/home/user/later.srt"_s)});
-        QTest::qWait(50);
-        QCOMPARE(m_fakeNetwork.requests.size(), 1); // the file waits for the link
-
-        const auto deadlines = std::count_if(m_time.timers.cbegin(), m_time.timers.cend(), [](const auto &timer) {
-            return timer && timer->isActive() && timer->interval == 30000 && !timer->repeating;
-        });
-        QCOMPARE(deadlines, 1);
-        for (const QPointer<ManualTimer> &timer : std::as_const(m_time.timers)) {
-            if (timer && timer->isActive() && timer->interval == 30000)
-                timer->fire();
-        }
+        QTRY_COMPARE(m_fakeNetwork.requests.size(), 1);
+        m_time.runFor(NetworkLimits::transferTimeLimit);
         QVERIFY(importsDone(*screen));
         QCOMPARE(m_fakeNetwork.requests.size(), 2);
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"later.srt"}));

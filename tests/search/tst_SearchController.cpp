@@ -123,9 +123,9 @@ struct Harness
         ServiceAddresses addresses = ServiceAddresses::fromBuildSettings();
         addresses.subtitleServiceEndpoint = QUrl(QStringLiteral("http://service.test/xml-rpc"));
         addresses.posterServiceBase = QStringLiteral("http://posters.test/");
-        provider = std::make_unique<XmlRpcSubtitleService>(&network, analytics, settings, addresses);
+        provider = std::make_unique<XmlRpcSubtitleService>(&network, time, analytics, settings, addresses);
         provider->URL = addresses.subtitleServiceEndpoint;
-        posters = std::make_unique<PosterLookup>(&network, addresses.posterServiceBase, QStringLiteral("k"));
+        posters = std::make_unique<PosterLookup>(&network, time, addresses.posterServiceBase, QStringLiteral("k"));
         provider->setPosterLookup(posters.get());
 
         SearchController::Environment environment;

@@ -10,6 +10,7 @@
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LogCapture.h"
+#include "support/ManualTimeSource.h"
 
 namespace {
 const QString base = QStringLiteral("http://posters.test/");
@@ -33,6 +34,9 @@ class tst_PosterLookup : public QObject
 {
     Q_OBJECT
 
+    /** The look-ups' clock: no time-out fires unless a test steps it. */
+    ManualTimeSource m_time;
+
 private slots:
     void requestsEachFilmOnce()
     {
@@ -41,7 +45,7 @@ private slots:
             const QString id = QUrlQuery(r.url()).queryItemValue(QStringLiteral("i"));
             return poster(QStringLiteral("{\"Title\":\"x\",\"Poster\":\"http://img.test/%1.png\"}").arg(id).toUtf8());
         };
-        PosterLookup service(&network, base, key);
+        PosterLookup service(&network, m_time, base, key);
         QCOMPARE(service.OMDBCall, QStringLiteral("http://posters.test/?plot=short&r=json&apikey=s3cr3t+key&i="));
 
         int calls = 0;
@@ -75,7 +79,7 @@ private slots:
     {
         FakeNetworkAccessManager network;
         network.defaultResponse = poster("{\"Poster\":\"http://img.test/p.png\"}");
-        PosterLookup service(&network, base, key);
+        PosterLookup service(&network, m_time, base, key);
         SubtitleDescription film, sameFilm, withoutIdentifier;
         film.IMDBid = sameFilm.IMDBid = QStringLiteral("tt0133093");
         withoutIdentifier.IMDBid = std::nullopt;
@@ -92,7 +96,7 @@ private slots:
         FakeNetworkAccessManager network;
         network.defaultResponse = poster("{\"Poster\":\"http://img.test/p.png\"}");
         network.defaultResponse.delayMs = 5;
-        PosterLookup service(&network, base, key);
+        PosterLookup service(&network, m_time, base, key);
         int first = 0, second = 0;
         service.loadIdentifiers({"tt0000001"}, [&] { ++first; });
         service.loadIdentifiers({"tt0000002"}, [&] { ++second; });
@@ -122,7 +126,7 @@ private slots:
         QFETCH(int, callbacks);
         FakeNetworkAccessManager network;
         network.defaultResponse = answer;
-        PosterLookup service(&network, base, key);
+        PosterLookup service(&network, m_time, base, key);
         int calls = 0;
         service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
         QTRY_VERIFY(network.pendingReplies() == 0);
@@ -158,7 +162,7 @@ private slots:
         QFETCH(bool, kept);
         FakeNetworkAccessManager network;
         network.defaultResponse = poster(QJsonDocument(QJsonObject{{"Poster", address}}).toJson());
-        PosterLookup service(&network, base, key);
+        PosterLookup service(&network, m_time, base, key);
         int calls = 0;
         service.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
         QTRY_COMPARE(calls, 2);
@@ -186,7 +190,7 @@ private slots:
             return answer;
         });
         QNetworkAccessManager network;
-        PosterLookup posters(&network, service.url().toString(), key);
+        PosterLookup posters(&network, m_time, service.url().toString(), key);
         LogCapture log;
         int calls = 0;
         posters.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
@@ -218,14 +222,20 @@ private slots:
             return answer;
         });
         QNetworkAccessManager network;
-        PosterLookup posters(&network, slow.url().toString(), key);
-        QCOMPARE(posters.callTimeout, NetworkLimits::transferTimeLimit);
-        posters.callTimeout = std::chrono::milliseconds(300);
+        ManualTimeSource time;
+        PosterLookup posters(&network, time, slow.url().toString(), key);
         LogCapture log;
         int calls = 0;
         posters.loadIdentifiers({"tt0000042"}, [&] { ++calls; });
-        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 5000);
-        QCOMPARE(log.lines, QStringList{"Error: Timed out after 0.3 s"});
+        QCOMPARE(calls, 1); // once after starting the request
+        QTRY_VERIFY_WITH_TIMEOUT(slow.requests.size() == 1 && (dripIntervalMs == 0 || slow.bodyBytesWritten() > 5), 10000);
+        // Bytes that trickle in do not put the limit off; it is every transfer's.
+        time.runFor(NetworkLimits::transferTimeLimit - std::chrono::milliseconds(1));
+        QTest::qWait(dripIntervalMs * 2);
+        QCOMPARE(calls, 1);
+        time.runFor(std::chrono::milliseconds(1));
+        QCOMPARE(calls, 2);
+        QCOMPARE(log.lines, QStringList{"Error: Timed out after 30 s"});
         QVERIFY(posters.getURL("tt0000042").isNull());
     }
 
@@ -261,7 +271,7 @@ private slots:
             return answer;
         });
         QNetworkAccessManager network;
-        PosterLookup service(&network, server.url().toString(), key);
+        PosterLookup service(&network, m_time, server.url().toString(), key);
         LogCapture log;
         int calls = 0;
         QEventLoop loop; // runs the network at full speed, unlike a polling wait
@@ -291,7 +301,7 @@ private slots:
         unauthorized.status = 401;
         unauthorized.reason = "Unauthorized";
         network.defaultResponse = unauthorized; // the fake's error text names the whole address, like Qt's
-        PosterLookup service(&network, base, key);
+        PosterLookup service(&network, m_time, base, key);
         loggedLines.clear();
         const auto previous = qInstallMessageHandler(capture);
         bool answered = false;

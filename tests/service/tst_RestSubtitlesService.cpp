@@ -1,13 +1,11 @@
-// The REST client against a fake network: its requests, paging, result mapping, failures, account
-// and that no secret reaches a log line or a message.
-#include <QElapsedTimer>
+// The REST API's search and download: their requests, paging, result mapping and failures, and
+// that no secret reaches a log line or a message.
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -15,34 +13,21 @@
 
 #include "BuildSettings.h"
 #include "platform/KeychainSecretStore.h"
-#include "platform/UserSettings.h"
+#include "platform/NetworkLimits.h"
 #include "service/PosterLookup.h"
+#include "service/RestAccount.h"
 #include "service/RestAccountSecrets.h"
 #include "service/RestSubtitlesService.h"
-#include "support/FakeNetworkAccessManager.h"
 #include "support/FakeSecretStore.h"
 #include "support/LogCapture.h"
-#include "support/LoopbackHttpServer.h"
-#include "support/RecordingAnalytics.h"
+#include "support/RestApiSetup.h"
 
 using namespace Qt::StringLiterals;
+using namespace RestApiSetup;
 using Response = FakeNetworkAccessManager::Response;
 using Recorded = FakeNetworkAccessManager::Recorded;
 
 namespace {
-const QString apiKey = u"KEY-sekrit-4711"_s;
-const QString password = u"pass-sekrit-0815"_s;
-const QString token = u"TOKEN-sekrit-abcdef"_s;
-
-Response json(const QJsonObject &object, int status = 200)
-{
-    Response response;
-    response.status = status;
-    response.reason = status == 200 ? "OK" : "Error";
-    response.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    return response;
-}
-
 /** One search result as the API sends it. */
 QJsonObject result(int fileId, int downloads, const QString &language = u"en"_s)
 {
@@ -70,25 +55,20 @@ QJsonObject page(const QJsonArray &data, int totalPages = 1)
 
 const QByteArray srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n";
 
-/** The client at `base` over a fake network, or over the real one to a loopback server. */
+/** The service over a fake network, or over the real one to a loopback server. */
 template <typename Network>
-struct BasicHarness
+struct BasicHarness : Setting<Network>
 {
-    Network network;
-    RecordingAnalytics analytics;
-    QTemporaryDir dir;
-    UserSettings settings{dir.filePath(u"settings.ini"_s)};
-    ServiceAddresses addresses = ServiceAddresses::fromBuildSettings();
     std::unique_ptr<RestSubtitlesService> client;
+    /** How long the clock runs on after a request starts (none: answers come in no time). */
+    std::chrono::milliseconds unanswered{};
 
     explicit BasicHarness(bool overridden = false, const QUrl &base = QUrl(u"https://api.test/api/v1"_s))
+        : Setting<Network>(overridden, base)
     {
-        addresses.restServiceBase = base;
-        addresses.restServiceBaseOverridden = overridden;
-        addresses.restApiKey = apiKey;
-        settings.setUserLanguages({u"pob"_s, u"ger"_s, u"eng"_s});
-        client = std::make_unique<RestSubtitlesService>(&network, analytics, settings, addresses);
-        client->callTimeout = std::chrono::milliseconds(2000);
+        this->settings.setUserLanguages({u"pob"_s, u"ger"_s, u"eng"_s});
+        client = std::make_unique<RestSubtitlesService>(&this->network, this->time, this->analytics, this->settings,
+                                                        this->addresses);
     }
 
     /** The callbacks a request made, in order: "data", "error". */
@@ -98,6 +78,8 @@ struct BasicHarness
         QEventLoop loop;
         start([&] { calls << u"data"_s; QTimer::singleShot(0, &loop, &QEventLoop::quit); },
               [&] { calls << u"error"_s; QTimer::singleShot(0, &loop, &QEventLoop::quit); });
+        if (unanswered.count() > 0)
+            this->time.runFor(unanswered);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
         QTest::qWait(0);
@@ -117,7 +99,7 @@ struct BasicHarness
     {
         bool ok = false;
         QEventLoop loop;
-        client->signIn(u"someone"_s, password, [&] { ok = true; loop.quit(); }, [&] { loop.quit(); });
+        client->account().signIn(u"someone"_s, password, [&] { ok = true; loop.quit(); }, [&] { loop.quit(); });
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
         return ok;
@@ -139,23 +121,16 @@ private slots:
     void pagesUntilAllOrTwoHundredAreIn();
     void pagingEndsWhateverThePagesBring_data();
     void pagingEndsWhateverThePagesBring();
-    void theKeyAndTokenStayWithTheServicesOrigin();
     void theFileLinkGetsNeitherKeyNorToken();
     void mapsAFullResult();
     void mapsAResultWithMissingMembers();
     void noResultsReportsLikeTheXmlRpcClient();
     void searchFailures_data();
     void searchFailures();
-    void tooManyRequestsIsRetriedOnceAfterTheRetryTime();
     void withoutAnApiKeyNothingIsSent();
     void downloadAsksForTheFileThenFetchesTheLink();
     void downloadFailures_data();
     void downloadFailures();
-    void signInKeepsTheTokenAndTheSessionHost_data();
-    void signInKeepsTheTokenAndTheSessionHost();
-    void signInRefused();
-    void anExpiredTokenIsDroppedAndTheRequestAskedOnceMore();
-    void signOutForgetsTheSession();
     void noSecretReachesALogLineOrAMessage();
 };
 
@@ -274,64 +249,6 @@ void tst_RestSubtitlesService::pagingEndsWhateverThePagesBring()
         QCOMPARE(h.client->failureMessage(), u"No search results for lanterns."_s);
 }
 
-namespace {
-LoopbackHttpServer::Answer jsonAnswer(const QJsonObject &object)
-{
-    LoopbackHttpServer::Answer answer;
-    answer.headers = {{"Content-Type", "application/json"}};
-    answer.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    return answer;
-}
-
-LoopbackHttpServer::Answer redirectTo(const QUrl &to, int status = 302)
-{
-    LoopbackHttpServer::Answer answer;
-    answer.status = status;
-    answer.reason = "Found";
-    answer.headers = {{"Location", to.toEncoded()}};
-    return answer;
-}
-} // namespace
-
-void tst_RestSubtitlesService::theKeyAndTokenStayWithTheServicesOrigin()
-{
-    // Another host (another port of the loopback is another origin) records what reaches it.
-    LoopbackHttpServer elsewhere([](const LoopbackHttpServer::Request &) { return jsonAnswer(page({result(1, 1)})); });
-    bool awayFromTheService = false;
-    LoopbackHttpServer service([&](const LoopbackHttpServer::Request &request) {
-        const QByteArray path = request.target.split('?').first();
-        if (path == "/api/v1/login")
-            return jsonAnswer({{"token", token}, {"user", QJsonObject{{"allowed_downloads", 100}}}});
-        if (path == "/api/v1/infos/user")
-            return jsonAnswer({{"data", QJsonObject{{"remaining_downloads", 99}}}});
-        if (path == "/api/v1/subtitles" && awayFromTheService)
-            return redirectTo(elsewhere.url(QString::fromLatin1(request.target)));
-        if (path == "/api/v1/subtitles") // within the service's origin: followed, with the key and token
-            return redirectTo(QUrl(QString::fromLatin1("/api/v1/moved" + request.target.mid(path.size()))), 301);
-        return jsonAnswer(page({result(1, 1)}));
-    });
-    LoopbackHarness h(true, service.url(u"/api/v1"_s));
-    QVERIFY(h.signIn());
-    QVERIFY(h.client->signedIn());
-    QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"data"_s});
-    QVERIFY(service.requests.last().target.startsWith("/api/v1/moved?"));
-    QCOMPARE(service.requests.last().headers.value("api-key"), apiKey.toUtf8());
-
-    awayFromTheService = true;
-    LogCapture log;
-    QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
-    QCOMPARE(elsewhere.requests.size(), 0); // refused before anything was sent there
-    QVERIFY2(h.client->failureMessage().contains(u"redirected the request to another host (127.0.0.1)"_s),
-             qPrintable(h.client->failureMessage()));
-    QVERIFY(log.lines.contains(u"Refused a redirect to another host: 127.0.0.1"_s));
-    const QString all = log.lines.join(u'\n');
-    QVERIFY(!all.contains(apiKey) && !all.contains(token));
-    // The service's own requests carried both.
-    const LoopbackHttpServer::Request &asked = service.requests.last();
-    QCOMPARE(asked.headers.value("api-key"), apiKey.toUtf8());
-    QCOMPARE(asked.headers.value("authorization"), "Bearer " + token.toUtf8());
-}
-
 void tst_RestSubtitlesService::theFileLinkGetsNeitherKeyNorToken()
 {
     LoopbackHttpServer files([](const LoopbackHttpServer::Request &) {
@@ -364,7 +281,7 @@ void tst_RestSubtitlesService::theFileLinkGetsNeitherKeyNorToken()
 void tst_RestSubtitlesService::mapsAFullResult()
 {
     Harness h;
-    PosterLookup posters(&h.network, u"http://posters.test/"_s, u"k"_s);
+    PosterLookup posters(&h.network, h.time, u"http://posters.test/"_s, u"k"_s);
     h.client->setPosterLookup(&posters);
     QJsonObject episode = result(4242, 310, u"pt-br"_s);
     QJsonObject attributes = episode.value("attributes").toObject();
@@ -450,7 +367,7 @@ void tst_RestSubtitlesService::searchFailures_data()
     garbage.body = "<html>not json</html>";
     QTest::newRow("not JSON") << garbage << int(SubtitleProvider::FailureKind::None) << u"Received an error"_s;
     Response huge;
-    huge.body = QByteArray(RestSubtitlesService::maximumAnswerSize + 1, ' ');
+    huge.body = QByteArray(RestClient::maximumAnswerSize + 1, ' ');
     QTest::newRow("too large") << huge << int(SubtitleProvider::FailureKind::None) << u"larger than"_s;
     Response never;
     never.never = true;
@@ -463,8 +380,9 @@ void tst_RestSubtitlesService::searchFailures()
     QFETCH(int, kind);
     QFETCH(QString, message);
     Harness h;
-    h.client->callTimeout = std::chrono::milliseconds(200);
     h.network.defaultResponse = answer;
+    if (answer.never)
+        h.unanswered = NetworkLimits::transferTimeLimit;
     QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
     QCOMPARE(int(h.client->failureKind()), kind);
     QVERIFY2(h.client->failureMessage().contains(message), qPrintable(h.client->failureMessage()));
@@ -472,39 +390,11 @@ void tst_RestSubtitlesService::searchFailures()
     QVERIFY(h.client->searchResults().isEmpty());
 }
 
-void tst_RestSubtitlesService::tooManyRequestsIsRetriedOnceAfterTheRetryTime()
-{
-    Response busy = json({{"message", "Throttle limit reached"}}, 429);
-    busy.headers = {{"Retry-After", "1"}};
-    {
-        Harness h;
-        QElapsedTimer clock;
-        h.network.respond = [&](const Recorded &) {
-            if (h.network.requests.size() == 1) {
-                clock.start();
-                return busy;
-            }
-            return json(page({result(1, 1)}));
-        };
-        QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"data"_s});
-        QCOMPARE(h.network.requests.size(), 2);
-        QVERIFY2(clock.elapsed() >= 900, "the retry waits for the answer's retry time");
-    }
-    {
-        Harness h;
-        h.network.defaultResponse = busy;
-        QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
-        QCOMPARE(h.network.requests.size(), 2); // once more, not again and again
-        QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::TooManyRequests);
-        QVERIFY(h.client->failureMessage().contains(u"in a moment"_s));
-    }
-}
-
 void tst_RestSubtitlesService::withoutAnApiKeyNothingIsSent()
 {
     Harness h;
     h.addresses.restApiKey.clear();
-    h.client = std::make_unique<RestSubtitlesService>(&h.network, h.analytics, h.settings, h.addresses);
+    h.client = std::make_unique<RestSubtitlesService>(&h.network, h.time, h.analytics, h.settings, h.addresses);
     QCOMPARE(h.search(u"Lanterns"_s), QStringList{u"error"_s});
     QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::NoApiKey);
     QCOMPARE(h.download(u"https://api.test/api/v1/download?file_id=1"_s), QStringList{u"error"_s});
@@ -527,7 +417,7 @@ void tst_RestSubtitlesService::downloadAsksForTheFileThenFetchesTheLink()
         }
         return json({{"link", "https://dl.test/file/abc.srt"}, {"remaining", 17}, {"reset_time_utc", "2030-01-02T00:00:00.000Z"}});
     };
-    QSignalSpy account(h.client.get(), &RestSubtitlesService::accountChanged);
+    QSignalSpy account(&h.client->account(), &RestAccount::accountChanged);
     QCOMPARE(h.download(u"https://api.test/api/v1/download?file_id=4242"_s), QStringList{u"data"_s});
     QCOMPARE(h.network.requests.size(), 2);
     const Recorded &ask = h.network.requests.first();
@@ -540,8 +430,8 @@ void tst_RestSubtitlesService::downloadAsksForTheFileThenFetchesTheLink()
     QCOMPARE(h.client->cues().size(), 2);
     QCOMPARE(h.client->cues().at(1).text, u"Two"_s);
     QCOMPARE(h.client->lastDownloadOutcome(), SubtitleProvider::DownloadOutcome::Parsed);
-    QCOMPARE(h.client->remainingDownloads(), 17);
-    QCOMPARE(h.client->renewal(), QDateTime(QDate(2030, 1, 2), QTime(0, 0), Qt::UTC));
+    QCOMPARE(h.client->account().remainingDownloads(), 17);
+    QCOMPARE(h.client->account().renewal(), QDateTime(QDate(2030, 1, 2), QTime(0, 0), Qt::UTC));
     QVERIFY(!account.isEmpty());
 }
 
@@ -579,86 +469,6 @@ void tst_RestSubtitlesService::downloadFailures()
     QVERIFY2(h.client->failureMessage().contains(message), qPrintable(h.client->failureMessage()));
 }
 
-void tst_RestSubtitlesService::signInKeepsTheTokenAndTheSessionHost_data()
-{
-    QTest::addColumn<QString>("baseUrl");
-    QTest::addColumn<bool>("overridden");
-    QTest::addColumn<QString>("nextHost");
-    QTest::newRow("service host") << u"vip-api.opensubtitles.com"_s << false << u"vip-api.opensubtitles.com"_s;
-    QTest::newRow("as an address") << u"https://vip-api.opensubtitles.com"_s << false << u"vip-api.opensubtitles.com"_s;
-    QTest::newRow("outside the domain") << u"api.opensubtitles.com.evil.test"_s << false << u"api.test"_s;
-    QTest::newRow("run-time override wins") << u"vip-api.opensubtitles.com"_s << true << u"api.test"_s;
-}
-
-void tst_RestSubtitlesService::signInKeepsTheTokenAndTheSessionHost()
-{
-    QFETCH(QString, baseUrl);
-    QFETCH(bool, overridden);
-    QFETCH(QString, nextHost);
-    Harness h(overridden);
-    h.network.respond = [&](const Recorded &request) {
-        if (request.url().path().endsWith(u"/login"))
-            return json({{"token", token}, {"base_url", baseUrl}, {"user", QJsonObject{{"allowed_downloads", 100}}}});
-        if (request.url().path().endsWith(u"/infos/user"))
-            return json({{"data", QJsonObject{{"allowed_downloads", 100}, {"remaining_downloads", 93}}}});
-        return json(page({result(1, 1)}));
-    };
-    QVERIFY(h.signIn());
-    const Recorded &login = h.network.requests.first();
-    QCOMPARE(login.operation, QNetworkAccessManager::PostOperation);
-    QCOMPARE(QJsonDocument::fromJson(login.body).object(), (QJsonObject{{"username", "someone"}, {"password", password}}));
-    QVERIFY(h.client->signedIn());
-    QCOMPARE(h.client->remainingDownloads(), 93);
-    QCOMPARE(h.client->allowedDownloads(), 100);
-    QCOMPARE(h.search(u"x"_s), QStringList{u"data"_s});
-    const Recorded &search = h.network.requests.last();
-    QCOMPARE(search.url().host(), nextHost);
-    if (nextHost != u"api.test")
-        QCOMPARE(search.url().scheme(), u"https"_s);
-    QCOMPARE(search.request.rawHeader("Authorization"), "Bearer " + token.toUtf8());
-}
-
-void tst_RestSubtitlesService::signInRefused()
-{
-    Harness h;
-    h.network.defaultResponse = json({{"message", "Error, invalid username/password"}}, 401);
-    QVERIFY(!h.signIn());
-    QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::SignInRefused);
-    QVERIFY(h.client->failureMessage().contains(u"user name or password"_s));
-    QVERIFY(!h.client->signedIn());
-}
-
-void tst_RestSubtitlesService::anExpiredTokenIsDroppedAndTheRequestAskedOnceMore()
-{
-    Harness h;
-    h.client->restoreSession(token, u"api.opensubtitles.com"_s);
-    h.network.respond = [&](const Recorded &request) {
-        if (request.request.hasRawHeader("Authorization"))
-            return json({{"message", "Invalid token"}}, 401);
-        return json(page({result(1, 1)}));
-    };
-    QCOMPARE(h.search(u"x"_s), QStringList{u"data"_s});
-    QCOMPARE(h.network.requests.size(), 2);
-    QCOMPARE(h.network.requests.first().url().host(), u"api.opensubtitles.com"_s);
-    QCOMPARE(h.network.requests.last().url().host(), u"api.test"_s);
-    QVERIFY(!h.client->signedIn());
-}
-
-void tst_RestSubtitlesService::signOutForgetsTheSession()
-{
-    Harness h;
-    h.client->restoreSession(token, QString());
-    h.network.defaultResponse = json({{"message", "token successfully destroyed"}});
-    QEventLoop loop;
-    h.client->signOut([&] { loop.quit(); });
-    loop.exec();
-    QCOMPARE(h.network.requests.size(), 1);
-    QCOMPARE(h.network.requests.first().operation, QNetworkAccessManager::DeleteOperation);
-    QCOMPARE(h.network.requests.first().url().path(), u"/api/v1/logout"_s);
-    QVERIFY(!h.client->signedIn());
-    QVERIFY(h.client->token().isEmpty());
-}
-
 void tst_RestSubtitlesService::noSecretReachesALogLineOrAMessage()
 {
     LogCapture log;
@@ -677,14 +487,14 @@ void tst_RestSubtitlesService::noSecretReachesALogLineOrAMessage()
         };
         // The secrets go to the store, come back from it, and leave it.
         FakeSecretStore store;
-        RestAccountSecrets secrets(store, *h.client, h.settings);
+        RestAccountSecrets secrets(store, h.client->account(), h.settings);
         h.settings.setRestUserName(u"someone"_s);
         QVERIFY(h.signIn());
         secrets.keepPassword(password);
         QTRY_VERIFY(store.secrets.size() == 2);
-        h.client->restoreSession({}, {});
+        h.client->account().restoreSession({}, {});
         secrets.restore();
-        QTRY_VERIFY(h.client->signedIn());
+        QTRY_VERIFY(h.client->account().signedIn());
         // The system's own store, which may have no service on this machine: whatever it answers,
         // its log lines name no secret.
         KeychainSecretStore keychain;
@@ -700,7 +510,7 @@ void tst_RestSubtitlesService::noSecretReachesALogLineOrAMessage()
         h.network.respond = nullptr;
         h.network.defaultResponse = json({{"message", "Error, invalid username/password"}}, 401);
         QVERIFY(!h.signIn());
-        messages << h.client->failureMessage();
+        messages << h.client->account().failureMessage();
         for (const auto &call : h.analytics.calls)
             messages << call.parameters.values();
     }

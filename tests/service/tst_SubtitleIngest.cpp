@@ -6,6 +6,7 @@
 #include "model/SubtitleIngest.h"
 #include "platform/UserSettings.h"
 #include "service/XmlRpcSubtitleService.h"
+#include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 
 namespace {
@@ -28,9 +29,10 @@ QStringList texts(const QList<Cue> &cues)
 /** A client for the offline operations: no network. */
 struct OfflineService
 {
+    ManualTimeSource time;
     RecordingAnalytics analytics;
     UserSettings settings;
-    XmlRpcSubtitleService service{nullptr, analytics, settings, ServiceAddresses::fromBuildSettings()};
+    XmlRpcSubtitleService service{nullptr, time, analytics, settings, ServiceAddresses::fromBuildSettings()};
 };
 
 QStringList logged;

@@ -15,6 +15,7 @@
 #include "service/ServiceAddresses.h"
 #include "service/SubtitleProviderChoice.h"
 #include "support/FakeNetworkAccessManager.h"
+#include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 
 using namespace Qt::StringLiterals;
@@ -58,8 +59,9 @@ private slots:
             }
             return response;
         };
+        ManualTimeSource time;
         RecordingAnalytics analytics;
-        SubtitleProviderChoice choice(&network, analytics, settings, addresses);
+        SubtitleProviderChoice choice(&network, time, analytics, settings, addresses);
 
         QVERIFY(&choice.chosen() == static_cast<SubtitleProvider *>(&choice.rest())); // never chosen: REST
         wait([&](auto onData, auto onError) { choice.searchSubtitles(u"x"_s, {}, {}, onData, onError); });

@@ -5,8 +5,10 @@
 
 #include "model/LanguageCatalogue.h"
 #include "service/PosterLookup.h"
+#include "platform/NetworkLimits.h"
 #include "platform/UserSettings.h"
 #include "service/XmlRpcSubtitleService.h"
+#include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/StandInProcess.h"
 
@@ -16,6 +18,8 @@ class tst_SubtitleServiceEndToEnd : public QObject
     Q_OBJECT
 
     QNetworkAccessManager m_network;
+    /** The clients' clock: no time-out fires unless a test steps it. */
+    ManualTimeSource m_time;
     RecordingAnalytics m_analytics;
 
     struct Run
@@ -23,11 +27,17 @@ class tst_SubtitleServiceEndToEnd : public QObject
         QStringList callbacks;
     };
 
-    Run search(XmlRpcSubtitleService &service, const QString &text, const QString &season = {}, const QString &episode = {})
+    /** A search; `unanswered` passes on the clock once the call is out (none: the clock stands). */
+    Run search(XmlRpcSubtitleService &service, const QString &text, const QString &season = {},
+               const QString &episode = {}, std::chrono::milliseconds unanswered = {})
     {
         Run run;
         service.searchSubtitles(text, season, episode, [&] { run.callbacks << "data"; },
                                 [&] { run.callbacks << "error: " + service.errorMessage; });
+        if (unanswered.count() > 0) {
+            QTest::qWait(100); // the call reaches the service, which may answer at once
+            m_time.runFor(unanswered);
+        }
         (void)QTest::qWaitFor([&] { return run.callbacks.contains("data") || (!service.midCall && !run.callbacks.isEmpty()); }, 10000);
         QTest::qWait(50); // a second report may follow
         return run;
@@ -55,7 +65,7 @@ private slots:
         QVERIFY(standIn.start());
         qputenv("CINECUE_SUBTITLE_SERVICE_URL", standIn.endpoint().toString().toUtf8()); // the run-time override
         UserSettings settings;
-        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_time, m_analytics, settings, ServiceAddresses::fromEnvironment());
         qunsetenv("CINECUE_SUBTITLE_SERVICE_URL");
         QCOMPARE(service.URL, standIn.endpoint());
         UserSettings().setUserLanguages({"eng", "fre", "rus"});
@@ -75,7 +85,7 @@ private slots:
         QCOMPARE(download(service, service.result[1]).callbacks, QStringList{"data"});
         QCOMPARE(service.subtitles[0].text, QStringLiteral("L'horloge s'est encore arrêtée."));
 
-        PosterLookup posters(&m_network, standIn.baseAddress() + "/", QString());
+        PosterLookup posters(&m_network, m_time, standIn.baseAddress() + "/", QString());
         int calls = 0;
         posters.load(service.result, [&] { ++calls; });
         QTRY_COMPARE(calls, 2); // one film, one request
@@ -90,7 +100,7 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start());
         UserSettings settings;
-        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_time, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         UserSettings().setUserLanguages({"eng"});
 
@@ -125,13 +135,15 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start(options));
         UserSettings settings;
-        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_time, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
-        service.callTimeout = std::chrono::milliseconds(300);
         UserSettings().setUserLanguages({"eng"});
         if (options.contains("--block-page"))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ERROR response: "));
-        QStringList seen = search(service, "lighthouse").callbacks;
+        // A service that never answers is given up at the limit.
+        const auto unanswered = options.contains("--no-answer") ? NetworkLimits::transferTimeLimit
+                                                                : std::chrono::milliseconds();
+        QStringList seen = search(service, "lighthouse", {}, {}, unanswered).callbacks;
         if (seen.size() == 2 && callbacks.first() == u"failure" && seen.first().startsWith("error: Received an error."))
             seen.first() = "failure";
         QCOMPARE(seen, callbacks);
@@ -150,7 +162,7 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start(options));
         UserSettings settings;
-        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_time, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         UserSettings().setUserLanguages({"rus", "heb", "ell"});
 
@@ -180,7 +192,7 @@ private slots:
         StandInProcess standIn;
         QVERIFY(standIn.start({"--forget-sessions"}));
         UserSettings settings;
-        XmlRpcSubtitleService service(&m_network, m_analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&m_network, m_time, m_analytics, settings, ServiceAddresses::fromEnvironment());
         service.URL = standIn.endpoint();
         UserSettings().setUserLanguages({"eng"});
         // Each session ends after one search: every later search meets "406 No session" with

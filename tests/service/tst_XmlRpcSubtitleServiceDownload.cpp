@@ -4,15 +4,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QEventLoop>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 
 #include "platform/Logging.h"
+#include "platform/NetworkLimits.h"
 #include "platform/UserSettings.h"
 #include "service/XmlRpcSubtitleService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 
 using Response = FakeNetworkAccessManager::Response;
@@ -40,10 +41,12 @@ class tst_XmlRpcSubtitleServiceDownload : public QObject
 {
     Q_OBJECT
 
+    /** The clients' clock: no time-out fires unless a test steps it. */
+    ManualTimeSource m_time;
+
     /** Runs one download and records which callback ran and the events around it. */
     Outcome run(QNetworkAccessManager &network, XmlRpcSubtitleService &service, RecordingAnalytics &analytics,
-                const std::function<void(XmlRpcSubtitleService::Callback, XmlRpcSubtitleService::Callback)> &request,
-                int waitMs = 60000)
+                const std::function<void(XmlRpcSubtitleService::Callback, XmlRpcSubtitleService::Callback)> &request)
     {
         Outcome outcome;
         QEventLoop loop; // runs the network at full speed, unlike a polling wait
@@ -54,7 +57,7 @@ class tst_XmlRpcSubtitleServiceDownload : public QObject
             loop.quit(); // the event follows before the loop returns
         };
         request([&] { record("data"); }, [&] { record("error"); });
-        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         if (outcome.callbacks.isEmpty())
             loop.exec();
         for (const auto &call : analytics.calls)
@@ -106,7 +109,7 @@ private slots:
         network.defaultResponse = answer;
         RecordingAnalytics analytics;
         UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         service.errorMessage = QStringLiteral("from before");
         const QString address = QStringLiteral("http://dl.test/en/download/subencoding-utf8/filead/1000001");
         QTest::ignoreMessage(QtInfoMsg, qPrintable("Downloading " + address));
@@ -156,7 +159,7 @@ private slots:
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
         UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         const QString address = asLink ? QUrl::fromLocalFile(path).toString() : path;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
             service.downloadSubtitlesFromURL(address, onData, onError);
@@ -174,7 +177,7 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<bool>("refusedBeforeTheEnd"); // the client hangs up while the server still sends
-        const qint64 limit = XmlRpcSubtitleService::maximumDownloadSize;
+        const qint64 limit = NetworkLimits::maximumDownloadSize;
         const qint64 justOver = limit + 64 * 1024;
         QTest::newRow("declared length, just over") << Framing::ContentLength << justOver << "error" << true;
         QTest::newRow("declared length, far over") << Framing::ContentLength << 2 * limit << "error" << true;
@@ -202,7 +205,7 @@ private slots:
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
         UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
             service.downloadSubtitlesFromURL(server.url(QStringLiteral("/big.srt")).toString(), onData, onError);
         });
@@ -245,7 +248,7 @@ private slots:
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
         UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
             service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
@@ -288,22 +291,28 @@ private slots:
             return answer;
         });
         QNetworkAccessManager network;
+        ManualTimeSource time;
         RecordingAnalytics analytics;
         UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
-        QCOMPARE(service.callTimeout, std::chrono::milliseconds(30000)); // the app's: every transfer's limit
-        service.callTimeout = std::chrono::milliseconds(500);
-        QElapsedTimer clock;
-        clock.start();
+        XmlRpcSubtitleService service(&network, time, analytics, settings, ServiceAddresses::fromEnvironment());
+        QStringList callbacks;
+        const auto onData = [&] { callbacks << "data: " + service.errorMessage; };
+        const auto onError = [&] { callbacks << "error: " + service.errorMessage; };
         const QString address = server.url(QStringLiteral("/en/download/subencoding-utf8/filead/1")).toString();
-        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
-            if (searchResult)
-                service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
-            else
-                service.downloadSubtitlesFromURL(address, onData, onError);
-        }, 10000);
-        QCOMPARE(result.callbacks, QStringList{"error: Timed out. Perhaps try again in a few minutes."});
-        QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed()))); // not before its time
+        if (searchResult)
+            service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
+        else
+            service.downloadSubtitlesFromURL(address, onData, onError);
+        // The app's limit of every transfer, a deadline from the request on.
+        QCOMPARE(time.timers.size(), 1);
+        QCOMPARE(time.timers.first()->interval, int(NetworkLimits::transferTimeLimit.count()));
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests.size() == 1 && (dripIntervalMs == 0 || server.bodyBytesWritten() > 5),
+                                 10000);
+        time.runFor(NetworkLimits::transferTimeLimit - std::chrono::milliseconds(1));
+        QTest::qWait(dripIntervalMs * 2);
+        QVERIFY(callbacks.isEmpty()); // not before its time
+        time.runFor(std::chrono::milliseconds(1));
+        QCOMPARE(callbacks, QStringList{"error: Timed out. Perhaps try again in a few minutes."});
         QCOMPARE(service.downloadOutcome, SubtitleProvider::DownloadOutcome::NetworkFailed);
         QVERIFY2(service.downloadNetworkError.startsWith(QStringLiteral("Timed out")), qPrintable(service.downloadNetworkError));
         QTRY_COMPARE(server.abandonedStreams(), 1); // the client hung up
@@ -326,7 +335,7 @@ private slots:
         network.defaultResponse = body(file);
         RecordingAnalytics analytics;
         UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
             service.downloadSubtitlesFromSearchURL("http://dl.test/f", "eng", "UTF-8", onData, onError);
@@ -371,7 +380,7 @@ private slots:
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
         UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
             service.downloadSubtitlesFromURL(path, onData, onError); // the bare path, as an import hands it over
@@ -395,14 +404,14 @@ private slots:
         FakeNetworkAccessManager network;
         RecordingAnalytics analytics;
         UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
+        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         network.respond = [](const FakeNetworkAccessManager::Recorded &request) {
             Response response = body(threeBlocks);
             response.never = request.operation == QNetworkAccessManager::PostOperation;
             return response;
         };
         service.searchSubtitles("Film", "", "", [] {}, [] {});
-        QTimer *timeOut = service.timer;
+        Timer *timeOut = service.timer;
         bool done = false;
         service.downloadSubtitlesFromURL("http://dl.test/a.srt", [&] { done = true; }, [&] { done = true; });
         QTRY_VERIFY(done);

@@ -5,6 +5,7 @@
 
 #include "model/LanguageCatalogue.h"
 #include "platform/Logging.h"
+#include "platform/NetworkLimits.h"
 #include "platform/XmlRpcCodec.h"
 #include "platform/XmlRpcConnectionManager.h"
 #include "platform/Translations.h"
@@ -12,6 +13,7 @@
 #include "service/XmlRpcSubtitleService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 
 using Response = FakeNetworkAccessManager::Response;
@@ -59,9 +61,10 @@ struct LoopbackService
     }};
     /** A client of this service over real HTTP. */
     QNetworkAccessManager network;
+    ManualTimeSource time;
     RecordingAnalytics analytics;
     UserSettings settings;
-    XmlRpcSubtitleService client{&network, analytics, settings, ServiceAddresses::fromBuildSettings()};
+    XmlRpcSubtitleService client{&network, time, analytics, settings, ServiceAddresses::fromBuildSettings()};
 
     LoopbackService() { client.URL = server.url(QStringLiteral("/xml-rpc")); }
 
@@ -81,13 +84,17 @@ struct LoopbackService
     }
 };
 
-/** The client over a fake network; records callbacks with the message the caller would read. */
+/**
+ * The client over a fake network and a manual clock (its time-outs fire only when a test steps the
+ * clock); records callbacks with the message the caller would read.
+ */
 struct Harness
 {
     FakeNetworkAccessManager network;
+    ManualTimeSource time;
     RecordingAnalytics analytics;
     UserSettings settings;
-    XmlRpcSubtitleService service{&network, analytics, settings, ServiceAddresses::fromBuildSettings()};
+    XmlRpcSubtitleService service{&network, time, analytics, settings, ServiceAddresses::fromBuildSettings()};
     Response login = xmlRpc(QVariantMap{{"token", "tok123"}, {"status", "200 OK"}});
     Response search = searchAnswer("200 OK", QVariantList{srt("1", "10")});
     QStringList callbacks;
@@ -95,7 +102,6 @@ struct Harness
     Harness()
     {
         service.URL = QUrl(QStringLiteral("http://service.test/xml-rpc"));
-        service.callTimeout = std::chrono::milliseconds(50);
         network.respond = [this](const FakeNetworkAccessManager::Recorded &request) {
             return method(request) == u"LogIn" ? login : search;
         };
@@ -148,7 +154,7 @@ private slots:
         QCOMPARE(h.service.token, QString());
         QVERIFY(h.service.result.isEmpty());
         QVERIFY(!h.service.IDSubtitleFile.has_value());
-        QCOMPARE(XmlRpcSubtitleService(&h.network, h.analytics, h.settings, ServiceAddresses::fromBuildSettings()).URL.path(), QStringLiteral("/xml-rpc"));
+        QCOMPARE(XmlRpcSubtitleService(&h.network, h.time, h.analytics, h.settings, ServiceAddresses::fromBuildSettings()).URL.path(), QStringLiteral("/xml-rpc"));
     }
 
     void requestBodies_data()
@@ -354,26 +360,28 @@ private slots:
         Harness h;
         (atLogIn ? h.login : h.search).never = true;
         h.start();
-        QVERIFY(h.service.timer);
-        QCOMPARE(h.service.timer->interval(), 50);
+        if (!atLogIn) // the log-in answers; the search call has a time-out of its own
+            QTRY_COMPARE(h.network.requests.size(), 2);
+        auto *timer = qobject_cast<ManualTimer *>(h.service.timer);
+        QVERIFY(timer && timer->isActive() && !timer->repeating);
+        QCOMPARE(timer->interval, 30000);
+        QCOMPARE(NetworkLimits::transferTimeLimit, std::chrono::milliseconds(30000));
+        // Unanswered up to the last millisecond of the limit: still waiting.
+        h.time.runFor(NetworkLimits::transferTimeLimit - std::chrono::milliseconds(1));
+        QTest::qWait(5);
+        QVERIFY(h.callbacks.isEmpty());
+        QVERIFY(h.service.midCall);
+        QCOMPARE(h.network.pendingReplies(), 1);
+        // At the limit: the call ends, once.
+        h.time.runFor(std::chrono::milliseconds(1));
+        QCOMPARE(h.callbacks, QStringList{"error: " + timedOut});
         QVERIFY(h.settle());
         QCOMPARE(h.callbacks, QStringList{"error: " + timedOut});
         QCOMPARE(h.events(), events);
         QCOMPARE(h.network.pendingReplies(), 0); // the connection was closed
         QVERIFY(!h.service.timer);
         QCOMPARE(h.service.connectionManager->openConnectionCount(), 0);
-    }
-
-    void theTimeOutIsThirtySeconds()
-    {
-        FakeNetworkAccessManager network;
-        RecordingAnalytics analytics;
-        UserSettings settings;
-        XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
-        network.defaultResponse.never = true;
-        service.searchSubtitles("Film", "", "", [] {}, [] {});
-        QVERIFY(service.timer && service.timer->isActive() && service.timer->isSingleShot());
-        QCOMPARE(service.timer->interval(), 30000);
+        QCOMPARE(h.network.requests.size(), atLogIn ? 1 : 2);
     }
 
     void keepsTheLogInToken()
@@ -526,11 +534,10 @@ private slots:
             return challenge;
         };
         XmlRpcSubtitleService &client = service.client;
-        client.callTimeout = std::chrono::milliseconds(20000);
         QStringList callbacks;
         client.searchSubtitles("Film", "", "", [&] { callbacks << "data"; },
                                [&] { callbacks << "error: " + client.errorMessage; });
-        QTRY_VERIFY_WITH_TIMEOUT(!callbacks.isEmpty(), 10000); // at once, not by the time-out
+        QTRY_VERIFY_WITH_TIMEOUT(!callbacks.isEmpty(), 10000); // at once: the clock never moved
         QTest::qWait(20);                                      // nothing more may follow
         QCOMPARE(callbacks, QStringList{"error: " + generic});
         QStringList seen;
@@ -549,6 +556,7 @@ private slots:
         Harness h;
         h.login.never = true;
         h.start();
+        h.time.runFor(NetworkLimits::transferTimeLimit);
         QVERIFY(h.settle());
         QCOMPARE(h.callbacks, QStringList{"error: Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal."});
         h.login = FakeNetworkAccessManager::failure(QNetworkReply::HostNotFoundError, QStringLiteral("Host not found"));

@@ -199,12 +199,12 @@ int main(int argc, char *argv[])
     const ServiceAddresses addresses = ServiceAddresses::fromEnvironment();
     QNetworkAccessManager network;
     LogAnalyticsReporter analytics;
-    SubtitleProviderChoice providers(&network, analytics, *settings, addresses);
+    SubtitleProviderChoice providers(&network, clock, analytics, *settings, addresses);
     SubtitleProvider &service = providerName == UserSettings::restProvider     ? providers.rest()
                                 : providerName == UserSettings::xmlRpcProvider ? providers.xmlRpc()
                                                                                 : providers.chosen();
     // As the search screen does, posters a search answer names are handed to the poster lookup.
-    PosterLookup posters(&network, addresses.posterServiceBase, addresses.posterAccessKey);
+    PosterLookup posters(&network, clock, addresses.posterServiceBase, addresses.posterAccessKey);
     service.setPosterLookup(&posters);
 
     // The search: the error callback may come first and the data callback right after it.

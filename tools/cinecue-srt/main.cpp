@@ -19,7 +19,7 @@
 #include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
-#include "service/XmlRpcSubtitleService.h"
+#include "platform/NetworkLimits.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     }
 
     // The app's import limit: a larger file is refused without reading it to its end.
-    const BoundedFile::Outcome read = BoundedFile::read(files.first(), XmlRpcSubtitleService::maximumDownloadSize);
+    const BoundedFile::Outcome read = BoundedFile::read(files.first(), NetworkLimits::maximumDownloadSize);
     if (!read.bytes)
         return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), read.error));
     const QByteArray &bytes = *read.bytes;

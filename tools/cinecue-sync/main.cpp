@@ -22,7 +22,7 @@
 #include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
-#include "service/XmlRpcSubtitleService.h"
+#include "platform/NetworkLimits.h"
 #include "listening/SpeechMatcher.h"
 #include "listening/WavReader.h"
 
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         return fail(UsageError, QStringLiteral("--detector is band or webrtc"));
 
     // Read as the app reads an import: a file over its limit is refused without reading it to its end.
-    const BoundedFile::Outcome subtitle = BoundedFile::read(files[0], XmlRpcSubtitleService::maximumDownloadSize);
+    const BoundedFile::Outcome subtitle = BoundedFile::read(files[0], NetworkLimits::maximumDownloadSize);
     if (!subtitle.bytes)
         return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], subtitle.error));
     const QString text = SubtitleDecoding::convertUploadResult(
