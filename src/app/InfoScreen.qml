@@ -15,13 +15,12 @@ Page {
     /** Wider than tall: the big screen on the left, the hand on the right. */
     readonly property bool wide: width > height
 
-    /** The view has loaded: its text line is laid out. */
+    /** The view has loaded. */
     function load() {
         if (loaded)
             return
         loaded = true
-        controller.viewDidLoad(Qt.rect(deviceLabel.x, deviceLabel.y, deviceLabel.width, handView.labelHeight),
-                               deviceLabel.font)
+        controller.viewDidLoad()
     }
     /** The view appears (every time); landscape is a window wider than it is tall. */
     function appear() {
@@ -155,7 +154,8 @@ Page {
             x: handView.width * 0.3
             y: handView.height * 0.14
             width: handView.width * 0.4
-            height: screen.controller.labelFrame.height
+            // From its top down, as tall as its text and no taller than the device's screen.
+            height: Math.min(implicitHeight, handView.labelHeight)
             clip: true
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
@@ -164,7 +164,6 @@ Page {
             color: Theme.infoDeviceText
             opacity: screen.controller.labelOpacity
             font.pixelSize: Theme.fontSizeInfoDevice
-            onWidthChanged: if (screen.loaded) screen.controller.layoutLabel(Qt.rect(x, y, width, handView.labelHeight), font)
         }
     }
 

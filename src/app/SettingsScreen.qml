@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Cinecue
 
 // The settings list: a static list of rows, each leading to its own screen in this tab's stack.
-// Rows are the controller's height and run, with their separators, to the screen's edges.
+// Rows run, with their separators, to the screen's edges.
 Page {
     id: screen
 
@@ -29,7 +29,7 @@ Page {
     component SettingsRow: ItemDelegate {
         id: row
 
-        height: screen.controller.rowHeight
+        height: Theme.listRowHeight
         leftPadding: Theme.spacingLarge
         rightPadding: Theme.spacing
         topPadding: 0
@@ -39,7 +39,7 @@ Page {
         background: Rectangle {
             color: row.down ? Theme.pressed : Theme.background
             Rectangle {
-                x: screen.controller.separatorInset
+                x: Theme.listSeparatorInset
                 width: parent.width - x
                 anchors.bottom: parent.bottom
                 height: 1

@@ -36,7 +36,7 @@ Page {
 
             objectName: "languageRow" + index
             width: list.width
-            height: screen.controller.rowHeight
+            height: Theme.listRowHeight
             color: Theme.background
 
             // Separators run to the edges.

@@ -87,7 +87,7 @@ Page {
         if (television)
             televisionBar.opacity = 0
         fadeOpacity.to = television ? 1 : 0
-        moveList.to = screen.controller.tableViewTopConstraint
+        moveList.to = television ? televisionBar.height : 0
         televisionFade.start()
     }
 
