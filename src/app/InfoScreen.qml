@@ -11,30 +11,15 @@ Page {
     id: screen
 
     required property InfoController controller
-    property bool loaded: false
     /** Wider than tall: the big screen on the left, the hand on the right. */
     readonly property bool wide: width > height
 
-    /** The view has loaded. */
-    function load() {
-        if (loaded)
-            return
-        loaded = true
-        controller.viewDidLoad()
-    }
-    /** The view appears (every time); landscape is a window wider than it is tall. */
-    function appear() {
-        load()
-        controller.viewDidAppear(screen.Window.width, screen.Window.height)
-    }
-
-    StackView.onActivated: appear()
-
-    // The view loads once it is laid out: after the stack has taken it in.
-    Timer {
-        running: true
-        interval: 0
-        onTriggered: screen.load()
+    // The view appears every time it comes back; landscape is a window wider than it is tall.
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+        onLoaded: screen.controller.viewDidLoad()
+        onAppeared: screen.controller.viewDidAppear(screen.Window.width, screen.Window.height)
     }
 
     background: Rectangle {

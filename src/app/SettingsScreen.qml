@@ -11,6 +11,11 @@ Page {
 
     required property SettingsController controller
 
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+    }
+
     title: qsTr("Settings")
 
     /** Shows the "Subtitle service" screen over this list. */

@@ -11,6 +11,11 @@ Page {
 
     required property SearchLanguagesController controller
 
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+    }
+
     title: qsTr("Search languages")
 
     background: Rectangle {

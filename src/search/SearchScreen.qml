@@ -17,28 +17,14 @@ Page {
         color: Theme.background
     }
 
-    // Once the view has loaded, and only after the whole tab interface is up: a link delivered while
-    // the tab interface is still being made would reach no library screen.
-    Timer {
-        running: true
-        interval: 0
-        onTriggered: {
-            screen.controller.viewDidLoad()
-            // A link handed over at launch may have brought the library to the front meanwhile.
-            if (screen.StackView.status === StackView.Active && screen.visible)
-                screen.controller.viewDidAppear()
-        }
-    }
-    StackView.onActivated: if (screen.controller.viewLoaded) screen.controller.viewDidAppear()
-    StackView.onDeactivating: screen.controller.viewWillDisappear()
-    // The other tab comes to the front, or this one comes back.
-    onVisibleChanged: {
-        if (!screen.controller.viewLoaded)
-            return
-        if (visible)
-            screen.controller.viewDidAppear()
-        else
-            screen.controller.viewWillDisappear()
+    // The controller is the screen's own. It loads only once the whole tab interface is up: a link
+    // delivered while the tab interface is still being made would reach no library screen.
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+        onLoaded: screen.controller.viewDidLoad()
+        onAppeared: screen.controller.viewDidAppear()
+        onDisappeared: screen.controller.viewWillDisappear()
     }
 
     // The presented popups follow the controller.
