@@ -10,6 +10,8 @@ Page {
     id: screen
 
     required property SearchController controller
+    /** The controller of the first-use hint's label. */
+    required property HintLabelController hintController
 
     title: qsTr("Search")
 
@@ -402,7 +404,7 @@ Page {
             }
         }
         contentItem: HintLabelScreen {
-            controller: App.createHintLabelController()
+            controller: screen.hintController
             TapHandler {
                 onTapped: hint.close()
             }

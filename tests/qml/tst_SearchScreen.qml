@@ -29,7 +29,8 @@ TestCase {
 
     function createScreen() {
         const screen = createTemporaryObject(screenComponent, testCase,
-                                             { controller: App.createSearchController() })
+                                             { controller: App.createSearchController(),
+                                               hintController: App.createHintLabelController() })
         verify(screen)
         tryCompare(screen.controller, "viewLoaded", true)
         return screen
