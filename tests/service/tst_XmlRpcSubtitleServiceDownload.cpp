@@ -1,5 +1,4 @@
 #include <QNetworkAccessManager>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -9,6 +8,7 @@
 
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
+#include "support/TestUserSettings.h"
 #include "service/XmlRpcSubtitleService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LogCapture.h"
@@ -68,7 +68,6 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
         QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
-        QSettings().remove(QStringLiteral("EncodingKey"));
     }
 
     void searchResultDownloads_data()
@@ -105,7 +104,7 @@ private slots:
         FakeNetworkAccessManager network;
         network.defaultResponse = answer;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         service.errorMessage = QStringLiteral("from before");
         const QString address = QStringLiteral("http://dl.test/en/download/subencoding-utf8/filead/1000001");
@@ -155,7 +154,7 @@ private slots:
         }
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         const QString address = asLink ? QUrl::fromLocalFile(path).toString() : path;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
@@ -201,7 +200,7 @@ private slots:
         });
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
             service.downloadSubtitlesFromURL(server.url(QStringLiteral("/big.srt")).toString(), onData, onError);
@@ -244,7 +243,7 @@ private slots:
         address.replace(QStringLiteral("localhost//"), QStringLiteral("localhost/"));
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
@@ -289,7 +288,7 @@ private slots:
         });
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         QCOMPARE(service.callTimeout, std::chrono::milliseconds(30000)); // the app's: every transfer's limit
         service.callTimeout = std::chrono::milliseconds(500);
@@ -325,7 +324,7 @@ private slots:
         FakeNetworkAccessManager network;
         network.defaultResponse = body(file);
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
@@ -370,7 +369,7 @@ private slots:
         file.close();
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
@@ -394,7 +393,7 @@ private slots:
     {
         FakeNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, analytics, settings, ServiceAddresses::fromEnvironment());
         network.respond = [](const FakeNetworkAccessManager::Recorded &request) {
             Response response = body(threeBlocks);
