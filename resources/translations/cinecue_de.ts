@@ -558,30 +558,6 @@
         <translation>Suche</translation>
     </message>
     <message>
-        <source>Film or series title</source>
-        <translation>Titel eines Films oder einer Serie</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Films</source>
-        <translation>Filme</translation>
-    </message>
-    <message>
-        <source>TV series</source>
-        <translation>Serien</translation>
-    </message>
-    <message>
-        <source>Season</source>
-        <translation>Staffel</translation>
-    </message>
-    <message>
-        <source>Episode</source>
-        <translation>Folge</translation>
-    </message>
-    <message>
         <source>Search results</source>
         <translation>Suchergebnisse</translation>
     </message>
@@ -593,10 +569,43 @@
         <source>Searching</source>
         <translation>Suche läuft</translation>
     </message>
+</context>
+<context>
+    <name>SearchBar</name>
+    <message>
+        <source>Film or series title</source>
+        <translation>Titel eines Films oder einer Serie</translation>
+    </message>
     <message>
         <source>Search</source>
         <comment>the search bar&apos;s button</comment>
         <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>SearchKindBar</name>
+    <message>
+        <source>Films</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>TV series</source>
+        <translation>Serien</translation>
+    </message>
+</context>
+<context>
+    <name>SearchTelevisionBar</name>
+    <message>
+        <source>Season</source>
+        <translation>Staffel</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>Folge</translation>
     </message>
 </context>
 <context>

@@ -10,7 +10,7 @@
 
 #include "app/IntroController.h"
 #include "app/InfoController.h"
-#include "app/HintLabelController.h"
+#include "search/HintLabelController.h"
 #include "app/MainTabsController.h"
 #include "app/SettingsController.h"
 #include "app/SubtitleServiceSettingsController.h"

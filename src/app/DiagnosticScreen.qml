@@ -7,5 +7,9 @@ Item {
 
     required property DiagnosticController controller
 
-    Component.onCompleted: screen.controller.viewDidLoad()
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+        onLoaded: screen.controller.viewDidLoad()
+    }
 }

@@ -10,7 +10,6 @@
 #include "platform/TimeSource.h"
 #include "platform/Timer.h"
 #include "platform/UserSettings.h"
-#include "player/TextLayout.h"
 
 using namespace Qt::StringLiterals;
 using Timing = TimedValue::Timing;
@@ -92,11 +91,8 @@ QList<InfoController::Picture> InfoController::animationFrames()
     return {TitleImage, MoonquayImage, OpenSubtitlesImage, SearchImage};
 }
 
-void InfoController::viewDidLoad(const QRectF &labelFrame, const QFont &font)
+void InfoController::viewDidLoad()
 {
-    m_designedLabelFrame = labelFrame;
-    m_labelFont = font;
-    m_labelMaxHeight = int(labelFrame.height());
     initAnimation();
     goTimer();
     parallaxHand();
@@ -256,29 +252,12 @@ void InfoController::openPage(const QUrl &page)
         qInfo().noquote() << u"Failed to open url:"_s + page.toString();
 }
 
-void InfoController::layoutLabel(const QRectF &labelFrame, const QFont &font)
-{
-    m_designedLabelFrame = labelFrame;
-    m_labelFont = font;
-    placeLabel(m_labelText);
-}
-
 void InfoController::setLabelText(int index)
 {
-    placeLabel(infoSubtitlesFor(firstUserLanguage()).value(index));
-}
-
-void InfoController::placeLabel(const QString &text)
-{
-    TextLayout::TextArea area{m_designedLabelFrame, m_labelText, m_labelFont};
-    TextLayout::topAlignLabel(area, text, m_labelMaxHeight, 0);
-    if (area.text != m_labelText) {
-        m_labelText = area.text;
+    const QString text = infoSubtitlesFor(firstUserLanguage()).value(index);
+    if (text != m_labelText) {
+        m_labelText = text;
         emit labelTextChanged();
-    }
-    if (area.frame != m_labelFrame) {
-        m_labelFrame = area.frame;
-        emit labelFrameChanged();
     }
 }
 

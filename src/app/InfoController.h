@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QFont>
 #include <QList>
 #include <QObject>
-#include <QRectF>
 #include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -38,7 +36,6 @@ class InfoController : public QObject
     Q_PROPERTY(QList<double> pictureOpacities READ pictureOpacities NOTIFY pictureOpacitiesChanged)
     Q_PROPERTY(QString labelText READ labelText NOTIFY labelTextChanged)
     /** Where the text line stands: its designed place, as high as its text, never above its designed height. */
-    Q_PROPERTY(QRectF labelFrame READ labelFrame NOTIFY labelFrameChanged)
     Q_PROPERTY(double labelOpacity READ labelOpacity NOTIFY labelOpacityChanged)
     Q_PROPERTY(double handOpacity READ handOpacity NOTIFY handOpacityChanged)
     /** The hand's way up: 0 with its top at the screen's bottom edge, 1 at its resting place. */
@@ -99,10 +96,8 @@ public:
     /** The four pictures in the order they take turns. */
     static QList<Picture> animationFrames();
 
-    /** The view has loaded, its text line laid out at `labelFrame` in `font`: the cycle starts. */
-    Q_INVOKABLE void viewDidLoad(const QRectF &labelFrame, const QFont &font);
-    /** The text line's designed place or type changed (a new window size): the text is placed again, its maximum height kept. */
-    Q_INVOKABLE void layoutLabel(const QRectF &labelFrame, const QFont &font);
+    /** The view has loaded: the cycle starts. */
+    Q_INVOKABLE void viewDidLoad();
     /** The view appears (every time), `width` × `height` points: the hand slides in. */
     Q_INVOKABLE void viewDidAppear(double width, double height);
     /** A touch began on `view`: the two logos open their home pages; anything else does nothing. */
@@ -120,8 +115,6 @@ public:
     Picture currentFrame() const { return m_currentFrame; }
     QList<double> pictureOpacities() const { return m_pictureOpacities; }
     QString labelText() const { return m_labelText; }
-    QRectF labelFrame() const { return m_labelFrame; }
-    int labelMaxHeight() const { return m_labelMaxHeight; }
     double labelOpacity() const { return m_labelOpacity; }
     double handOpacity() const { return m_handOpacity; }
     double handProgress() const { return m_handProgress; }
@@ -134,7 +127,6 @@ signals:
     void currentFrameChanged();
     void pictureOpacitiesChanged();
     void labelTextChanged();
-    void labelFrameChanged();
     void labelOpacityChanged();
     void handOpacityChanged();
     void handProgressChanged();
@@ -149,7 +141,6 @@ private:
     void parallaxHand();
     /** Puts text `index` of the first user language in the text line (none when the language has no texts). */
     void setLabelText(int index);
-    void placeLabel(const QString &text);
     void openPage(const QUrl &page);
     void setHandOpacity(double opacity);
     void setHandRestOffset(double offset);
@@ -166,9 +157,6 @@ private:
     Timer *m_swapTimer = nullptr;
     int m_animationCounter = 0;
     Picture m_currentFrame = TitleImage;
-    int m_labelMaxHeight = 0;
-    QRectF m_designedLabelFrame;
-    QFont m_labelFont;
 
     std::array<TimedValue, 4> m_pictureFades{};
     TimedValue m_labelFade;
@@ -178,7 +166,6 @@ private:
 
     QList<double> m_pictureOpacities{0, 0, 0, 0};
     QString m_labelText;
-    QRectF m_labelFrame;
     double m_labelOpacity = 0;
     double m_handOpacity = 1;
     double m_handProgress = 1;

@@ -11,31 +11,15 @@ Page {
     id: screen
 
     required property InfoController controller
-    property bool loaded: false
     /** Wider than tall: the big screen on the left, the hand on the right. */
     readonly property bool wide: width > height
 
-    /** The view has loaded: its text line is laid out. */
-    function load() {
-        if (loaded)
-            return
-        loaded = true
-        controller.viewDidLoad(Qt.rect(deviceLabel.x, deviceLabel.y, deviceLabel.width, handView.labelHeight),
-                               deviceLabel.font)
-    }
-    /** The view appears (every time); landscape is a window wider than it is tall. */
-    function appear() {
-        load()
-        controller.viewDidAppear(screen.Window.width, screen.Window.height)
-    }
-
-    StackView.onActivated: appear()
-
-    // The view loads once it is laid out: after the stack has taken it in.
-    Timer {
-        running: true
-        interval: 0
-        onTriggered: screen.load()
+    // The view appears every time it comes back; landscape is a window wider than it is tall.
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+        onLoaded: screen.controller.viewDidLoad()
+        onAppeared: screen.controller.viewDidAppear(screen.Window.width, screen.Window.height)
     }
 
     background: Rectangle {
@@ -155,7 +139,8 @@ Page {
             x: handView.width * 0.3
             y: handView.height * 0.14
             width: handView.width * 0.4
-            height: screen.controller.labelFrame.height
+            // From its top down, as tall as its text and no taller than the device's screen.
+            height: Math.min(implicitHeight, handView.labelHeight)
             clip: true
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
@@ -164,7 +149,6 @@ Page {
             color: Theme.infoDeviceText
             opacity: screen.controller.labelOpacity
             font.pixelSize: Theme.fontSizeInfoDevice
-            onWidthChanged: if (screen.loaded) screen.controller.layoutLabel(Qt.rect(x, y, width, handView.labelHeight), font)
         }
     }
 

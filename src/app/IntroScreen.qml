@@ -16,9 +16,13 @@ Item {
     /** The controller performs the step "begin": the tab interface should come up over this screen. */
     signal beginRequested()
 
-    Component.onCompleted: {
-        controller.viewDidLoad()
-        App.rootScreenShown()
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+        onLoaded: {
+            screen.controller.viewDidLoad()
+            App.rootScreenShown()
+        }
     }
 
     Connections {

@@ -35,6 +35,7 @@ Page {
             rootScreen: Component {
                 SearchScreen {
                     controller: App.createSearchController()
+                    hintController: App.createHintLabelController()
                     onSubtitleServiceSettingsRequested: searchTab.openSubtitleServiceSettings()
                 }
             }

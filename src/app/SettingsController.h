@@ -21,9 +21,6 @@ class SettingsController : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by App.createSettingsController()")
 
-    Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
-    Q_PROPERTY(qreal separatorInset READ separatorInset CONSTANT)
-
 public:
     explicit SettingsController(QObject *parent = nullptr);
     /** The REST account and the keeper of its secrets, once made (either may be null). */
@@ -34,10 +31,6 @@ public:
     };
     /** A list whose sign-in screen uses the app's settings and the REST account `rest` gives. */
     SettingsController(UserSettings *settings, std::function<Account()> rest, QObject *parent = nullptr);
-
-    qreal rowHeight() const { return 44; }
-    /** The space before rows and separators: none, they run to the edges. */
-    qreal separatorInset() const { return 0; }
 
     /** The controller of the sign-in screen that a row leads to; parentless, owned by the caller (QML). */
     Q_INVOKABLE SignInController *createSignInController() const;

@@ -5,11 +5,16 @@ import QtQuick.Layouts
 import Cinecue
 
 // The settings list: a static list of rows, each leading to its own screen in this tab's stack.
-// Rows are the controller's height and run, with their separators, to the screen's edges.
+// Rows run, with their separators, to the screen's edges.
 Page {
     id: screen
 
     required property SettingsController controller
+
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+    }
 
     title: qsTr("Settings")
 
@@ -29,7 +34,7 @@ Page {
     component SettingsRow: ItemDelegate {
         id: row
 
-        height: screen.controller.rowHeight
+        height: Theme.listRowHeight
         leftPadding: Theme.spacingLarge
         rightPadding: Theme.spacing
         topPadding: 0
@@ -39,7 +44,7 @@ Page {
         background: Rectangle {
             color: row.down ? Theme.pressed : Theme.background
             Rectangle {
-                x: screen.controller.separatorInset
+                x: Theme.listSeparatorInset
                 width: parent.width - x
                 anchors.bottom: parent.bottom
                 height: 1

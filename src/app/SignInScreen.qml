@@ -13,6 +13,11 @@ Page {
 
     required property SignInController controller
 
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+    }
+
     title: qsTr("Sign in to OpenSubtitles")
 
     background: Rectangle {

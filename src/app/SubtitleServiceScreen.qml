@@ -11,6 +11,11 @@ Page {
 
     required property SubtitleServiceSettingsController controller
 
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+    }
+
     title: qsTr("Subtitle service")
 
     background: Rectangle {

@@ -19,7 +19,11 @@ Page {
         color: Theme.background
     }
 
-    Component.onCompleted: screen.controller.viewDidLoad()
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+        onLoaded: screen.controller.viewDidLoad()
+    }
 
     component Icon: Image {
         required property string name

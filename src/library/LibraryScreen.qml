@@ -24,17 +24,12 @@ Page {
         color: Theme.background
     }
 
-    Component.onCompleted: {
-        screen.controller.viewDidLoad()
-        if (screen.visible)
-            screen.controller.viewDidAppear()
-    }
     // The controller is the screen's alone: gone with it, it imports no link that arrives later.
-    Component.onDestruction: screen.controller.destroy()
-    // Shown again: when its tab is chosen, or when a screen pushed over it goes.
-    onVisibleChanged: {
-        if (screen.visible)
-            screen.controller.viewDidAppear()
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+        onLoaded: screen.controller.viewDidLoad()
+        onAppeared: screen.controller.viewDidAppear()
     }
 
     ListView {

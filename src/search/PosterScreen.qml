@@ -15,7 +15,11 @@ Item {
     implicitHeight: 600
     focus: true
 
-    Component.onCompleted: controller.viewDidLoad()
+    // The search controller keeps the preview's controller.
+    ScreenLifecycle {
+        screen: preview
+        onLoaded: preview.controller.viewDidLoad()
+    }
 
     /** The keyboard goes to Play: Return plays. */
     function focusPlay() {

@@ -13,7 +13,6 @@
 
 namespace {
 const QString australianLocale = QStringLiteral("en_AU");
-constexpr int televisionBarHeight = 40;
 
 /** The season and episode fields' rule, as a validator: the text that would result is checked whole. */
 class NumberFieldValidator : public QValidator
@@ -200,8 +199,7 @@ void SearchController::changeMovieTelevision(int selectedSegment)
     dismissHint();
     if (television)
         setTelevisionBarVisible(true);
-    setTableViewTopConstraint(television ? televisionBarHeight : 0);
-    // Last, so that the screen starts its fade towards the new constraint.
+    // Last, so that the screen starts its fade with the bar shown.
     if (changed)
         emit searchingForTelevisionNotMovieChanged();
 }
@@ -521,7 +519,6 @@ void SearchController::displayServiceFailure(const QString &message, const QStri
     }
 
 CINECUE_SETTER(setTelevisionBarVisible, bool, m_televisionBarVisible, televisionBarVisibleChanged)
-CINECUE_SETTER(setTableViewTopConstraint, int, m_tableViewTopConstraint, tableViewTopConstraintChanged)
 CINECUE_SETTER(setReturnKeyIsSearch, bool, m_returnKeyIsSearch, returnKeyIsSearchChanged)
 CINECUE_SETTER(setTitleViewVisible, bool, m_titleViewVisible, titleViewVisibleChanged)
 CINECUE_SETTER(setOverlayVisible, bool, m_overlayVisible, overlayVisibleChanged)

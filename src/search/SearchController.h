@@ -46,7 +46,6 @@ class SearchController : public QObject, private PosterListener
     Q_PROPERTY(bool searchingForTelevisionNotMovie READ searchingForTelevisionNotMovie NOTIFY
                    searchingForTelevisionNotMovieChanged)
     Q_PROPERTY(bool televisionBarVisible READ televisionBarVisible NOTIFY televisionBarVisibleChanged)
-    Q_PROPERTY(int tableViewTopConstraint READ tableViewTopConstraint NOTIFY tableViewTopConstraintChanged)
     Q_PROPERTY(bool viewLoaded READ viewLoaded NOTIFY viewLoadedChanged)
     Q_PROPERTY(QValidator *numberFieldValidator READ numberFieldValidator CONSTANT)
     Q_PROPERTY(bool returnKeyIsSearch READ returnKeyIsSearch NOTIFY returnKeyIsSearchChanged)
@@ -105,8 +104,6 @@ public:
 
     bool searchingForTelevisionNotMovie() const { return m_searchingForTelevisionNotMovie; }
     bool televisionBarVisible() const { return m_televisionBarVisible; }
-    /** The result list's distance below the search bar: 0 for films, 40 in TV mode. */
-    int tableViewTopConstraint() const { return m_tableViewTopConstraint; }
     bool viewLoaded() const { return m_viewLoaded; }
     /** Season and episode accept only digits and "."; any other inserted text changes nothing. */
     QValidator *numberFieldValidator() const { return m_numberFieldValidator; }
@@ -196,7 +193,6 @@ signals:
     void episodeTextChanged();
     void searchingForTelevisionNotMovieChanged();
     void televisionBarVisibleChanged();
-    void tableViewTopConstraintChanged();
     void viewLoadedChanged();
     void returnKeyIsSearchChanged();
     void titleViewVisibleChanged();
@@ -243,7 +239,6 @@ private:
     void receivedIMDBData();
 
     void setTelevisionBarVisible(bool visible);
-    void setTableViewTopConstraint(int constant);
     void setReturnKeyIsSearch(bool search);
     void setTitleViewVisible(bool visible);
     void setOverlayVisible(bool visible);
@@ -276,7 +271,6 @@ private:
     bool m_firstTime = true;
     bool m_searchingForTelevisionNotMovie = false;
     bool m_televisionBarVisible = false;
-    int m_tableViewTopConstraint = 0;
     bool m_viewLoaded = false;
     bool m_observingKeyboard = false;
     bool m_returnKeyIsSearch = false;

@@ -23,7 +23,6 @@ class SearchLanguagesController : public QAbstractListModel
     QML_UNCREATABLE("Made by App.createSearchLanguagesController()")
 
     Q_PROPERTY(QStringList userLanguages READ userLanguages NOTIFY userLanguagesChanged)
-    Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
 
 public:
     enum Role {
@@ -42,7 +41,6 @@ public:
                                    const QStringList &preferredLanguages, QObject *parent = nullptr);
 
     QStringList userLanguages() const { return m_userLanguages; }
-    qreal rowHeight() const { return 44; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

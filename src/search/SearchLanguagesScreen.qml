@@ -11,6 +11,11 @@ Page {
 
     required property SearchLanguagesController controller
 
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+    }
+
     title: qsTr("Search languages")
 
     background: Rectangle {
@@ -36,7 +41,7 @@ Page {
 
             objectName: "languageRow" + index
             width: list.width
-            height: screen.controller.rowHeight
+            height: Theme.listRowHeight
             color: Theme.background
 
             // Separators run to the edges.

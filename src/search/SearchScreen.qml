@@ -10,6 +10,8 @@ Page {
     id: screen
 
     required property SearchController controller
+    /** The controller of the first-use hint's label. */
+    required property HintLabelController hintController
 
     title: qsTr("Search")
 
@@ -17,28 +19,14 @@ Page {
         color: Theme.background
     }
 
-    // Once the view has loaded, and only after the whole tab interface is up: a link delivered while
-    // the tab interface is still being made would reach no library screen.
-    Timer {
-        running: true
-        interval: 0
-        onTriggered: {
-            screen.controller.viewDidLoad()
-            // A link handed over at launch may have brought the library to the front meanwhile.
-            if (screen.StackView.status === StackView.Active && screen.visible)
-                screen.controller.viewDidAppear()
-        }
-    }
-    StackView.onActivated: if (screen.controller.viewLoaded) screen.controller.viewDidAppear()
-    StackView.onDeactivating: screen.controller.viewWillDisappear()
-    // The other tab comes to the front, or this one comes back.
-    onVisibleChanged: {
-        if (!screen.controller.viewLoaded)
-            return
-        if (visible)
-            screen.controller.viewDidAppear()
-        else
-            screen.controller.viewWillDisappear()
+    // The controller is the screen's own. It loads only once the whole tab interface is up: a link
+    // delivered while the tab interface is still being made would reach no library screen.
+    ScreenLifecycle {
+        screen: screen
+        ownedController: screen.controller
+        onLoaded: screen.controller.viewDidLoad()
+        onAppeared: screen.controller.viewDidAppear()
+        onDisappeared: screen.controller.viewWillDisappear()
     }
 
     // The presented popups follow the controller.
@@ -59,11 +47,6 @@ Page {
         function onHintVisibleChanged() { screen.follow(hint, screen.controller.hintVisible) }
         function onNoticeVisibleChanged() { screen.follow(notice, screen.controller.noticeVisible) }
         function onPosterPresentedChanged() { screen.follow(posterSheet, screen.controller.posterPresented) }
-        function onPosterControllerChanged() { screen.showPoster() }
-        function onSearchBarResignRequested() {
-            if (searchField.activeFocus)
-                focusSink.forceActiveFocus()
-        }
         function onSearchingForTelevisionNotMovieChanged() {
             screen.animateTelevisionBar(screen.controller.searchingForTelevisionNotMovie)
         }
@@ -87,7 +70,7 @@ Page {
         if (television)
             televisionBar.opacity = 0
         fadeOpacity.to = television ? 1 : 0
-        moveList.to = screen.controller.tableViewTopConstraint
+        moveList.to = television ? televisionBar.height : 0
         televisionFade.start()
     }
 
@@ -109,202 +92,33 @@ Page {
         onFinished: screen.controller.televisionBarAnimationEnded(true)
     }
 
-    // --- Search bar --------------------------------------------------------------------------
-    Rectangle {
+    SearchBar {
         id: searchBar
-        objectName: "searchBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: Theme.searchBarHeight
-        color: Theme.surface
+        controller: screen.controller
+        focusSink: focusSink
         z: 2
-
-        TextField {
-            id: searchField
-            objectName: "searchField"
-            anchors.left: parent.left
-            anchors.right: searchButton.left
-            anchors.leftMargin: Theme.spacing
-            anchors.rightMargin: Theme.spacingSmall
-            anchors.verticalCenter: parent.verticalCenter
-            placeholderText: qsTr("Film or series title")
-            placeholderTextColor: Theme.secondaryText
-            color: Theme.primaryText
-            font.pixelSize: Theme.fontSizeAction
-            inputMethodHints: Qt.ImhNoPredictiveText
-            EnterKey.type: Qt.EnterKeySearch
-            selectByMouse: true
-            Accessible.name: qsTr("Film or series title")
-            text: screen.controller.searchText
-            onTextEdited: screen.controller.searchText = text
-            onActiveFocusChanged: {
-                if (activeFocus)
-                    screen.controller.searchBarTextDidBeginEditing()
-                else
-                    screen.controller.keyboardDidHide()
-            }
-            onAccepted: screen.controller.searchBarSearchButtonClicked()
-            Keys.onEscapePressed: screen.controller.searchBarCancelButtonClicked()
-        }
-
-        Button {
-            id: searchButton
-            objectName: "searchButton"
-            anchors.right: cancelButton.visible ? cancelButton.left : parent.right
-            anchors.rightMargin: Theme.spacingSmall
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Search", "the search bar's button")
-            flat: true
-            focusPolicy: Qt.NoFocus
-            font.capitalization: Font.MixedCase
-            Accessible.name: text
-            onClicked: screen.controller.searchBarSearchButtonClicked()
-        }
-
-        Button {
-            id: cancelButton
-            objectName: "cancelButton"
-            anchors.right: parent.right
-            anchors.rightMargin: Theme.spacingSmall
-            anchors.verticalCenter: parent.verticalCenter
-            visible: screen.controller.cancelButtonVisible
-            text: qsTr("Cancel")
-            flat: true
-            focusPolicy: Qt.NoFocus
-            font.capitalization: Font.MixedCase
-            Accessible.name: text
-            onClicked: screen.controller.searchBarCancelButtonClicked()
-        }
     }
 
-    // --- Film/TV toggle ----------------------------------------------------------------------
-    Rectangle {
+    SearchKindBar {
         id: toggleBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: searchBar.bottom
-        height: Theme.searchToggleBarHeight
-        color: Theme.surface
+        controller: screen.controller
         z: 2
-
-        Row {
-            id: segments
-            objectName: "movieTelevisionToggle"
-            anchors.centerIn: parent
-
-            /** The selected segment: 0 films, 1 TV. */
-            property int selectedSegment: 0
-
-            Repeater {
-                model: [qsTr("Films"), qsTr("TV series")]
-                delegate: Button {
-                    id: segment
-                    required property string modelData
-                    required property int index
-                    objectName: index === 0 ? "filmSegment" : "televisionSegment"
-                    width: Theme.searchSegmentWidth
-                    height: Theme.searchSegmentHeight
-                    checkable: true
-                    checked: segments.selectedSegment === index
-                    focusPolicy: Qt.TabFocus
-                    text: modelData
-                    Accessible.name: modelData
-                    Accessible.role: Accessible.RadioButton
-                    onClicked: {
-                        checked = Qt.binding(() => segments.selectedSegment === segment.index)
-                        if (segments.selectedSegment === index)
-                            return
-                        segments.selectedSegment = index
-                        screen.controller.changeMovieTelevision(index)
-                    }
-                    contentItem: Text {
-                        text: segment.text
-                        color: segment.checked ? Theme.background : Theme.primaryText
-                        font.pixelSize: Theme.fontSizeBody
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        color: segment.checked ? Theme.primaryText
-                                               : segment.down ? Theme.pressed : Theme.transparent
-                        border.color: Theme.primaryText
-                        border.width: Theme.borderWidth
-                        radius: Theme.cornerRadius
-                    }
-                }
-            }
-        }
     }
 
-    // --- Season and episode ------------------------------------------------------------------
-    Rectangle {
+    SearchTelevisionBar {
         id: televisionBar
-        objectName: "televisionBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: toggleBar.bottom
-        height: Theme.searchTelevisionBarHeight
-        color: Theme.surface
-        visible: screen.controller.televisionBarVisible
-        opacity: 0
+        controller: screen.controller
+        focusSink: focusSink
         z: 1
-
-        component NumberField: TextField {
-            id: field
-            width: (televisionBar.width - 2 * Theme.spacing - 2 * Theme.spacingMedium - seasonLabel.width - episodeLabel.width - Theme.spacing) / 2
-            anchors.verticalCenter: parent.verticalCenter
-            color: Theme.primaryText
-            placeholderTextColor: Theme.secondaryText
-            font.pixelSize: Theme.fontSizeBody
-            inputMethodHints: Qt.ImhDigitsOnly
-            validator: screen.controller.viewLoaded ? screen.controller.numberFieldValidator : null
-            EnterKey.type: screen.controller.returnKeyIsSearch ? Qt.EnterKeySearch : Qt.EnterKeyDone
-            selectByMouse: true
-            onActiveFocusChanged: if (activeFocus) screen.controller.textFieldDidBeginEditing()
-            onAccepted: {
-                focusSink.forceActiveFocus()
-                screen.controller.textFieldShouldReturn()
-            }
-        }
-        component FieldLabel: Label {
-            anchors.verticalCenter: parent.verticalCenter
-            color: Theme.secondaryText
-            font.pixelSize: Theme.fontSizeBody
-            Accessible.ignored: true
-        }
-
-        Row {
-            anchors.fill: parent
-            anchors.leftMargin: Theme.spacing
-            anchors.rightMargin: Theme.spacing
-            spacing: Theme.spacingMedium
-
-            FieldLabel {
-                id: seasonLabel
-                text: qsTr("Season")
-            }
-            NumberField {
-                objectName: "seasonField"
-                Accessible.name: qsTr("Season")
-                text: screen.controller.seasonText
-                onTextEdited: screen.controller.seasonText = text
-            }
-            Item {
-                width: Theme.spacing - Theme.spacingMedium
-                height: 1
-            }
-            FieldLabel {
-                id: episodeLabel
-                text: qsTr("Episode")
-            }
-            NumberField {
-                objectName: "episodeField"
-                Accessible.name: qsTr("Episode")
-                text: screen.controller.episodeText
-                onTextEdited: screen.controller.episodeText = text
-            }
-        }
     }
 
     // --- Results -----------------------------------------------------------------------------
@@ -390,37 +204,13 @@ Page {
 
     // --- What the screen presents ------------------------------------------------------------
 
-    // The first-use hint, pointing at the search bar; taps elsewhere pass through it.
-    Popup {
+    // The first-use hint, pointing at the search bar.
+    SearchHintBubble {
         id: hint
-        objectName: "hintPopover"
         x: Theme.spacing
         y: searchBar.height + Theme.spacingSmall
-        padding: 0
-        modal: false
-        closePolicy: Popup.NoAutoClose
+        labelController: screen.hintController
         onClosed: screen.controller.hintDismissedByUser()
-        background: Rectangle {
-            color: Theme.surface
-            border.color: Theme.separator
-            radius: Theme.cornerRadius
-            Rectangle {
-                // The bubble's arrow, up to the search bar.
-                x: Theme.spacingExtraLarge
-                y: -height / 2
-                width: Theme.spacing
-                height: Theme.spacing
-                rotation: 45
-                color: Theme.surface
-                border.color: Theme.separator
-            }
-        }
-        contentItem: HintLabelScreen {
-            controller: App.createHintLabelController()
-            TapHandler {
-                onTapped: hint.close()
-            }
-        }
     }
 
     Alert {
@@ -441,52 +231,8 @@ Page {
         onChosen: action => screen.controller.noticeActionChosen(action)
     }
 
-    // The poster preview as a sheet that fades in and out.
-    Popup {
+    PosterSheet {
         id: posterSheet
-        objectName: "posterSheet"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * Theme.spacingLarge, Theme.posterSheetMaximumWidth)
-        height: Math.min(parent.height - 2 * Theme.spacingLarge, Theme.posterSheetMaximumHeight)
-        modal: true
-        padding: 0
-        // Escape is the sheet's cancel; the controller closes it.
-        closePolicy: Popup.NoAutoClose
-        focus: true
-        onOpened: if (screen.posterScreen) screen.posterScreen.focusPlay()
-        onClosed: screen.controller.posterViewDismissed()
-        Overlay.modal: Rectangle {
-            color: Theme.scrim
-        }
-        enter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 }
-        }
-        exit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 250 }
-        }
-        background: Rectangle {
-            color: Theme.background
-            border.color: Theme.separator
-            radius: Theme.alertRadius
-        }
-    }
-
-    Component {
-        id: posterComponent
-        PosterScreen {
-            anchors.fill: parent
-        }
-    }
-
-    /** The preview's screen for the controller's current preview, made afresh for each. */
-    property PosterScreen posterScreen: null
-    function showPoster() {
-        if (screen.posterScreen) {
-            screen.posterScreen.destroy()
-            screen.posterScreen = null
-        }
-        const preview = screen.controller.posterController
-        if (preview)
-            screen.posterScreen = posterComponent.createObject(posterSheet.contentItem, { controller: preview }) as PosterScreen
+        controller: screen.controller
     }
 }

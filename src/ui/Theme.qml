@@ -102,6 +102,11 @@ QtObject {
     readonly property color infoDeviceText: primaryText
     readonly property int fontSizeInfoDevice: 13
 
+    // --- Lists of settings (the settings, the search languages) -------------------------------
+    readonly property real listRowHeight: 44
+    /** The space before a row's separator: none, rows and separators run to the list's edges. */
+    readonly property real listSeparatorInset: 0
+
     // --- Subtitle rows (search results and the library) -------------------------------------
     readonly property real subtitleRowHeight: 88
     /** The space before the flag, and between the flag and the texts. */

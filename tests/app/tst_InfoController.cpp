@@ -47,7 +47,7 @@ struct InfoHarness
         start = time.now();
     }
 
-    void load() { controller.viewDidLoad(QRectF(10, 20, 200, 120), QFont()); }
+    void load() { controller.viewDidLoad(); }
     ManualTimer *cycleTimer() const
     {
         for (const auto &timer : time.timers) {
@@ -231,28 +231,6 @@ private slots:
         info.tickAt(18);
         info.at(21);
         QCOMPARE(info.controller.labelText(), InfoController::infoSubtitlesFor(QStringLiteral("fre")).at(3));
-    }
-
-    void theTextLineIsPlacedFromItsTop()
-    {
-        InfoHarness info;
-        info.load();
-        QCOMPARE(info.controller.labelMaxHeight(), 120);
-        const QRectF one = info.controller.labelFrame();
-        QCOMPARE(one.topLeft(), QPointF(10, 20));
-        QCOMPARE(one.width(), 200.0);
-        QVERIFY(one.height() > 0 && one.height() < 60); // one line
-        info.settings.setUserLanguages({QStringLiteral("fre")});
-        info.controller.viewDidAppear(390, 844);
-        for (double tick = 6; tick <= 18; tick += 6) {
-            info.tickAt(tick);
-            info.at(tick + 3);
-        }
-        // The long French invitation wraps, within the designed height.
-        const QRectF long_ = info.controller.labelFrame();
-        QCOMPARE(long_.topLeft(), QPointF(10, 20));
-        QVERIFY(long_.height() > one.height());
-        QVERIFY(long_.height() <= 120);
     }
 
     void theHandSlidesInOnEveryAppearance_data()

@@ -2,10 +2,10 @@
 #include "model/SubtitleDecoding.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QStringEncoder>
 
 #include "platform/UserSettings.h"
+#include "support/TestUserSettings.h"
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -57,7 +57,6 @@ class tst_SubtitleDecoding : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
     void standardDecoding_data();
     void standardDecoding();
     void storedPosition_data();
@@ -77,13 +76,6 @@ void tst_SubtitleDecoding::initTestCase()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
     QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
-}
-
-void tst_SubtitleDecoding::cleanup()
-{
-    QSettings settings;
-    settings.remove(Encoding::Key());
-    settings.sync();
 }
 
 void tst_SubtitleDecoding::standardDecoding_data()
@@ -106,33 +98,30 @@ void tst_SubtitleDecoding::standardDecoding()
 
 void tst_SubtitleDecoding::storedPosition_data()
 {
-    QTest::addColumn<QVariant>("stored");
+    // A stored text reads as 0 (tst_UserSettings), the first position.
+    QTest::addColumn<qlonglong>("stored");
     QTest::addColumn<int>("position");
-    QTest::newRow("first") << QVariant(0) << 0;
-    QTest::newRow("windows-1251") << QVariant(8) << 8;
-    QTest::newRow("last") << QVariant(146) << 146;
-    QTest::newRow("past the end") << QVariant(147) << 0;
-    QTest::newRow("negative") << QVariant(-1) << 0;
-    QTest::newRow("huge") << QVariant((qint64(1) << 32) + 8) << 0;
-    QTest::newRow("not a number") << QVariant(QStringLiteral("UTF8")) << 0;
+    QTest::newRow("first") << qlonglong(0) << 0;
+    QTest::newRow("windows-1251") << qlonglong(8) << 8;
+    QTest::newRow("last") << qlonglong(146) << 146;
+    QTest::newRow("past the end") << qlonglong(147) << 0;
+    QTest::newRow("negative") << qlonglong(-1) << 0;
+    QTest::newRow("huge") << (qlonglong(1) << 32) + 8 << 0;
 }
 
 void tst_SubtitleDecoding::storedPosition()
 {
-    QFETCH(QVariant, stored);
+    QFETCH(qlonglong, stored);
     QFETCH(int, position);
-    QCOMPARE(SubtitleDecoding::storedEncodingPosition(UserSettings()), 0); // nothing stored yet
-    {
-        QSettings settings;
-        settings.setValue(Encoding::Key(), stored);
-        settings.sync();
-    }
-    QCOMPARE(SubtitleDecoding::storedEncodingPosition(UserSettings()), position);
+    TestUserSettings settings;
+    QCOMPARE(SubtitleDecoding::storedEncodingPosition(settings), 0); // nothing stored yet
+    settings.setEncodingKey(stored);
+    QCOMPARE(SubtitleDecoding::storedEncodingPosition(TestUserSettings(settings.fileName())), position);
 }
 
 void tst_SubtitleDecoding::uploadWithNothingStored()
 {
-    const int position = SubtitleDecoding::storedEncodingPosition(UserSettings());
+    const int position = SubtitleDecoding::storedEncodingPosition(TestUserSettings());
     QCOMPARE(position, 0);
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussianUtf8, position), QStringLiteral("Привет"));
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, position), QStringLiteral("Ïðèâåò"));
@@ -140,21 +129,14 @@ void tst_SubtitleDecoding::uploadWithNothingStored()
 
 void tst_SubtitleDecoding::uploadWithStoredPosition()
 {
-    {
-        QSettings settings;
-        settings.setValue(Encoding::Key(), 8); // "WindowsCP1251"
-        settings.sync();
-    }
-    const int position = SubtitleDecoding::storedEncodingPosition(UserSettings());
+    TestUserSettings settings;
+    settings.setEncodingKey(8); // "WindowsCP1251"
+    const int position = SubtitleDecoding::storedEncodingPosition(settings);
     QCOMPARE(position, 8);
     QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, position), QStringLiteral("Привет"));
 
-    {
-        QSettings settings;
-        settings.setValue(Encoding::Key(), 200);
-        settings.sync();
-    }
-    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, SubtitleDecoding::storedEncodingPosition(UserSettings())),
+    settings.setEncodingKey(200);
+    QCOMPARE(SubtitleDecoding::convertUploadResult(kRussian1251, SubtitleDecoding::storedEncodingPosition(settings)),
         QStringLiteral("Ïðèâåò"));
 }
 

@@ -1,4 +1,6 @@
-// The desktop's secret store, on session buses of the test's own: never the user's.
+// The desktop's secret store. Without a session bus nothing is kept. The cases on a session bus of the
+// test's own are opt-in (CINECUE_TEST_REAL_KEYCHAIN=1): that bus starts the desktop's secret store
+// services it knows (GNOME Keyring, KWallet), which keep their secrets in the user's real keyring.
 #include <QDBusConnection>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,6 +10,8 @@
 
 namespace {
 const char childOption[] = "--use-the-store";
+const char skipReason[] = "may reach the desktop's real keyring: set CINECUE_TEST_REAL_KEYCHAIN=1 "
+                          "(with dbus-daemon installed) to run it";
 
 QString outcomeName(SecretStore::Outcome outcome)
 {
@@ -53,6 +57,23 @@ class tst_KeychainSecretStore : public QObject
     QProcess m_bus;
     QString m_address;
 
+    /** The session bus of the test's own, started on first use; empty (with a skip) when the run may not use one. */
+    QString busAddress()
+    {
+        if (!m_address.isEmpty())
+            return m_address;
+        if (qEnvironmentVariable("CINECUE_TEST_REAL_KEYCHAIN") != QLatin1String("1"))
+            return {};
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return {};
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(10000) || !m_bus.canReadLine())
+            return {};
+        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        return m_address;
+    }
+
     QProcess::ExitStatus run(const QString &busAddress, QByteArray &out, QByteArray &err)
     {
         QProcess child;
@@ -72,18 +93,10 @@ class tst_KeychainSecretStore : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            QSKIP("dbus-daemon is not installed");
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForStarted());
-        QTRY_VERIFY(m_bus.canReadLine());
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-    }
     void cleanupTestCase()
     {
+        if (m_bus.state() == QProcess::NotRunning)
+            return;
         m_bus.kill();
         m_bus.waitForFinished();
     }
@@ -97,9 +110,11 @@ private slots:
     void withoutAStoreNothingIsKept()
     {
         QFETCH(bool, sessionBus);
+        QString address = QStringLiteral("unix:path=/nonexistent/bus");
+        if (sessionBus && (address = busAddress()).isEmpty())
+            QSKIP(skipReason);
         QByteArray out, err;
-        QCOMPARE(run(sessionBus ? m_address : QStringLiteral("unix:path=/nonexistent/bus"), out, err),
-                 QProcess::NormalExit);
+        QCOMPARE(run(address, out, err), QProcess::NormalExit);
         QCOMPARE(out, QByteArray("write Unavailable\nread Unavailable\nremove Unavailable\n"));
         QVERIFY2(err.contains("No secret store: restPassword not kept"), err.constData());
     }
@@ -107,6 +122,8 @@ private slots:
     void aStoreOnTheBusIsUsed()
     {
         // Something answers as the Secret Service (and fails every call): the app tries it.
+        if (busAddress().isEmpty())
+            QSKIP(skipReason);
         QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("store"));
         QVERIFY(service.isConnected());
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.secrets")));

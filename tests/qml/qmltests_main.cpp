@@ -199,6 +199,8 @@ public:
                 timer->fire();
         }
     }
+    /** Steps the app's clock by `seconds` and fires no timer: what is drawn frame by frame moves on. */
+    Q_INVOKABLE void advanceClock(double seconds) { time.advance(seconds); }
     /** Every download of the fake network answers with `body`. */
     Q_INVOKABLE void serveSubtitles(const QByteArray &body) { network.defaultResponse.body = body; }
     /** Empties the library: no list file, no cue files. */

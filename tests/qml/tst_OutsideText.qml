@@ -80,6 +80,7 @@ TestCase {
                 const controller = uiFactory.createPosterPreview(markup("previewFilm"), markup("previewYear"),
                                                                  markup("previewLanguage"))
                 const preview = createTemporaryObject(previewComponent, testCase, { controller: controller })
+                tryVerify(() => label(preview, "movieName").text !== "") // once the preview has loaded
                 return [label(preview, "movieName"), label(preview, "subtitleLabel"), label(preview, "infoLabel")]
             } },
         ]

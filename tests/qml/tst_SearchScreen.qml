@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtTest
 import Cinecue
 
-// The search screen's own part: the TV bar's fade, the season and episode fields, the overlay.
+// The search screen's own part: the TV bar's fade and the results under it, the season and episode
+// fields, the overlay.
 TestCase {
     id: testCase
     name: "SearchScreen"
@@ -28,7 +29,8 @@ TestCase {
 
     function createScreen() {
         const screen = createTemporaryObject(screenComponent, testCase,
-                                             { controller: App.createSearchController() })
+                                             { controller: App.createSearchController(),
+                                               hintController: App.createHintLabelController() })
         verify(screen)
         tryCompare(screen.controller, "viewLoaded", true)
         return screen
@@ -44,12 +46,14 @@ TestCase {
         verify(screen.controller.searchingForTelevisionNotMovie)
         verify(bar.visible)
         tryCompare(bar, "opacity", 1)
-        tryCompare(results.anchors, "topMargin", 40)
+        // The results move down under the bar, none of them hidden behind it.
+        verify(bar.height > 0)
+        tryCompare(results, "y", bar.y + bar.height)
 
         mouseClick(child(screen, "filmSegment"))
         verify(bar.visible) // until the fade has ended
         tryCompare(bar, "visible", false)
-        compare(results.anchors.topMargin, 0)
+        compare(results.y, bar.y) // and back up where the bar was
     }
 
     function test_seasonAndEpisodeTakeDigitsAndDotsAndReturnWithoutATitleOnlyEndsEditing() {

@@ -317,19 +317,16 @@ private slots:
         Harness h;
         h.load();
         QVERIFY(!h.screen->televisionBarVisible());
-        QCOMPARE(h.screen->tableViewTopConstraint(), 0);
 
         h.screen->changeMovieTelevision(1);
         QVERIFY(h.screen->searchingForTelevisionNotMovie());
         QVERIFY(!h.screen->hintVisible());
         QVERIFY(h.screen->televisionBarVisible());
-        QCOMPARE(h.screen->tableViewTopConstraint(), 40);
         h.screen->televisionBarAnimationEnded(true); // the fade in
         QVERIFY(h.screen->televisionBarVisible());
 
         // Back to films, the fade interrupted: the bar stays, transparent.
         h.screen->changeMovieTelevision(0);
-        QCOMPARE(h.screen->tableViewTopConstraint(), 0);
         QVERIFY(h.screen->televisionBarVisible());
         h.screen->televisionBarAnimationEnded(false);
         QVERIFY(h.screen->televisionBarVisible());

@@ -1,10 +1,10 @@
 #include <QRegularExpression>
-#include <QSettings>
 #include <QtTest>
 
 #include "model/SrtParser.h"
 #include "model/SubtitleIngest.h"
 #include "platform/UserSettings.h"
+#include "support/TestUserSettings.h"
 #include "service/XmlRpcSubtitleService.h"
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
@@ -31,7 +31,7 @@ struct OfflineService
 {
     ManualTimeSource time;
     RecordingAnalytics analytics;
-    UserSettings settings;
+    TestUserSettings settings;
     XmlRpcSubtitleService service{nullptr, time, analytics, settings, ServiceAddresses::fromBuildSettings()};
 };
 
@@ -70,7 +70,6 @@ void tst_SubtitleIngest::init()
 void tst_SubtitleIngest::cleanup()
 {
     qInstallMessageHandler(nullptr);
-    QSettings().clear();
 }
 
 void tst_SubtitleIngest::twoPassRule_data()
@@ -133,7 +132,7 @@ void tst_SubtitleIngest::decodingFollowsTheDownloadLanguageAndTheStoredChoice()
     QCOMPARE(service.convertDownloadResult2(windows1251, QStringLiteral("UTF-8")), std::nullopt);
 
     QCOMPARE(service.convertUploadResult(windows1251), QString::fromLatin1(windows1251)); // UTF-8, then ISO-8859-1
-    QSettings().setValue(QStringLiteral("EncodingKey"), 8); // WindowsCP1251
+    offline.settings.setEncodingKey(8); // WindowsCP1251
     QCOMPARE(service.convertUploadResult(windows1251), QString::fromUtf8("Куда"));
     QCOMPARE(service.standardDecoding("caf\xC3\xA9"), QString::fromUtf8("café"));
 }

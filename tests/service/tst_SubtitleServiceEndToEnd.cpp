@@ -1,6 +1,5 @@
 #include <QMap>
 #include <QNetworkAccessManager>
-#include <QSettings>
 #include <QTest>
 
 #include "model/LanguageCatalogue.h"

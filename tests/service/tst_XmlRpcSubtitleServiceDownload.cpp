@@ -1,5 +1,4 @@
 #include <QNetworkAccessManager>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -9,6 +8,7 @@
 #include "platform/Logging.h"
 #include "platform/NetworkLimits.h"
 #include "platform/UserSettings.h"
+#include "support/TestUserSettings.h"
 #include "service/XmlRpcSubtitleService.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LogCapture.h"
@@ -71,7 +71,6 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Cinecue"));
         QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
-        QSettings().remove(QStringLiteral("EncodingKey"));
     }
 
     void searchResultDownloads_data()
@@ -108,7 +107,7 @@ private slots:
         FakeNetworkAccessManager network;
         network.defaultResponse = answer;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         service.errorMessage = QStringLiteral("from before");
         const QString address = QStringLiteral("http://dl.test/en/download/subencoding-utf8/filead/1000001");
@@ -158,7 +157,7 @@ private slots:
         }
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         const QString address = asLink ? QUrl::fromLocalFile(path).toString() : path;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
@@ -204,7 +203,7 @@ private slots:
         });
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
             service.downloadSubtitlesFromURL(server.url(QStringLiteral("/big.srt")).toString(), onData, onError);
@@ -247,7 +246,7 @@ private slots:
         address.replace(QStringLiteral("localhost//"), QStringLiteral("localhost/"));
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
@@ -293,7 +292,7 @@ private slots:
         QNetworkAccessManager network;
         ManualTimeSource time;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, time, analytics, settings, ServiceAddresses::fromEnvironment());
         QStringList callbacks;
         const auto onData = [&] { callbacks << "data: " + service.errorMessage; };
@@ -334,7 +333,7 @@ private slots:
         FakeNetworkAccessManager network;
         network.defaultResponse = body(file);
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
@@ -379,7 +378,7 @@ private slots:
         file.close();
         QNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         LogCapture log;
         const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
@@ -403,7 +402,7 @@ private slots:
     {
         FakeNetworkAccessManager network;
         RecordingAnalytics analytics;
-        UserSettings settings;
+        TestUserSettings settings;
         XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
         network.respond = [](const FakeNetworkAccessManager::Recorded &request) {
             Response response = body(threeBlocks);

@@ -1,4 +1,4 @@
-#include "app/HintLabelController.h"
+#include "search/HintLabelController.h"
 
 HintLabelController::HintLabelController(QObject *parent)
     : QObject(parent)

@@ -9,6 +9,11 @@ Item {
 
     required property HintLabelController controller
 
+    ScreenLifecycle {
+        screen: scene
+        ownedController: scene.controller
+    }
+
     implicitWidth: 150
     implicitHeight: 50
 

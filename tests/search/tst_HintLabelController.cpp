@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/HintLabelController.h"
+#include "search/HintLabelController.h"
 
 class tst_HintLabelController : public QObject
 {
