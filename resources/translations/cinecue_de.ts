@@ -9,10 +9,43 @@
     </message>
 </context>
 <context>
+    <name>CueStore</name>
+    <message>
+        <source>The subtitles hold a time that cannot be stored.</source>
+        <translation>Die Untertitel enthalten eine Zeit, die sich nicht speichern lässt.</translation>
+    </message>
+</context>
+<context>
     <name>FrameRateCorrection</name>
     <message>
         <source>No frame-rate correction</source>
         <translation>Keine Bildraten-Korrektur</translation>
+    </message>
+</context>
+<context>
+    <name>HintLabelController</name>
+    <message>
+        <source>Type a film&apos;s title</source>
+        <translation>Gib den Titel eines Films ein</translation>
+    </message>
+</context>
+<context>
+    <name>ImportEncodingScreen</name>
+    <message>
+        <source>Import encoding</source>
+        <translation>Import-Kodierung</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search encodings</source>
+        <translation>Kodierungen durchsuchen</translation>
+    </message>
+    <message>
+        <source>Clear the search</source>
+        <translation>Suche löschen</translation>
     </message>
 </context>
 <context>
@@ -28,20 +61,6 @@
     <message>
         <source>Searching for subtitles</source>
         <translation>Untertitel suchen</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitleListStore</name>
-    <message>
-        <source>The damaged list of subtitles could not be set aside.</source>
-        <translation>Die beschädigte Liste der Untertitel ließ sich nicht beiseitelegen.</translation>
-    </message>
-</context>
-<context>
-    <name>CueStore</name>
-    <message>
-        <source>The subtitles hold a time that cannot be stored.</source>
-        <translation>Die Untertitel enthalten eine Zeit, die sich nicht speichern lässt.</translation>
     </message>
 </context>
 <context>
@@ -109,142 +128,6 @@
     <message>
         <source>“%1” could not be stored in the library: %2</source>
         <translation>„%1“ ließ sich nicht in der Bibliothek speichern: %2</translation>
-    </message>
-</context>
-<context>
-    <name>HintLabelController</name>
-    <message>
-        <source>Type a film&apos;s title</source>
-        <translation>Gib den Titel eines Films ein</translation>
-    </message>
-</context>
-<context>
-    <name>PosterController</name>
-    <message>
-        <source>Language: %1</source>
-        <translation>Sprache: %1</translation>
-    </message>
-</context>
-<context>
-    <name>SearchController</name>
-    <message>
-        <source>Search problem</source>
-        <translation>Problem bei der Suche</translation>
-    </message>
-    <message>
-        <source>Download problem</source>
-        <translation>Problem beim Herunterladen</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>It can still be played now.</source>
-        <translation>Abspielen lässt es sich trotzdem jetzt.</translation>
-    </message>
-    <message>
-        <source>Storage problem</source>
-        <translation>Problem beim Speichern</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Abspielen</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerController</name>
-    <message>
-        <source>Are you sure?</source>
-        <translation>Bist du sicher?</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>Achtung</translation>
-    </message>
-    <message>
-        <source>Love Cinecue? Please rate us.</source>
-        <translation>Gefällt dir Cinecue? Bitte bewerte uns.</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>Resume at %1</source>
-        <translation>Fortsetzen bei %1</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitleDescription</name>
-    <message>
-        <source> Rating %1</source>
-        <translation> Bewertung %1</translation>
-    </message>
-    <message>
-        <source>Year: %1  Downloads: %2 <byte value="xd"/>Season: %3 Episode %4%5</source>
-        <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Staffel: %3 Folge %4%5</translation>
-    </message>
-    <message>
-        <source>Year: %1  <byte value="xd"/>Downloads: %2%3</source>
-        <translation>Jahr: %1  <byte value="xd"/>Downloads: %2%3</translation>
-    </message>
-    <message>
-        <source>Year: %1  Downloads: %2 <byte value="xd"/>Last Subtitle: %3%4</source>
-        <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Letzter Untertitel: %3%4</translation>
-    </message>
-</context>
-<context>
-    <name>XmlRpcSubtitleService</name>
-    <message>
-        <source>Received an error. Perhaps try again a little later.</source>
-        <translation>Ein Fehler ist aufgetreten. Versuche es etwas später noch einmal.</translation>
-    </message>
-    <message>
-        <source>Timed out. Perhaps try again in a few minutes.</source>
-        <translation>Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal.</translation>
-    </message>
-    <message>
-        <source>Your network is blocking access to opensubtitles.</source>
-        <translation>Dein Netzwerk sperrt den Zugriff auf opensubtitles.</translation>
-    </message>
-    <message>
-        <source>No search results for %1.</source>
-        <translation>Keine Suchergebnisse für %1.</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>No network access</source>
-        <translation>Kein Netzwerkzugang</translation>
-    </message>
-    <message>
-        <source>The subtitle service named no web address for this subtitle: nothing was downloaded.</source>
-        <translation>Der Untertiteldienst hat für diesen Untertitel keine Webadresse genannt: Es wurde nichts heruntergeladen.</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitleRow</name>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-</context>
-<context>
-    <name>SearchLanguagesScreen</name>
-    <message>
-        <source>Search languages</source>
-        <translation>Suchsprachen</translation>
     </message>
 </context>
 <context>
@@ -344,58 +227,29 @@
     </message>
 </context>
 <context>
-    <name>SignInScreen</name>
+    <name>PlaybackAdjustments</name>
     <message>
-        <source>Sign in to OpenSubtitles</source>
-        <translation>Bei OpenSubtitles anmelden</translation>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
     </message>
     <message>
-        <source>No account needed</source>
-        <translation>Kein Konto nötig</translation>
+        <source>Resume at %1</source>
+        <translation>Fortsetzen bei %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerController</name>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Bist du sicher?</translation>
     </message>
     <message>
-        <source>Cinecue searches the OpenSubtitles database without an account. There is nothing to sign in to: search for a film or series and pick its subtitles.</source>
-        <translation>Cinecue durchsucht die Datenbank von OpenSubtitles ohne Konto. Eine Anmeldung ist nicht nötig: Suche einen Film oder eine Serie und wähle die Untertitel aus.</translation>
+        <source>Warning</source>
+        <translation>Achtung</translation>
     </message>
     <message>
-        <source>Signed in as %1</source>
-        <translation>Angemeldet als %1</translation>
-    </message>
-    <message>
-        <source>Account (optional)</source>
-        <translation>Konto (freiwillig)</translation>
-    </message>
-    <message>
-        <source>Downloads left today: %1 of %2.</source>
-        <translation>Heute noch übrige Downloads: %1 von %2.</translation>
-    </message>
-    <message>
-        <source>The day&apos;s downloads left are not known yet.</source>
-        <translation>Wie viele Downloads heute noch übrig sind, ist noch nicht bekannt.</translation>
-    </message>
-    <message>
-        <source>User name</source>
-        <translation>Benutzername</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <translation>Anmelden</translation>
-    </message>
-    <message>
-        <source>Sign out</source>
-        <translation>Abmelden</translation>
-    </message>
-    <message>
-        <source>Searching needs no account. Signed in, you get the larger daily download allowance of your opensubtitles.com account.</source>
-        <translation>Zum Suchen brauchst du kein Konto. Angemeldet bekommst du das größere tägliche Download-Kontingent deines Kontos bei opensubtitles.com.</translation>
-    </message>
-    <message>
-        <source>This system has no secret store, so your password is not kept: you sign in again after Cinecue restarts.</source>
-        <translation>Dieses System hat keinen Schlüsselbund, darum wird dein Passwort nicht gespeichert: Nach einem Neustart von Cinecue meldest du dich wieder an.</translation>
+        <source>Love Cinecue? Please rate us.</source>
+        <translation>Gefällt dir Cinecue? Bitte bewerte uns.</translation>
     </message>
 </context>
 <context>
@@ -465,13 +319,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerShiftButton</name>
-    <message>
-        <source>Press and hold for a whole second</source>
-        <translation>Gedrückt halten für eine ganze Sekunde</translation>
     </message>
 </context>
 <context>
@@ -574,6 +421,13 @@
     </message>
 </context>
 <context>
+    <name>PlayerShiftButton</name>
+    <message>
+        <source>Press and hold for a whole second</source>
+        <translation>Gedrückt halten für eine ganze Sekunde</translation>
+    </message>
+</context>
+<context>
     <name>PlayerWindow</name>
     <message>
         <source>Cinecue</source>
@@ -582,6 +436,13 @@
     <message>
         <source>%1 – Cinecue</source>
         <translation>%1 – Cinecue</translation>
+    </message>
+</context>
+<context>
+    <name>PosterController</name>
+    <message>
+        <source>Language: %1</source>
+        <translation>Sprache: %1</translation>
     </message>
 </context>
 <context>
@@ -648,6 +509,48 @@
     <message>
         <source>No API key is set for the subtitle service. Enter one in Settings, under “Subtitle service”.</source>
         <translation>Für den Untertiteldienst ist kein API-Schlüssel eingerichtet. Gib einen in den Einstellungen unter „Untertiteldienst“ ein.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchController</name>
+    <message>
+        <source>Search problem</source>
+        <translation>Problem bei der Suche</translation>
+    </message>
+    <message>
+        <source>Download problem</source>
+        <translation>Problem beim Herunterladen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>It can still be played now.</source>
+        <translation>Abspielen lässt es sich trotzdem jetzt.</translation>
+    </message>
+    <message>
+        <source>Storage problem</source>
+        <translation>Problem beim Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+</context>
+<context>
+    <name>SearchLanguagesScreen</name>
+    <message>
+        <source>Search languages</source>
+        <translation>Suchsprachen</translation>
     </message>
 </context>
 <context>
@@ -749,10 +652,98 @@
     </message>
 </context>
 <context>
+    <name>SignInScreen</name>
+    <message>
+        <source>Sign in to OpenSubtitles</source>
+        <translation>Bei OpenSubtitles anmelden</translation>
+    </message>
+    <message>
+        <source>No account needed</source>
+        <translation>Kein Konto nötig</translation>
+    </message>
+    <message>
+        <source>Cinecue searches the OpenSubtitles database without an account. There is nothing to sign in to: search for a film or series and pick its subtitles.</source>
+        <translation>Cinecue durchsucht die Datenbank von OpenSubtitles ohne Konto. Eine Anmeldung ist nicht nötig: Suche einen Film oder eine Serie und wähle die Untertitel aus.</translation>
+    </message>
+    <message>
+        <source>Signed in as %1</source>
+        <translation>Angemeldet als %1</translation>
+    </message>
+    <message>
+        <source>Account (optional)</source>
+        <translation>Konto (freiwillig)</translation>
+    </message>
+    <message>
+        <source>Downloads left today: %1 of %2.</source>
+        <translation>Heute noch übrige Downloads: %1 von %2.</translation>
+    </message>
+    <message>
+        <source>The day&apos;s downloads left are not known yet.</source>
+        <translation>Wie viele Downloads heute noch übrig sind, ist noch nicht bekannt.</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Searching needs no account. Signed in, you get the larger daily download allowance of your opensubtitles.com account.</source>
+        <translation>Zum Suchen brauchst du kein Konto. Angemeldet bekommst du das größere tägliche Download-Kontingent deines Kontos bei opensubtitles.com.</translation>
+    </message>
+    <message>
+        <source>This system has no secret store, so your password is not kept: you sign in again after Cinecue restarts.</source>
+        <translation>Dieses System hat keinen Schlüsselbund, darum wird dein Passwort nicht gespeichert: Nach einem Neustart von Cinecue meldest du dich wieder an.</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleDescription</name>
+    <message>
+        <source> Rating %1</source>
+        <translation> Bewertung %1</translation>
+    </message>
+    <message>
+        <source>Year: %1  Downloads: %2 <byte value="xd"/>Season: %3 Episode %4%5</source>
+        <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Staffel: %3 Folge %4%5</translation>
+    </message>
+    <message>
+        <source>Year: %1  <byte value="xd"/>Downloads: %2%3</source>
+        <translation>Jahr: %1  <byte value="xd"/>Downloads: %2%3</translation>
+    </message>
+    <message>
+        <source>Year: %1  Downloads: %2 <byte value="xd"/>Last Subtitle: %3%4</source>
+        <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Letzter Untertitel: %3%4</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleListStore</name>
+    <message>
+        <source>The damaged list of subtitles could not be set aside.</source>
+        <translation>Die beschädigte Liste der Untertitel ließ sich nicht beiseitelegen.</translation>
+    </message>
+</context>
+<context>
     <name>SubtitleProvider</name>
     <message>
         <source>The subtitle service sent only a notice instead of the subtitle: its classic interface gives whole files to paying members only. Choose the REST API in Settings, under “Subtitle service”.</source>
         <translation>Der Untertiteldienst hat statt des Untertitels nur einen Hinweis geschickt: Seine klassische Schnittstelle gibt ganze Dateien nur an zahlende Mitglieder heraus. Wähle in den Einstellungen unter „Untertiteldienst“ die REST-API.</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleRow</name>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
@@ -834,25 +825,6 @@
     </message>
 </context>
 <context>
-    <name>ImportEncodingScreen</name>
-    <message>
-        <source>Import encoding</source>
-        <translation>Import-Kodierung</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Search encodings</source>
-        <translation>Kodierungen durchsuchen</translation>
-    </message>
-    <message>
-        <source>Clear the search</source>
-        <translation>Suche löschen</translation>
-    </message>
-</context>
-<context>
     <name>WavReader</name>
     <message>
         <source>“%1” cannot be opened: %2</source>
@@ -884,6 +856,37 @@
     <message>
         <source>The answer is not an XML-RPC response (%1)</source>
         <translation>Die Antwort ist keine XML-RPC-Antwort (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>XmlRpcSubtitleService</name>
+    <message>
+        <source>Received an error. Perhaps try again a little later.</source>
+        <translation>Ein Fehler ist aufgetreten. Versuche es etwas später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Timed out. Perhaps try again in a few minutes.</source>
+        <translation>Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal.</translation>
+    </message>
+    <message>
+        <source>Your network is blocking access to opensubtitles.</source>
+        <translation>Dein Netzwerk sperrt den Zugriff auf opensubtitles.</translation>
+    </message>
+    <message>
+        <source>No search results for %1.</source>
+        <translation>Keine Suchergebnisse für %1.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>No network access</source>
+        <translation>Kein Netzwerkzugang</translation>
+    </message>
+    <message>
+        <source>The subtitle service named no web address for this subtitle: nothing was downloaded.</source>
+        <translation>Der Untertiteldienst hat für diesen Untertitel keine Webadresse genannt: Es wurde nichts heruntergeladen.</translation>
     </message>
 </context>
 </TS>

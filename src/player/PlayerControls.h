@@ -45,6 +45,8 @@ public:
     PlayerControls(TimeSource &time, const UserSettings &settings, QObject *parent = nullptr);
 
     bool playStackViewVisible() const { return m_playStackViewVisible; }
+    /** A start (a start button, the resume choice or listening) has taken the start overlay away. */
+    bool playbackStarted() const { return !m_playStackViewVisible; }
     /** The panel and the time strip are hidden and shown together. */
     bool panelHidden() const { return m_panelHidden; }
     /** Opacity of the panel and the time strip; the screen fades it to 0 over a second. */
