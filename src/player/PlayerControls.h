@@ -21,19 +21,19 @@ class PlayerControls : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The player creates its controls.")
 
-    Q_PROPERTY(bool playStackViewVisible READ playStackViewVisible NOTIFY changed)
-    Q_PROPERTY(bool panelHidden READ panelHidden NOTIFY changed)
-    Q_PROPERTY(double panelOpacity READ panelOpacity NOTIFY changed)
-    Q_PROPERTY(bool playButtonVisible READ playButtonVisible NOTIFY changed)
-    Q_PROPERTY(bool pauseButtonVisible READ pauseButtonVisible NOTIFY changed)
-    Q_PROPERTY(bool playerActiveVisible READ playerActiveVisible NOTIFY changed)
-    Q_PROPERTY(bool playerActiveRedVisible READ playerActiveRedVisible NOTIFY changed)
-    Q_PROPERTY(bool playerControlsActive READ playerControlsActive NOTIFY changed)
-    Q_PROPERTY(bool statusHidden READ statusHidden NOTIFY changed)
+    Q_PROPERTY(bool playStackViewVisible READ playStackViewVisible NOTIFY playStackViewVisibleChanged)
+    Q_PROPERTY(bool panelHidden READ panelHidden NOTIFY panelHiddenChanged)
+    Q_PROPERTY(double panelOpacity READ panelOpacity NOTIFY panelOpacityChanged)
+    Q_PROPERTY(bool playButtonVisible READ playButtonVisible NOTIFY playButtonVisibleChanged)
+    Q_PROPERTY(bool pauseButtonVisible READ pauseButtonVisible NOTIFY pauseButtonVisibleChanged)
+    Q_PROPERTY(bool playerActiveVisible READ playerActiveVisible NOTIFY playerActiveVisibleChanged)
+    Q_PROPERTY(bool playerActiveRedVisible READ playerActiveRedVisible NOTIFY playerActiveRedVisibleChanged)
+    Q_PROPERTY(bool playerControlsActive READ playerControlsActive NOTIFY playerControlsActiveChanged)
+    Q_PROPERTY(bool statusHidden READ statusHidden NOTIFY statusHiddenChanged)
     Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
-    Q_PROPERTY(QString totalTimeText READ totalTimeText NOTIFY changed)
+    Q_PROPERTY(QString totalTimeText READ totalTimeText NOTIFY totalTimeTextChanged)
     Q_PROPERTY(double sliderValue READ sliderValue NOTIFY sliderValueChanged)
-    Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY changed)
+    Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY sliderMaximumChanged)
     Q_PROPERTY(AlertState *alert READ alert CONSTANT)
 
 public:
@@ -93,11 +93,25 @@ public:
     void closeAlert();
 
 signals:
-    void changed();
+    void playStackViewVisibleChanged();
+    void panelHiddenChanged();
+    void panelOpacityChanged();
+    void playButtonVisibleChanged();
+    void pauseButtonVisibleChanged();
+    void playerActiveVisibleChanged();
+    void playerActiveRedVisibleChanged();
+    void playerControlsActiveChanged();
+    void statusHiddenChanged();
     void timeTextChanged();
+    void totalTimeTextChanged();
     void sliderValueChanged();
+    void sliderMaximumChanged();
 
 private:
+    /** Sets `field` to `value`, and emits `changed` when that is a change. */
+    template <typename T>
+    void assign(T &field, const T &value, void (PlayerControls::*changed)());
+    /** The running marks: the plain one, the red one (red text), or neither. */
     void setMarks(bool plain, bool red);
 
     const UserSettings &m_settings;
