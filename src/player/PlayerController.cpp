@@ -9,7 +9,6 @@
 #include "platform/IdleTimer.h"
 #include "platform/RatingRequester.h"
 #include "platform/UserSettings.h"
-#include "player/TextLayout.h"
 #include "player/PlayerClock.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerTextDisplay.h"
@@ -19,8 +18,6 @@ namespace {
 const QString viewSubtitlesEvent = QStringLiteral("ViewSubtitles");
 /** More cues than this, and the end of playback invites a rating. */
 constexpr int ratingCueThreshold = 3;
-
-enum ControlElement { Rewind, Play, Pause, FastForward, Plus, Minus, Eye, Stop };
 } // namespace
 
 PlayerController::PlayerController(const Platform &platform, QObject *parent)
@@ -247,34 +244,30 @@ void PlayerController::tapScreen(QPointF locationInPanel, const QVariantList &co
     if (!started())
         return;
     if (locationInPanel.y() > 0 && !m_controls->panelHidden() && m_controls->panelOpacity() != 0) {
-        QList<QRectF> frames;
-        frames.reserve(controlFrames.size());
-        for (const QVariant &frame : controlFrames)
-            frames.append(frame.toRectF());
-        switch (TextLayout::getClosestView(frames, locationInPanel)) {
-        case Play:
-        case Pause:
+        switch (PlayerControls::nearestControl(locationInPanel, controlFrames).value_or(PlayerControls::Stop)) {
+        case PlayerControls::Play:
+        case PlayerControls::Pause:
             if (m_controls->playButtonVisible())
                 didPressPlay();
             else if (m_controls->pauseButtonVisible())
                 didPressPause();
             break;
-        case FastForward:
+        case PlayerControls::FastForward:
             didPressFastForward();
             break;
-        case Rewind:
+        case PlayerControls::Rewind:
             didPressRewind();
             break;
-        case Minus:
+        case PlayerControls::Minus:
             didPressMinus();
             break;
-        case Plus:
+        case PlayerControls::Plus:
             didPressPlus();
             break;
-        case Eye:
+        case PlayerControls::Eye:
             didPressEye();
             break;
-        default: // stop is never triggered by a tap near it
+        case PlayerControls::Stop: // stop is never triggered by a tap near it, nor is anything without controls
             break;
         }
         m_controls->keepPlayerControlsActive();

@@ -1,8 +1,14 @@
 #include "player/PlayerControls.h"
 
+#include <QMetaEnum>
+#include <QRectF>
+#include <algorithm>
+#include <utility>
+
 #include "platform/TimeSource.h"
 #include "platform/Timer.h"
 #include "platform/UserSettings.h"
+#include "player/TextLayout.h"
 
 PlayerControls::PlayerControls(TimeSource &time, const UserSettings &settings, QObject *parent)
     : QObject(parent)
@@ -122,6 +128,25 @@ void PlayerControls::onTickPlayerControls()
 {
     if (m_panelOpacity != 0.0)
         turnOffControls();
+}
+
+std::optional<PlayerControls::Control> PlayerControls::nearestControl(QPointF point, const QVariantList &controlFrames)
+{
+    const QMetaEnum controls = QMetaEnum::fromType<Control>();
+    QList<std::pair<Control, QRectF>> named;
+    for (const QVariant &entry : controlFrames) {
+        const QVariantMap map = entry.toMap();
+        bool isNumber = false;
+        const int control = map.value(QStringLiteral("control")).toInt(&isNumber);
+        if (isNumber && controls.valueToKey(control))
+            named.append({Control(control), map.value(QStringLiteral("frame")).toRectF()});
+    }
+    std::stable_sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<QRectF> frames;
+    for (const auto &[control, frame] : std::as_const(named))
+        frames.append(frame);
+    const qsizetype nearest = TextLayout::getClosestView(frames, point);
+    return nearest < 0 ? std::nullopt : std::optional(named[nearest].first);
 }
 
 void PlayerControls::displayAlert(const QString &message, const QString &title, int style)

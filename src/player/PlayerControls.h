@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
+#include <QVariantList>
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/AlertState.h"
@@ -37,6 +40,10 @@ class PlayerControls : public QObject
     Q_PROPERTY(AlertState *alert READ alert CONSTANT)
 
 public:
+    /** The controls of the panel that a tap near them goes to, in the order that settles a tie. */
+    enum Control { Rewind, Play, Pause, FastForward, Plus, Minus, Eye, Stop };
+    Q_ENUM(Control)
+
     /** Auto-hide countdown, milliseconds. */
     static constexpr int countdownInterval = 20000;
     static constexpr int stopAlert = 0;
@@ -87,6 +94,12 @@ public:
     void goPlayerControlsTimer();
     void stopPlayerControlsTimer();
     void onTickPlayerControls();
+
+    /**
+     * The control horizontally nearest to `point`, of `controlFrames` ([{control: a Control, frame:
+     * rect}] in any order); on a tie, the one first in the Control order. None without a control.
+     */
+    static std::optional<Control> nearestControl(QPointF point, const QVariantList &controlFrames);
 
     /** Puts up an alert: "Not now" and "Rate now" for the rating prompt, "Not now" and "OK" otherwise. */
     void displayAlert(const QString &message, const QString &title, int style);

@@ -69,13 +69,16 @@ Item {
                                        designedFontSize)
     }
 
+    /** Each control that a tap on the panel may go to, and its frame in the panel: [{control, frame}]. */
     function controlFrames() {
-        const controls = [rewindButton, playButton, pauseButton, fastForwardButton, plusButton,
-                          minusButton, eyeButton, stopButton]
+        const controls = [[PlayerControls.Rewind, rewindButton], [PlayerControls.Play, playButton],
+                          [PlayerControls.Pause, pauseButton], [PlayerControls.FastForward, fastForwardButton],
+                          [PlayerControls.Plus, plusButton], [PlayerControls.Minus, minusButton],
+                          [PlayerControls.Eye, eyeButton], [PlayerControls.Stop, stopButton]]
         // Qt 6.4's qmllint types an array literal as QVariantList and knows none of the Array methods.
-        return controls.map(c => { // qmllint disable type
-            const p = c.mapToItem(panel, 0, 0)
-            return Qt.rect(p.x, p.y, c.width, c.height)
+        return controls.map(([control, button]) => { // qmllint disable type
+            const p = button.mapToItem(panel, 0, 0)
+            return { control: control, frame: Qt.rect(p.x, p.y, button.width, button.height) }
         })
     }
 

@@ -11,10 +11,17 @@
 using PlayerTestCues::evenCues;
 
 namespace {
-// Frames of rewind, play, pause, fast-forward, plus, minus, eye and stop in the panel.
-const QVariantList panelFrames{QRectF(0, 10, 40, 40),   QRectF(50, 10, 40, 40),  QRectF(50, 10, 40, 40),
-                               QRectF(100, 10, 40, 40), QRectF(200, 10, 40, 40), QRectF(250, 10, 40, 40),
-                               QRectF(300, 10, 40, 40), QRectF(400, 10, 40, 40)};
+QVariantMap frameOf(PlayerControls::Control control, const QRectF &frame)
+{
+    return {{QStringLiteral("control"), int(control)}, {QStringLiteral("frame"), frame}};
+}
+// The panel's controls as the screen names them, in no particular order: the ids tell them apart
+// (play and pause share a place).
+const QVariantList panelFrames{
+    frameOf(PlayerControls::Stop, QRectF(400, 10, 40, 40)),       frameOf(PlayerControls::Eye, QRectF(300, 10, 40, 40)),
+    frameOf(PlayerControls::Minus, QRectF(250, 10, 40, 40)),      frameOf(PlayerControls::Plus, QRectF(200, 10, 40, 40)),
+    frameOf(PlayerControls::FastForward, QRectF(100, 10, 40, 40)), frameOf(PlayerControls::Pause, QRectF(50, 10, 40, 40)),
+    frameOf(PlayerControls::Play, QRectF(50, 10, 40, 40)),        frameOf(PlayerControls::Rewind, QRectF(0, 10, 40, 40))};
 const QPointF abovePanel(200, -100);
 } // namespace
 
