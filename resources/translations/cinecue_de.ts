@@ -199,6 +199,84 @@
     </message>
 </context>
 <context>
+    <name>PlaybackAdjustments</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Resume at %1</source>
+        <translation>Fortsetzen bei %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerControlPanel</name>
+    <message>
+        <source>Previous subtitle</source>
+        <translation>Vorheriger Untertitel</translation>
+    </message>
+    <message>
+        <source>Subtitles earlier</source>
+        <translation>Untertitel früher</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Subtitles later</source>
+        <translation>Untertitel später</translation>
+    </message>
+    <message>
+        <source>Next subtitle</source>
+        <translation>Nächster Untertitel</translation>
+    </message>
+    <message>
+        <source>Larger text</source>
+        <translation>Größere Schrift</translation>
+    </message>
+    <message>
+        <source>Smaller text</source>
+        <translation>Kleinere Schrift</translation>
+    </message>
+    <message>
+        <source>Red text</source>
+        <translation>Rote Schrift</translation>
+    </message>
+    <message>
+        <source>White text</source>
+        <translation>Weiße Schrift</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Listen again</source>
+        <translation>Noch einmal zuhören</translation>
+    </message>
+    <message>
+        <source>Go to time…</source>
+        <translation>Zu einer Zeit springen …</translation>
+    </message>
+    <message>
+        <source>No sync shift (now %1)</source>
+        <translation>Keine Verschiebung (jetzt %1)</translation>
+    </message>
+    <message>
+        <source>Frame-rate correction</source>
+        <translation>Bildraten-Korrektur</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+</context>
+<context>
     <name>PlayerController</name>
     <message>
         <source>Are you sure?</source>
@@ -211,14 +289,6 @@
     <message>
         <source>Love Cinecue? Please rate us.</source>
         <translation>Gefällt dir Cinecue? Bitte bewerte uns.</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>Resume at %1</source>
-        <translation>Fortsetzen bei %1</translation>
     </message>
 </context>
 <context>
@@ -291,47 +361,14 @@
     </message>
 </context>
 <context>
-    <name>PlayerScreen</name>
+    <name>PlayerShiftButton</name>
     <message>
-        <source>Position</source>
-        <translation>Position</translation>
+        <source>Press and hold for a whole second</source>
+        <translation>Gedrückt halten für eine ganze Sekunde</translation>
     </message>
-    <message>
-        <source>Previous subtitle</source>
-        <translation>Vorheriger Untertitel</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Abspielen</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Next subtitle</source>
-        <translation>Nächster Untertitel</translation>
-    </message>
-    <message>
-        <source>Larger text</source>
-        <translation>Größere Schrift</translation>
-    </message>
-    <message>
-        <source>Smaller text</source>
-        <translation>Kleinere Schrift</translation>
-    </message>
-    <message>
-        <source>Red text</source>
-        <translation>Rote Schrift</translation>
-    </message>
-    <message>
-        <source>White text</source>
-        <translation>Weiße Schrift</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
+</context>
+<context>
+    <name>PlayerStartOverlay</name>
     <message>
         <source>Start with the film</source>
         <translation>Mit dem Film starten</translation>
@@ -349,38 +386,6 @@
         <translation>Den ersten Untertitel jetzt zeigen</translation>
     </message>
     <message>
-        <source>Subtitles earlier</source>
-        <translation>Untertitel früher</translation>
-    </message>
-    <message>
-        <source>Subtitles later</source>
-        <translation>Untertitel später</translation>
-    </message>
-    <message>
-        <source>More</source>
-        <translation>Mehr</translation>
-    </message>
-    <message>
-        <source>Go to time…</source>
-        <translation>Zu einer Zeit springen …</translation>
-    </message>
-    <message>
-        <source>No sync shift (now %1)</source>
-        <translation>Keine Verschiebung (jetzt %1)</translation>
-    </message>
-    <message>
-        <source>Frame-rate correction</source>
-        <translation>Bildraten-Korrektur</translation>
-    </message>
-    <message>
-        <source>Continue where you stopped last time</source>
-        <translation>Dort weitermachen, wo du zuletzt aufgehört hast</translation>
-    </message>
-    <message>
-        <source>Listen again</source>
-        <translation>Noch einmal zuhören</translation>
-    </message>
-    <message>
         <source>Listen to the film</source>
         <translation>Dem Film zuhören</translation>
     </message>
@@ -388,12 +393,16 @@
         <source>Cinecue hears the film and starts at the right moment</source>
         <translation>Cinecue hört den Film und startet im richtigen Moment</translation>
     </message>
+    <message>
+        <source>Continue where you stopped last time</source>
+        <translation>Dort weitermachen, wo du zuletzt aufgehört hast</translation>
+    </message>
 </context>
 <context>
-    <name>PlayerShiftButton</name>
+    <name>PlayerTimeStrip</name>
     <message>
-        <source>Press and hold for a whole second</source>
-        <translation>Gedrückt halten für eine ganze Sekunde</translation>
+        <source>Position</source>
+        <translation>Position</translation>
     </message>
 </context>
 <context>
@@ -487,6 +496,22 @@
     </message>
 </context>
 <context>
+    <name>SearchBar</name>
+    <message>
+        <source>Film or series title</source>
+        <translation>Titel eines Films oder einer Serie</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <comment>the search bar&apos;s button</comment>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>SearchController</name>
     <message>
         <source>Search problem</source>
@@ -519,6 +544,17 @@
     <message>
         <source>Play</source>
         <translation>Abspielen</translation>
+    </message>
+</context>
+<context>
+    <name>SearchKindBar</name>
+    <message>
+        <source>Films</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>TV series</source>
+        <translation>Serien</translation>
     </message>
 </context>
 <context>
@@ -568,33 +604,6 @@
     <message>
         <source>Searching</source>
         <translation>Suche läuft</translation>
-    </message>
-</context>
-<context>
-    <name>SearchBar</name>
-    <message>
-        <source>Film or series title</source>
-        <translation>Titel eines Films oder einer Serie</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <comment>the search bar&apos;s button</comment>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>SearchKindBar</name>
-    <message>
-        <source>Films</source>
-        <translation>Filme</translation>
-    </message>
-    <message>
-        <source>TV series</source>
-        <translation>Serien</translation>
     </message>
 </context>
 <context>

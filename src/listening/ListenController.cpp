@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/PlaybackAdjustments.h"
 #include "player/PlayerController.h"
 #include "player/PlayerClock.h"
 #include "listening/MatcherWorker.h"
@@ -219,7 +220,7 @@ void ListenController::applyLock(const ListeningLock &lock)
     const double filmNow = subtitleNow * FrameRateCorrection::factor(lock.correction);
     endSession();
     m_player.alignToFilmTime(filmNow, lock.correction);
-    const QString time = PlayerController::filmTimeText(m_player.clock().currentFilmTime());
+    const QString time = PlaybackAdjustments::filmTimeText(m_player.clock().currentFilmTime());
     m_lockedMessage = lock.correction == FrameRateCorrection::None
         ? tr("Locked at %1").arg(time)
         : tr("Locked at %1 · %2").arg(time, FrameRateCorrection::title(lock.correction));

@@ -2,8 +2,6 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +9,6 @@
 #include "platform/IdleTimer.h"
 #include "platform/RatingRequester.h"
 #include "platform/UserSettings.h"
-#include "player/TextLayout.h"
 #include "player/PlayerClock.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerTextDisplay.h"
@@ -21,10 +18,6 @@ namespace {
 const QString viewSubtitlesEvent = QStringLiteral("ViewSubtitles");
 /** More cues than this, and the end of playback invites a rating. */
 constexpr int ratingCueThreshold = 3;
-/** The shift goes no further than an hour either way. */
-constexpr double maximumShift = 3600;
-
-enum ControlElement { Rewind, Play, Pause, FastForward, Plus, Minus, Eye, Stop };
 } // namespace
 
 PlayerController::PlayerController(const Platform &platform, QObject *parent)
@@ -33,8 +26,14 @@ PlayerController::PlayerController(const Platform &platform, QObject *parent)
     , m_clock(new PlayerClock(*platform.time, *this, this))
     , m_controls(new PlayerControls(*platform.time, *platform.settings, this))
     , m_text(new PlayerTextDisplay(*m_clock, *platform.settings, this))
+    , m_adjustments(new PlaybackAdjustments(*m_clock, *m_controls, this))
 {
     connect(m_controls->alert(), &AlertState::actionChosen, this, &PlayerController::alertActionChosen);
+    connect(m_adjustments, &PlaybackAdjustments::shiftChanged, this, &PlayerController::shiftChanged);
+    connect(m_adjustments, &PlaybackAdjustments::correctionChoicesChanged, this,
+            &PlayerController::correctionChoicesChanged);
+    connect(m_adjustments, &PlaybackAdjustments::resumeChanged, this, &PlayerController::resumeChanged);
+    connect(m_adjustments, &PlaybackAdjustments::shiftMessage, this, &PlayerController::shiftMessage);
 }
 
 PlayerController::~PlayerController()
@@ -108,19 +107,10 @@ bool PlayerController::rated() const
     return m_platform.settings->rated();
 }
 
-void PlayerController::setPlaybackStateKey(const QString &identifier)
-{
-    m_stateKey = identifier;
-}
-
 void PlayerController::viewDidLoad()
 {
     m_clock->load(m_clock->subtitles());
-    m_state = m_stateKey.isNull() ? PlaybackState() : m_stateStore.read(m_stateKey);
-    m_clock->setMapping(m_state.shift, FrameRateCorrection::factor(m_state.correction));
-    emit shiftChanged();
-    emit correctionChoicesChanged();
-    emit resumeChanged();
+    m_adjustments->load();
     m_controls->load(subtitleCount(), m_clock->totalTimeText());
     m_text->load();
 }
@@ -219,125 +209,6 @@ void PlayerController::didPressEye()
     m_text->didPressEye();
 }
 
-// --- Shift, frame-rate correction, go to time, resume ------------------------------------
-
-QString PlayerController::shiftText() const
-{
-    const double shift = m_state.shift;
-    const QString sign = shift > 0 ? QStringLiteral("+") : shift < 0 ? QStringLiteral("\u2212") : QStringLiteral("\u00b1");
-    return tr("%1 s").arg(sign + QLocale().toString(std::abs(shift), 'f', 1));
-}
-
-QVariantList PlayerController::correctionChoices() const
-{
-    QVariantList choices;
-    for (const FrameRateCorrection::Kind kind : FrameRateCorrection::menuOrder(m_state.frameRate))
-        choices.append(QVariantMap{{QStringLiteral("kind"), int(kind)},
-                                   {QStringLiteral("title"), FrameRateCorrection::title(kind)}});
-    return choices;
-}
-
-QString PlayerController::resumeText() const
-{
-    return m_state.resumeAt ? tr("Resume at %1").arg(filmTimeText(*m_state.resumeAt)) : QString();
-}
-
-QString PlayerController::filmTimeText(double seconds)
-{
-    const qint64 s = std::isfinite(seconds) ? qint64(std::max(0.0, seconds)) : 0;
-    return QString::asprintf("%lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
-}
-
-std::optional<double> PlayerController::parseFilmTime(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral("^(?:(?:(\\d{1,3}):)?(\\d{1,2}):)?(\\d{1,2})$"));
-    const QRegularExpressionMatch match = form.match(text.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    const int hours = match.captured(1).toInt();
-    const int minutes = match.captured(2).toInt();
-    const int seconds = match.captured(3).toInt();
-    // Minutes and seconds after a first part are below 60; a lone number of seconds too.
-    if (seconds >= 60 || (!match.captured(1).isEmpty() && minutes >= 60))
-        return std::nullopt;
-    return hours * 3600.0 + minutes * 60.0 + seconds;
-}
-
-void PlayerController::nudge(double step)
-{
-    if (!started() || !std::isfinite(step))
-        return;
-    m_controls->keepPlayerControlsActive();
-    applyShift(m_state.shift + step);
-}
-
-void PlayerController::resetShift()
-{
-    if (!started())
-        return;
-    m_controls->keepPlayerControlsActive();
-    applyShift(0);
-}
-
-void PlayerController::applyShift(double shift)
-{
-    // Whole tenths, so that ten nudges of 0.1 s make exactly one second.
-    shift = std::clamp(std::round(shift * 10) / 10, -maximumShift, maximumShift);
-    if (shift == 0)
-        shift = 0; // no "-0.0"
-    m_state.shift = shift;
-    if (m_ended)
-        m_clock->setMapping(shift, FrameRateCorrection::factor(m_state.correction));
-    else
-        m_clock->setShift(shift);
-    saveState();
-    emit shiftChanged();
-    emit shiftMessage(shiftText());
-}
-
-void PlayerController::setCorrection(int kind)
-{
-    if (!started() || kind < FrameRateCorrection::None || kind > FrameRateCorrection::_24_Ntsc)
-        return;
-    m_controls->keepPlayerControlsActive();
-    m_state.correction = FrameRateCorrection::Kind(kind);
-    const double factor = FrameRateCorrection::factor(m_state.correction);
-    if (m_ended) {
-        m_clock->setMapping(m_state.shift, factor);
-        m_controls->setTotalTimeText(m_clock->totalTimeText());
-    } else {
-        m_clock->setRateFactor(factor);
-    }
-    saveState();
-    emit shiftChanged();
-}
-
-bool PlayerController::goToTime(const QString &text)
-{
-    const std::optional<double> time = parseFilmTime(text);
-    if (!time || !started())
-        return false;
-    m_controls->keepPlayerControlsActive();
-    m_ended = false;
-    m_clock->goToFilmTime(*time);
-    return true;
-}
-
-QString PlayerController::currentFilmTimeText() const
-{
-    return filmTimeText(m_clock->currentFilmTime());
-}
-
-QString PlayerController::sliderFilmTimeText(double value) const
-{
-    const QList<Cue> &cues = m_clock->subtitles();
-    if (cues.isEmpty() || std::isnan(value))
-        return filmTimeText(0);
-    const qint64 index = qint64(std::clamp(value, 0.0, double(cues.size())));
-    const double cueTime = index < cues.size() ? cues[index].startSeconds : cues.last().endSeconds;
-    return filmTimeText(m_clock->filmTimeOfCueTime(cueTime));
-}
-
 void PlayerController::keepControlsUp()
 {
     if (started())
@@ -346,10 +217,8 @@ void PlayerController::keepControlsUp()
 
 void PlayerController::hitResume()
 {
-    if (started() || !m_state.resumeAt)
-        return;
-    m_clock->startAtFilmTime(*m_state.resumeAt);
-    leaveStartOverlay();
+    if (m_adjustments->startAtResumePosition())
+        leaveStartOverlay();
 }
 
 void PlayerController::alignToFilmTime(double filmSeconds, FrameRateCorrection::Kind correction)
@@ -361,34 +230,13 @@ void PlayerController::alignToFilmTime(double filmSeconds, FrameRateCorrection::
         m_clock->startAtFilmTime(filmSeconds);
         leaveStartOverlay();
     }
-    // The correction as the menu sets it, then the shift back to none; the film time stands.
-    setCorrection(int(correction));
-    if (m_state.shift != 0) {
-        m_state.shift = 0;
-        m_clock->setShift(0);
-        saveState();
-        emit shiftChanged();
-    }
-    m_ended = false;
-    if (m_clock->isRunning()) {
-        m_clock->goToFilmTime(filmSeconds);
-    } else {
-        m_clock->startAtFilmTime(filmSeconds);
+    if (m_adjustments->alignTo(filmSeconds, correction))
         keepScreenAwake(true);
-    }
-    m_controls->setTotalTimeText(m_clock->totalTimeText());
-    m_controls->keepPlayerControlsActive();
-}
-
-void PlayerController::saveState()
-{
-    if (!m_stateKey.isNull())
-        m_stateStore.write(m_stateKey, m_state);
 }
 
 bool PlayerController::started() const
 {
-    return !m_controls->playStackViewVisible();
+    return m_controls->playbackStarted();
 }
 
 void PlayerController::tapScreen(QPointF locationInPanel, const QVariantList &controlFrames)
@@ -396,34 +244,30 @@ void PlayerController::tapScreen(QPointF locationInPanel, const QVariantList &co
     if (!started())
         return;
     if (locationInPanel.y() > 0 && !m_controls->panelHidden() && m_controls->panelOpacity() != 0) {
-        QList<QRectF> frames;
-        frames.reserve(controlFrames.size());
-        for (const QVariant &frame : controlFrames)
-            frames.append(frame.toRectF());
-        switch (TextLayout::getClosestView(frames, locationInPanel)) {
-        case Play:
-        case Pause:
+        switch (PlayerControls::nearestControl(locationInPanel, controlFrames).value_or(PlayerControls::Stop)) {
+        case PlayerControls::Play:
+        case PlayerControls::Pause:
             if (m_controls->playButtonVisible())
                 didPressPlay();
             else if (m_controls->pauseButtonVisible())
                 didPressPause();
             break;
-        case FastForward:
+        case PlayerControls::FastForward:
             didPressFastForward();
             break;
-        case Rewind:
+        case PlayerControls::Rewind:
             didPressRewind();
             break;
-        case Minus:
+        case PlayerControls::Minus:
             didPressMinus();
             break;
-        case Plus:
+        case PlayerControls::Plus:
             didPressPlus();
             break;
-        case Eye:
+        case PlayerControls::Eye:
             didPressEye();
             break;
-        default: // stop is never triggered by a tap near it
+        case PlayerControls::Stop: // stop is never triggered by a tap near it, nor is anything without controls
             break;
         }
         m_controls->keepPlayerControlsActive();
@@ -566,13 +410,7 @@ void PlayerController::closeSubtitlesView()
         return;
     m_closed = true;
     // Where the clock stood is remembered for the next opening; finishing the film forgets it.
-    if (m_ended) {
-        m_state.resumeAt.reset();
-        saveState();
-    } else if (started() && m_clock->currentFilmTime() > 0) {
-        m_state.resumeAt = m_clock->currentFilmTime();
-        saveState();
-    }
+    m_adjustments->rememberResumePosition();
     m_platform.analytics->endTimedEvent(viewSubtitlesEvent);
     m_controls->setStatusHidden(false);
     m_clock->stopTimer();
@@ -603,7 +441,7 @@ void PlayerController::keepScreenAwake(bool awake)
 void PlayerController::showPlayingLook(bool playing)
 {
     if (playing)
-        m_ended = false;
+        m_adjustments->setPlaybackEnded(false);
     m_controls->showPlayingLook(playing);
 }
 
@@ -630,7 +468,7 @@ void PlayerController::setTotalTimeText(const QString &text)
 void PlayerController::setPositionIndicator(float value)
 {
     // The ended player keeps its slider at the end, also against the tick that ended it.
-    if (m_ended)
+    if (m_adjustments->playbackEnded())
         return;
     m_controls->setSliderValue(value);
 }
@@ -647,7 +485,7 @@ void PlayerController::stopControlsCountdown()
 
 void PlayerController::endPresentation()
 {
-    m_ended = true;
+    m_adjustments->setPlaybackEnded(true);
     m_controls->showEnded();
     inviteRating();
 }

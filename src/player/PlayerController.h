@@ -10,6 +10,7 @@
 
 #include "model/SubtitleDescription.h"
 #include "model/Cue.h"
+#include "player/PlaybackAdjustments.h"
 #include "storage/PlaybackStateStore.h"
 #include "player/PlayerClockEffects.h"
 #include "player/PlayerControls.h"
@@ -25,8 +26,9 @@ class PlayerClock;
  * below. `dismissRequested` asks the opener to
  * take the screen away.
  *
- * The clock (`PlayerClock`), the control panel (`PlayerControls`) and the cue text
- * (`PlayerTextDisplay`) are separate parts; this class wires them together and to the platform.
+ * The clock (`PlayerClock`), the control panel (`PlayerControls`), the cue text
+ * (`PlayerTextDisplay`) and the shift, correction, go-to-time and resume position
+ * (`PlaybackAdjustments`) are separate parts; this class wires them together and to the platform.
  */
 class PlayerController : public QObject, private PlayerClockEffects
 {
@@ -84,25 +86,18 @@ public:
      * library subtitle's identifier, or a file's absolute path). A null identifier remembers nothing.
      * The description's identifier is taken by setCurrentSubtitleDescription.
      */
-    void setPlaybackStateKey(const QString &identifier);
-    QString playbackStateKey() const { return m_stateKey; }
-    PlaybackStateStore &playbackStateStore() { return m_stateStore; }
-    const PlaybackState &playbackState() const { return m_state; }
+    void setPlaybackStateKey(const QString &identifier) { m_adjustments->setStateKey(identifier); }
+    QString playbackStateKey() const { return m_adjustments->stateKey(); }
+    PlaybackStateStore &playbackStateStore() { return m_adjustments->store(); }
+    const PlaybackState &playbackState() const { return m_adjustments->state(); }
+    PlaybackAdjustments &adjustments() const { return *m_adjustments; }
 
-    /** Shift, seconds (positive: the subtitles show later). */
-    double shift() const { return m_state.shift; }
-    /** "+0.3 s": the shift as the player shows it. */
-    QString shiftText() const;
-    int correction() const { return int(m_state.correction); }
-    QVariantList correctionChoices() const;
-    bool resumeAvailable() const { return m_state.resumeAt.has_value(); }
-    /** "Resume at 1:02:13". */
-    QString resumeText() const;
-
-    /** Film time as "H:MM:SS" (hours not padded). */
-    static QString filmTimeText(double seconds);
-    /** A typed film time: "H:MM:SS", "MM:SS" or "SS" (minutes and seconds below 60 after the first part). */
-    static std::optional<double> parseFilmTime(const QString &text);
+    double shift() const { return m_adjustments->shift(); }
+    QString shiftText() const { return m_adjustments->shiftText(); }
+    int correction() const { return int(m_adjustments->correction()); }
+    QVariantList correctionChoices() const { return m_adjustments->correctionChoices(); }
+    bool resumeAvailable() const { return m_adjustments->resumeAvailable(); }
+    QString resumeText() const { return m_adjustments->resumeText(); }
 
     /** The user accepted the rating prompt once (setting "rated"). */
     bool rated() const;
@@ -125,18 +120,13 @@ public:
     Q_INVOKABLE void didPressMinus();
     Q_INVOKABLE void didPressEye();
 
-    /** Moves the subtitles `step` seconds later (earlier when negative), to a tenth of a second. */
-    Q_INVOKABLE void nudge(double step);
-    /** Back to no shift. */
-    Q_INVOKABLE void resetShift();
-    /** The frame-rate correction, a FrameRateCorrection::Kind. */
-    Q_INVOKABLE void setCorrection(int kind);
-    /** Jumps to a typed film time; false (and nothing changes) when the text is no time. */
-    Q_INVOKABLE bool goToTime(const QString &text);
-    /** The film time the clock stands at, as the go-to-time entry starts with it. */
-    Q_INVOKABLE QString currentFilmTimeText() const;
-    /** The film time of the cue at a position of the slider, shown while it is dragged. */
-    Q_INVOKABLE QString sliderFilmTimeText(double value) const;
+    /** The shift, correction and go-to-time commands, as PlaybackAdjustments takes them. */
+    Q_INVOKABLE void nudge(double step) { m_adjustments->nudge(step); }
+    Q_INVOKABLE void resetShift() { m_adjustments->resetShift(); }
+    Q_INVOKABLE void setCorrection(int kind) { m_adjustments->setCorrection(kind); }
+    Q_INVOKABLE bool goToTime(const QString &text) { return m_adjustments->goToTime(text); }
+    Q_INVOKABLE QString currentFilmTimeText() const { return m_adjustments->currentFilmTimeText(); }
+    Q_INVOKABLE QString sliderFilmTimeText(double value) const { return m_adjustments->sliderFilmTimeText(value); }
     /** A control of the panel's own (its menu, the go-to-time entry) is in use: the controls stay up. */
     Q_INVOKABLE void keepControlsUp();
     /** Starts at the remembered position: the third choice of the start overlay. */
@@ -153,8 +143,10 @@ public:
     const Platform &platform() const { return m_platform; }
 
     /**
-     * A tap at `locationInPanel` (the control panel's coordinates). `controlFrames` are the frames
-     * of rewind, play, pause, fast-forward, plus, minus, eye and stop in the panel, in that order.
+     * A tap at `locationInPanel` (the control panel's coordinates). `controlFrames` name the panel's
+     * controls and their frames in it: [{control: a PlayerControls::Control, frame: rect}], in any
+     * order. A tap on the panel goes to the horizontally nearest control (on a tie, the one first in
+     * the Control order); elsewhere it shows or fades the controls.
      */
     Q_INVOKABLE void tapScreen(QPointF locationInPanel, const QVariantList &controlFrames);
     Q_INVOKABLE void slideTorRightRecognizer();
@@ -208,8 +200,6 @@ private:
     /** What every start does besides the clock's: the overlay goes, the screen stays awake, the panel shows. */
     void leaveStartOverlay();
     bool started() const;
-    void applyShift(double shift);
-    void saveState();
 
     Platform m_platform;
     PlayerClock *m_clock;
@@ -217,11 +207,7 @@ private:
     PlayerTextDisplay *m_text;
     std::optional<SubtitleDescription> m_currentSubtitleDescription;
     QString m_filmName;
-    PlaybackStateStore m_stateStore;
-    QString m_stateKey;
-    PlaybackState m_state;
+    PlaybackAdjustments *m_adjustments;
     bool m_firstTime = true;
     bool m_closed = false;
-    /** Playback has ended and nothing has started it again. */
-    bool m_ended = false;
 };

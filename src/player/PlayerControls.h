@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
+#include <QVariantList>
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/AlertState.h"
@@ -21,22 +24,26 @@ class PlayerControls : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The player creates its controls.")
 
-    Q_PROPERTY(bool playStackViewVisible READ playStackViewVisible NOTIFY changed)
-    Q_PROPERTY(bool panelHidden READ panelHidden NOTIFY changed)
-    Q_PROPERTY(double panelOpacity READ panelOpacity NOTIFY changed)
-    Q_PROPERTY(bool playButtonVisible READ playButtonVisible NOTIFY changed)
-    Q_PROPERTY(bool pauseButtonVisible READ pauseButtonVisible NOTIFY changed)
-    Q_PROPERTY(bool playerActiveVisible READ playerActiveVisible NOTIFY changed)
-    Q_PROPERTY(bool playerActiveRedVisible READ playerActiveRedVisible NOTIFY changed)
-    Q_PROPERTY(bool playerControlsActive READ playerControlsActive NOTIFY changed)
-    Q_PROPERTY(bool statusHidden READ statusHidden NOTIFY changed)
+    Q_PROPERTY(bool playStackViewVisible READ playStackViewVisible NOTIFY playStackViewVisibleChanged)
+    Q_PROPERTY(bool panelHidden READ panelHidden NOTIFY panelHiddenChanged)
+    Q_PROPERTY(double panelOpacity READ panelOpacity NOTIFY panelOpacityChanged)
+    Q_PROPERTY(bool playButtonVisible READ playButtonVisible NOTIFY playButtonVisibleChanged)
+    Q_PROPERTY(bool pauseButtonVisible READ pauseButtonVisible NOTIFY pauseButtonVisibleChanged)
+    Q_PROPERTY(bool playerActiveVisible READ playerActiveVisible NOTIFY playerActiveVisibleChanged)
+    Q_PROPERTY(bool playerActiveRedVisible READ playerActiveRedVisible NOTIFY playerActiveRedVisibleChanged)
+    Q_PROPERTY(bool playerControlsActive READ playerControlsActive NOTIFY playerControlsActiveChanged)
+    Q_PROPERTY(bool statusHidden READ statusHidden NOTIFY statusHiddenChanged)
     Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
-    Q_PROPERTY(QString totalTimeText READ totalTimeText NOTIFY changed)
+    Q_PROPERTY(QString totalTimeText READ totalTimeText NOTIFY totalTimeTextChanged)
     Q_PROPERTY(double sliderValue READ sliderValue NOTIFY sliderValueChanged)
-    Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY changed)
+    Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY sliderMaximumChanged)
     Q_PROPERTY(AlertState *alert READ alert CONSTANT)
 
 public:
+    /** The controls of the panel that a tap near them goes to, in the order that settles a tie. */
+    enum Control { Rewind, Play, Pause, FastForward, Plus, Minus, Eye, Stop };
+    Q_ENUM(Control)
+
     /** Auto-hide countdown, milliseconds. */
     static constexpr int countdownInterval = 20000;
     static constexpr int stopAlert = 0;
@@ -45,6 +52,8 @@ public:
     PlayerControls(TimeSource &time, const UserSettings &settings, QObject *parent = nullptr);
 
     bool playStackViewVisible() const { return m_playStackViewVisible; }
+    /** A start (a start button, the resume choice or listening) has taken the start overlay away. */
+    bool playbackStarted() const { return !m_playStackViewVisible; }
     /** The panel and the time strip are hidden and shown together. */
     bool panelHidden() const { return m_panelHidden; }
     /** Opacity of the panel and the time strip; the screen fades it to 0 over a second. */
@@ -86,16 +95,36 @@ public:
     void stopPlayerControlsTimer();
     void onTickPlayerControls();
 
+    /**
+     * The control horizontally nearest to `point`, of `controlFrames` ([{control: a Control, frame:
+     * rect}] in any order); on a tie, the one first in the Control order. None without a control.
+     */
+    static std::optional<Control> nearestControl(QPointF point, const QVariantList &controlFrames);
+
     /** Puts up an alert: "Not now" and "Rate now" for the rating prompt, "Not now" and "OK" otherwise. */
     void displayAlert(const QString &message, const QString &title, int style);
     void closeAlert();
 
 signals:
-    void changed();
+    void playStackViewVisibleChanged();
+    void panelHiddenChanged();
+    void panelOpacityChanged();
+    void playButtonVisibleChanged();
+    void pauseButtonVisibleChanged();
+    void playerActiveVisibleChanged();
+    void playerActiveRedVisibleChanged();
+    void playerControlsActiveChanged();
+    void statusHiddenChanged();
     void timeTextChanged();
+    void totalTimeTextChanged();
     void sliderValueChanged();
+    void sliderMaximumChanged();
 
 private:
+    /** Sets `field` to `value`, and emits `changed` when that is a change. */
+    template <typename T>
+    void assign(T &field, const T &value, void (PlayerControls::*changed)());
+    /** The running marks: the plain one, the red one (red text), or neither. */
     void setMarks(bool plain, bool red);
 
     const UserSettings &m_settings;

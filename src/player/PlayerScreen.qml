@@ -6,7 +6,8 @@ import QtQuick.Window
 import Cinecue
 
 // The subtitle player: all black, the cue text on top, the control panel and time strip at the
-// bottom, the start overlay until playback starts. The behaviour is the controller's.
+// bottom (PlayerTimeStrip, PlayerControlPanel), the start overlay (PlayerStartOverlay) until playback
+// starts. The behaviour is the controller's.
 Item {
     id: screen
 
@@ -19,7 +20,6 @@ Item {
     property int designedFontSize: 24
     /** Night mode: with the red text on, the whole player is dim red on black. */
     readonly property bool night: screen.display.eyeRedVisible
-    readonly property color controlColor: night ? Theme.playerNight : Theme.playerControl
 
     /** The player has closed itself; whoever showed it takes it away. */
     signal dismissed()
@@ -69,16 +69,6 @@ Item {
                                        designedFontSize)
     }
 
-    function controlFrames() {
-        const controls = [rewindButton, playButton, pauseButton, fastForwardButton, plusButton,
-                          minusButton, eyeButton, stopButton]
-        // Qt 6.4's qmllint types an array literal as QVariantList and knows none of the Array methods.
-        return controls.map(c => { // qmllint disable type
-            const p = c.mapToItem(panel, 0, 0)
-            return Qt.rect(p.x, p.y, c.width, c.height)
-        })
-    }
-
     /** The mouse pointer is hidden: it goes with the controls and comes back when the mouse moves. */
     property bool pointerHidden: false
     readonly property bool controlsFaded: !screen.controls.panelHidden && screen.controls.panelOpacity === 0
@@ -96,7 +86,7 @@ Item {
     }
 
     function tapAt(scenePoint) {
-        screen.controller.tapScreen(panel.mapFromItem(null, scenePoint.x, scenePoint.y), screen.controlFrames())
+        screen.controller.tapScreen(panel.mapFromItem(null, scenePoint.x, scenePoint.y), panel.controlFrames())
     }
 
     // Swipes anywhere, also those that start on a control (the drag takes the press away from it,
@@ -104,7 +94,7 @@ Item {
     DragHandler {
         id: swipes
         target: null
-        enabled: !timeSlider.pressed && !screen.controls.alert.visible
+        enabled: !timeView.sliderPressed && !screen.controls.alert.visible
         readonly property real swipeDistance: 50
         property point pressedAt
         property point lastAt
@@ -165,299 +155,27 @@ Item {
         }
     }
 
-    // The time strip: elapsed film time, the cue position and the total time.
-    Item {
+    PlayerTimeStrip {
         id: timeView
-        objectName: "timeView"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: panel.top
         anchors.leftMargin: Theme.spacingLarge
         anchors.rightMargin: Theme.spacingLarge
-        height: Theme.playerTimeStripHeight
-        visible: !screen.controls.panelHidden
-        enabled: screen.controls.panelOpacity > 0
-        opacity: screen.controls.panelOpacity
-        Behavior on opacity {
-            id: timeFade
-            NumberAnimation { duration: timeFade.targetValue === 0 ? 1000 : 0 }
-        }
-
-        Label {
-            id: timeLabel
-            objectName: "timeLabel"
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            text: timeSlider.pressed ? screen.controller.sliderFilmTimeText(timeSlider.value)
-                                     : screen.controls.timeText
-            color: screen.controlColor
-            font.pixelSize: Theme.fontSizeBody
-        }
-        Slider {
-            id: timeSlider
-            objectName: "timeSlider"
-            anchors.left: timeLabel.right
-            anchors.right: totalTimeLabel.left
-            anchors.leftMargin: Theme.spacing
-            anchors.rightMargin: Theme.spacing
-            anchors.verticalCenter: parent.verticalCenter
-            from: 0
-            to: screen.controls.sliderMaximum
-            focusPolicy: Qt.NoFocus
-            Material.accent: screen.controlColor
-            Material.foreground: screen.night ? Theme.playerNightDim : Theme.primaryText
-            Accessible.name: qsTr("Position")
-            onMoved: screen.controller.timeSliderChanged(value)
-            // A drag writes the value itself; the clock's cue number takes over again when it ends.
-            Binding on value {
-                when: !timeSlider.pressed
-                value: screen.controls.sliderValue
-                restoreMode: Binding.RestoreNone
-            }
-        }
-        // While the slider is dragged, the film time of the cue under its handle.
-        Label {
-            objectName: "sliderFilmTime"
-            visible: timeSlider.pressed
-            x: timeSlider.x + timeSlider.leftPadding + timeSlider.visualPosition * timeSlider.availableWidth
-               - width / 2
-            anchors.bottom: timeSlider.top
-            text: screen.controller.sliderFilmTimeText(timeSlider.value)
-            color: screen.controlColor
-            font.pixelSize: Theme.fontSizeBody
-            padding: Theme.spacingSmall
-            background: Rectangle {
-                color: screen.night ? Theme.playerNightSurface : Theme.playerMessageBackground
-                radius: Theme.spacingSmall
-            }
-        }
-        Label {
-            id: totalTimeLabel
-            objectName: "totalTimeLabel"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            text: screen.controls.totalTimeText
-            color: screen.controlColor
-            font.pixelSize: Theme.fontSizeBody
-        }
+        controller: screen.controller
+        night: screen.night
     }
 
-    // The control panel.
-    Item {
+    PlayerControlPanel {
         id: panel
-        objectName: "subtitlePlayerControls"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: Theme.playerPanelHeight
-        visible: !screen.controls.panelHidden
-        enabled: screen.controls.panelOpacity > 0
-        opacity: screen.controls.panelOpacity
-        Behavior on opacity {
-            id: panelFade
-            NumberAnimation { duration: panelFade.targetValue === 0 ? 1000 : 0 }
-        }
-
-        Row {
-            id: buttonRow
-            // Eight places and the two small nudge buttons; in a narrow window the buttons narrow so
-            // that all of them fit (never below the symbol's size, nor negative while the panel has no
-            // width yet).
-            readonly property real nudgeWidth: Math.min(Theme.playerNudgeButtonWidth, buttonWidth)
-            readonly property real buttonWidth: Math.max(Theme.playerButtonHeight / 2, Math.min(
-                Theme.playerButtonWidth,
-                (panel.width - 11 * Theme.spacingSmall - 2 * Theme.playerNudgeButtonWidth) / 8))
-            // The Row misses its children's new width while the panel is hidden; lay out again.
-            onButtonWidthChanged: forceLayout()
-            onVisibleChanged: forceLayout()
-            anchors.centerIn: parent
-            spacing: Math.max(Theme.spacingSmall, Math.min(Theme.playerButtonMaximumSpacing,
-                                       (panel.width - 8 * buttonWidth - 2 * nudgeWidth) / 11))
-
-            PlayerButton {
-                id: rewindButton
-                width: buttonRow.buttonWidth
-                night: screen.night
-                objectName: "rwButton"
-                iconName: "rewind"
-                text: qsTr("Previous subtitle")
-                onClicked: screen.controller.didPressRewind()
-            }
-            PlayerShiftButton {
-                objectName: "nudgeEarlierButton"
-                width: buttonRow.nudgeWidth
-                direction: -1
-                night: screen.night
-                text: qsTr("Subtitles earlier")
-                onNudged: (step) => screen.controller.nudge(step)
-            }
-            Item {
-                width: buttonRow.buttonWidth
-                height: playButton.height
-                PlayerButton {
-                    id: playButton
-                    width: buttonRow.buttonWidth
-                    night: screen.night
-                    objectName: "playButton"
-                    iconName: "play"
-                    text: qsTr("Play")
-                    visible: screen.controls.playButtonVisible
-                    onClicked: screen.controller.didPressPlay()
-                }
-                PlayerButton {
-                    id: pauseButton
-                    width: buttonRow.buttonWidth
-                    night: screen.night
-                    objectName: "pauseButton"
-                    iconName: "pause"
-                    text: qsTr("Pause")
-                    visible: screen.controls.pauseButtonVisible
-                    onClicked: screen.controller.didPressPause()
-                }
-            }
-            PlayerShiftButton {
-                objectName: "nudgeLaterButton"
-                width: buttonRow.nudgeWidth
-                direction: 1
-                night: screen.night
-                text: qsTr("Subtitles later")
-                onNudged: (step) => screen.controller.nudge(step)
-            }
-            PlayerButton {
-                id: fastForwardButton
-                width: buttonRow.buttonWidth
-                night: screen.night
-                objectName: "ffButton"
-                iconName: "fastForward"
-                text: qsTr("Next subtitle")
-                onClicked: screen.controller.didPressFastForward()
-            }
-            PlayerButton {
-                id: plusButton
-                width: buttonRow.buttonWidth
-                night: screen.night
-                objectName: "plusButton"
-                iconName: "plus"
-                text: qsTr("Larger text")
-                opacity: screen.display.plusOpacity
-                onClicked: screen.controller.didPressPlus()
-            }
-            PlayerButton {
-                id: minusButton
-                width: buttonRow.buttonWidth
-                night: screen.night
-                objectName: "minusButton"
-                iconName: "minus"
-                text: qsTr("Smaller text")
-                opacity: screen.display.minusOpacity
-                onClicked: screen.controller.didPressMinus()
-            }
-            Item {
-                width: buttonRow.buttonWidth
-                height: eyeButton.height
-                PlayerButton {
-                    id: eyeButton
-                    width: buttonRow.buttonWidth
-                    night: screen.night
-                    objectName: "eyeButton"
-                    iconName: "eye"
-                    text: qsTr("Red text")
-                    visible: screen.display.eyeVisible
-                    onClicked: screen.controller.didPressEye()
-                }
-                PlayerButton {
-                    id: eyeRedButton
-                    width: buttonRow.buttonWidth
-                    night: screen.night
-                    objectName: "eyeRedButton"
-                    iconName: "eyeRed"
-                    text: qsTr("White text")
-                    visible: screen.display.eyeRedVisible
-                    onClicked: screen.controller.didPressEye()
-                }
-            }
-            PlayerButton {
-                id: menuButton
-                width: buttonRow.buttonWidth
-                night: screen.night
-                objectName: "playerMenuButton"
-                iconName: "more"
-                text: qsTr("More")
-                onClicked: {
-                    screen.controller.keepControlsUp()
-                    playerMenu.open()
-                }
-
-                Menu {
-                    id: playerMenu
-                    objectName: "playerMenu"
-                    x: menuButton.width - width
-                    y: -height
-                    width: Math.min(screen.width - 2 * Theme.spacingSmall, Theme.playerMenuWidth)
-                    margins: Theme.spacingSmall
-                    Material.background: screen.night ? Theme.playerNightSurface : Theme.surface
-                    Material.foreground: screen.night ? Theme.playerNight : Theme.primaryText
-                    Material.accent: screen.night ? Theme.playerNight : Theme.accent
-                    onClosed: screen.forceActiveFocus()
-
-                    MenuItem {
-                        objectName: "listenAgainItem"
-                        text: qsTr("Listen again")
-                        visible: screen.listener !== null
-                        height: visible ? implicitHeight : 0
-                        onTriggered: screen.listener.listen()
-                    }
-                    MenuItem {
-                        objectName: "goToTimeItem"
-                        text: qsTr("Go to time…")
-                        onTriggered: screen.openGoToTime()
-                    }
-                    MenuItem {
-                        objectName: "resetShiftItem"
-                        text: qsTr("No sync shift (now %1)").arg(screen.controller.shiftText)
-                        enabled: screen.controller.shift !== 0
-                        onTriggered: screen.controller.resetShift()
-                    }
-                    Menu {
-                        id: correctionMenu
-                        objectName: "correctionMenu"
-                        width: Math.min(screen.width - 2 * Theme.spacingSmall, Theme.playerMenuWidth)
-                        title: qsTr("Frame-rate correction")
-                        Material.background: screen.night ? Theme.playerNightSurface : Theme.surface
-                        Material.foreground: screen.night ? Theme.playerNight : Theme.primaryText
-                        Material.accent: screen.night ? Theme.playerNight : Theme.accent
-
-                        Instantiator {
-                            model: screen.controller.correctionChoices
-                            delegate: MenuItem {
-                                id: choice
-                                required property var modelData
-                                readonly property bool chosen: screen.controller.correction === modelData.kind
-                                text: modelData.title
-                                checkable: true
-                                checked: chosen
-                                onTriggered: {
-                                    screen.controller.setCorrection(modelData.kind)
-                                    // The click toggled the mark; the controller's choice decides it.
-                                    choice.checked = Qt.binding(() => choice.chosen)
-                                }
-                            }
-                            onObjectAdded: (index, object) => correctionMenu.insertItem(index, object)
-                            onObjectRemoved: (index, object) => correctionMenu.removeItem(object)
-                        }
-                    }
-                }
-            }
-            PlayerButton {
-                id: stopButton
-                width: buttonRow.buttonWidth
-                night: screen.night
-                objectName: "stopButton"
-                iconName: "stop"
-                text: qsTr("Stop")
-                onClicked: screen.controller.didPressStop()
-            }
-        }
+        controller: screen.controller
+        listener: screen.listener
+        night: screen.night
+        onGoToTimeChosen: screen.openGoToTime()
+        onMenuClosed: screen.forceActiveFocus()
     }
 
     // The running marks, shown while the controls are hidden.
@@ -480,59 +198,11 @@ Item {
         visible: screen.controls.playerActiveRedVisible
     }
 
-    // The start overlay.
-    Rectangle {
-        id: playStackView
-        objectName: "playStackView"
+    PlayerStartOverlay {
         anchors.fill: parent
-        color: Theme.playerBackground
-        visible: screen.controls.playStackViewVisible
-
-        MouseArea {
-            // While the overlay is up, nothing below it takes taps or swipes.
-            anchors.fill: parent
-        }
-
-        Column {
-            anchors.centerIn: parent
-            spacing: Theme.spacingExtraLarge
-
-            PlayerStartButton {
-                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
-                objectName: "startWithFilmButton"
-                night: screen.night
-                text: qsTr("Start with the film")
-                hint: qsTr("Press together with the film's first frame")
-                onClicked: screen.controller.hitBigPlayMovieBegins()
-            }
-            PlayerStartButton {
-                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
-                objectName: "startAtFirstCueButton"
-                night: screen.night
-                text: qsTr("Start at the first subtitle")
-                hint: qsTr("Show the first subtitle now")
-                onClicked: screen.controller.hitBigPlay()
-            }
-            PlayerStartButton {
-                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
-                objectName: "listenButton"
-                visible: screen.listener !== null
-                night: screen.night
-                iconName: "microphone"
-                text: qsTr("Listen to the film")
-                hint: qsTr("Cinecue hears the film and starts at the right moment")
-                onClicked: screen.listener.listen()
-            }
-            PlayerStartButton {
-                width: Math.min(screen.width - 2 * Theme.screenMargin, Theme.playerStartButtonWidth)
-                objectName: "resumeButton"
-                visible: screen.controller.resumeAvailable
-                night: screen.night
-                text: screen.controller.resumeText
-                hint: qsTr("Continue where you stopped last time")
-                onClicked: screen.controller.hitResume()
-            }
-        }
+        controller: screen.controller
+        listener: screen.listener
+        night: screen.night
     }
 
     PlayerListenView {

@@ -39,8 +39,10 @@ ALLOWED = {
 # matches a use fails the check, so that it is removed with the use.
 TRANSITIONAL = {
     # The player's screens name the type of the listener that the app hands them.
+    ("player/PlayerControlPanel.qml", "listening"),
     ("player/PlayerListenView.qml", "listening"),
     ("player/PlayerScreen.qml", "listening"),
+    ("player/PlayerStartOverlay.qml", "listening"),
     ("player/PlayerWindow.qml", "listening"),
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <memory>
 
 #include "PlayerTestCues.h"
+#include "platform/JsonFile.h"
 #include "platform/UserSettings.h"
 #include "player/PlayerController.h"
 #include "support/FakeIdleTimer.h"
@@ -23,6 +26,18 @@ struct PlayerFixture
     std::unique_ptr<PlayerController> player;
 
     static void initSettings() { UserSettings::applyApplicationNames(); }
+    /** initSettings, and the test's own documents folder, where the playback state is kept. */
+    static void initSettingsAndDocuments()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        initSettings();
+    }
+    /** Empties the documents folder: no playback state is remembered. */
+    static bool emptyDocuments()
+    {
+        QDir documents(JsonFile::documentsDirectory());
+        return documents.removeRecursively() && QDir().mkpath(documents.path());
+    }
 
     explicit PlayerFixture(const QList<Cue> &cues = PlayerTestCues::evenCues(10),
                            const QString &language = QStringLiteral("eng"), bool clearSettings = true,

@@ -1,5 +1,9 @@
+#include <QHash>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "PlayerFixture.h"
 #include "player/PlayerClock.h"
@@ -7,10 +11,17 @@
 using PlayerTestCues::evenCues;
 
 namespace {
-// Frames of rewind, play, pause, fast-forward, plus, minus, eye and stop in the panel.
-const QVariantList panelFrames{QRectF(0, 10, 40, 40),   QRectF(50, 10, 40, 40),  QRectF(50, 10, 40, 40),
-                               QRectF(100, 10, 40, 40), QRectF(200, 10, 40, 40), QRectF(250, 10, 40, 40),
-                               QRectF(300, 10, 40, 40), QRectF(400, 10, 40, 40)};
+QVariantMap frameOf(PlayerControls::Control control, const QRectF &frame)
+{
+    return {{QStringLiteral("control"), int(control)}, {QStringLiteral("frame"), frame}};
+}
+// The panel's controls as the screen names them, in no particular order: the ids tell them apart
+// (play and pause share a place).
+const QVariantList panelFrames{
+    frameOf(PlayerControls::Stop, QRectF(400, 10, 40, 40)),       frameOf(PlayerControls::Eye, QRectF(300, 10, 40, 40)),
+    frameOf(PlayerControls::Minus, QRectF(250, 10, 40, 40)),      frameOf(PlayerControls::Plus, QRectF(200, 10, 40, 40)),
+    frameOf(PlayerControls::FastForward, QRectF(100, 10, 40, 40)), frameOf(PlayerControls::Pause, QRectF(50, 10, 40, 40)),
+    frameOf(PlayerControls::Play, QRectF(50, 10, 40, 40)),        frameOf(PlayerControls::Rewind, QRectF(0, 10, 40, 40))};
 const QPointF abovePanel(200, -100);
 } // namespace
 
@@ -21,6 +32,8 @@ class tst_PlayerControls : public QObject
 private slots:
     void initTestCase() { PlayerFixture::initSettings(); }
     void loadedState();
+    void eachPropertySignalsOnlyItsOwnChange_data();
+    void eachPropertySignalsOnlyItsOwnChange();
     void nothingWorksBeforeAStartButton();
     void startButtons_data();
     void startButtons();
@@ -55,6 +68,63 @@ void tst_PlayerControls::loadedState()
     QCOMPARE(f.controls().sliderMaximum(), 7.0);
     QCOMPARE(f.controls().totalTimeText(), "00:00:14");
     QVERIFY(!f.countdown().isActive());
+}
+
+void tst_PlayerControls::eachPropertySignalsOnlyItsOwnChange_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("changed");
+    // From the state of a new PlayerControls: overlay up, panel hidden, play shown, all at zero.
+    QTest::newRow("overlay away") << "hidePlayStackView" << QStringList{"playStackViewVisible"};
+    QTest::newRow("panel") << "showPanel" << QStringList{"panelHidden"};
+    QTest::newRow("playing") << "showPlayingLook" << QStringList{"playButtonVisible", "pauseButtonVisible"};
+    QTest::newRow("status bar") << "setStatusHidden" << QStringList{"statusHidden"};
+    QTest::newRow("time") << "setTimeText" << QStringList{"timeText"};
+    QTest::newRow("total time") << "setTotalTimeText" << QStringList{"totalTimeText"};
+    QTest::newRow("slider") << "setSliderValue" << QStringList{"sliderValue"};
+    QTest::newRow("loaded with cues") << "load" << QStringList{"sliderMaximum", "totalTimeText"};
+    QTest::newRow("controls up") << "keepPlayerControlsActive" << QStringList{"playerControlsActive"};
+    QTest::newRow("controls off") << "turnOffControls" << QStringList{"panelOpacity", "playerActiveVisible"};
+    QTest::newRow("ended, already at rest") << "showEnded" << QStringList{};
+}
+
+void tst_PlayerControls::eachPropertySignalsOnlyItsOwnChange()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, changed);
+    PlayerFixture f; // clean settings: white text
+    PlayerControls controls(f.time, f.settings);
+    const QHash<QString, std::function<void()>> actions{
+        {"hidePlayStackView", [&] { controls.hidePlayStackView(); }},
+        {"showPanel", [&] { controls.showPanel(); }},
+        {"showPlayingLook", [&] { controls.showPlayingLook(true); }},
+        {"setStatusHidden", [&] { controls.setStatusHidden(true); }},
+        {"setTimeText", [&] { controls.setTimeText("00:00:05"); }},
+        {"setTotalTimeText", [&] { controls.setTotalTimeText("01:00:00"); }},
+        {"setSliderValue", [&] { controls.setSliderValue(3); }},
+        {"load", [&] { controls.load(4, "00:00:08"); }},
+        {"keepPlayerControlsActive", [&] { controls.keepPlayerControlsActive(); }},
+        {"turnOffControls", [&] { controls.turnOffControls(); }},
+        {"showEnded", [&] { controls.showEnded(); }},
+    };
+    std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+    const QMetaObject &meta = PlayerControls::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (property.hasNotifySignal())
+            spies[property.name()] = std::make_unique<QSignalSpy>(
+                &controls, ("2" + property.notifySignal().methodSignature()).constData());
+    }
+    for (const QString &name : changed)
+        QVERIFY2(spies.count(name), qPrintable(name));
+
+    actions.value(action)();
+    for (const auto &[name, spy] : spies)
+        QVERIFY2(spy->count() == (changed.contains(name) ? 1 : 0), qPrintable(name));
+    // The same again changes nothing, and says nothing.
+    actions.value(action)();
+    for (const auto &[name, spy] : spies)
+        QVERIFY2(spy->count() == (changed.contains(name) ? 1 : 0), qPrintable(name));
 }
 
 void tst_PlayerControls::nothingWorksBeforeAStartButton()
