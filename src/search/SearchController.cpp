@@ -1,11 +1,11 @@
 #include "search/SearchController.h"
 
 #include <QDebug>
-#include <QValidator>
 
 #include "platform/AnalyticsReporter.h"
 #include "player/PlayerController.h"
 #include "player/PlayerFactory.h"
+#include "search/NumberFieldValidator.h"
 #include "storage/SubtitleLibrary.h"
 #include "service/PosterLookup.h"
 #include "service/SubtitleProvider.h"
@@ -13,19 +13,6 @@
 
 namespace {
 const QString australianLocale = QStringLiteral("en_AU");
-
-/** The season and episode fields' rule, as a validator: the text that would result is checked whole. */
-class NumberFieldValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        // The field only ever holds accepted text, so the new text is acceptable exactly when what
-        // was inserted is.
-        return SearchController::acceptsNumberFieldText(input) ? Acceptable : Invalid;
-    }
-};
 } // namespace
 
 SearchController::SearchController(const Platform &platform, SubtitleProvider &provider, PosterLookup &posters,
@@ -115,16 +102,6 @@ QUrl SearchController::posterURL(int row) const
 bool SearchController::isPresenting() const
 {
     return m_alert->visible() || m_noticeVisible || m_posterPresented || m_playerPresented;
-}
-
-bool SearchController::acceptsNumberFieldText(const QString &inserted)
-{
-    static const QString accepted = QStringLiteral("0123456789.");
-    for (const QChar character : inserted) {
-        if (!accepted.contains(character))
-            return false;
-    }
-    return true;
 }
 
 // --- Lifecycle -------------------------------------------------------------------------------
@@ -509,25 +486,10 @@ void SearchController::displayServiceFailure(const QString &message, const QStri
 
 // --- Setters ---------------------------------------------------------------------------------
 
-#define CINECUE_SETTER(name, type, member, signal)                                                                     \
-    void SearchController::name(type value)                                                                \
-    {                                                                                                                  \
-        if (member == value)                                                                                           \
-            return;                                                                                                    \
-        member = value;                                                                                                \
-        emit signal();                                                                                                 \
-    }
-
-CINECUE_SETTER(setTelevisionBarVisible, bool, m_televisionBarVisible, televisionBarVisibleChanged)
-CINECUE_SETTER(setReturnKeyIsSearch, bool, m_returnKeyIsSearch, returnKeyIsSearchChanged)
-CINECUE_SETTER(setTitleViewVisible, bool, m_titleViewVisible, titleViewVisibleChanged)
-CINECUE_SETTER(setOverlayVisible, bool, m_overlayVisible, overlayVisibleChanged)
-CINECUE_SETTER(setTableInteractive, bool, m_tableInteractive, tableInteractiveChanged)
-CINECUE_SETTER(setCancelButtonVisible, bool, m_cancelButtonVisible, cancelButtonVisibleChanged)
-CINECUE_SETTER(setHintVisible, bool, m_hintVisible, hintVisibleChanged)
-CINECUE_SETTER(setThinking, bool, m_thinking, thinkingChanged)
-CINECUE_SETTER(setNoticeVisible, bool, m_noticeVisible, noticeVisibleChanged)
-CINECUE_SETTER(setPosterPresented, bool, m_posterPresented, posterPresentedChanged)
-CINECUE_SETTER(setPlayerPresented, bool, m_playerPresented, playerPresentedChanged)
-
-#undef CINECUE_SETTER
+void SearchController::setFlag(bool &member, bool value, void (SearchController::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(this->*changed)();
+}

@@ -141,9 +141,6 @@ public:
     /** Whether an alert, the notice, the preview or the player is up. */
     bool isPresenting() const;
 
-    /** The texts of the search rule "digits and dots only" for an inserted text. */
-    static bool acceptsNumberFieldText(const QString &inserted);
-
     // Lifecycle
     /** Asks the delegate for a held link, then sets the screen up. */
     Q_INVOKABLE void viewDidLoad();
@@ -238,17 +235,19 @@ private:
     void downloadErrorReceived();
     void receivedIMDBData();
 
-    void setTelevisionBarVisible(bool visible);
-    void setReturnKeyIsSearch(bool search);
-    void setTitleViewVisible(bool visible);
-    void setOverlayVisible(bool visible);
-    void setTableInteractive(bool interactive);
-    void setCancelButtonVisible(bool visible);
-    void setHintVisible(bool visible);
-    void setThinking(bool thinking);
-    void setNoticeVisible(bool visible);
-    void setPosterPresented(bool presented);
-    void setPlayerPresented(bool presented);
+    /** Sets `member` to `value`; emits `changed` when that changed it. */
+    void setFlag(bool &member, bool value, void (SearchController::*changed)());
+    void setTelevisionBarVisible(bool value) { setFlag(m_televisionBarVisible, value, &SearchController::televisionBarVisibleChanged); }
+    void setReturnKeyIsSearch(bool value) { setFlag(m_returnKeyIsSearch, value, &SearchController::returnKeyIsSearchChanged); }
+    void setTitleViewVisible(bool value) { setFlag(m_titleViewVisible, value, &SearchController::titleViewVisibleChanged); }
+    void setOverlayVisible(bool value) { setFlag(m_overlayVisible, value, &SearchController::overlayVisibleChanged); }
+    void setTableInteractive(bool value) { setFlag(m_tableInteractive, value, &SearchController::tableInteractiveChanged); }
+    void setCancelButtonVisible(bool value) { setFlag(m_cancelButtonVisible, value, &SearchController::cancelButtonVisibleChanged); }
+    void setHintVisible(bool value) { setFlag(m_hintVisible, value, &SearchController::hintVisibleChanged); }
+    void setThinking(bool value) { setFlag(m_thinking, value, &SearchController::thinkingChanged); }
+    void setNoticeVisible(bool value) { setFlag(m_noticeVisible, value, &SearchController::noticeVisibleChanged); }
+    void setPosterPresented(bool value) { setFlag(m_posterPresented, value, &SearchController::posterPresentedChanged); }
+    void setPlayerPresented(bool value) { setFlag(m_playerPresented, value, &SearchController::playerPresentedChanged); }
 
     Platform m_platform;
     SubtitleProvider *m_subtitlesService;

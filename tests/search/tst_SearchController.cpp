@@ -15,6 +15,7 @@
 #include "storage/PlaybackStateStore.h"
 #include "storage/SubtitleLibrary.h"
 #include "player/PlayerFactory.h"
+#include "search/NumberFieldValidator.h"
 #include "search/SearchController.h"
 #include "service/PosterLookup.h"
 #include "service/XmlRpcSubtitleService.h"
@@ -355,7 +356,7 @@ private slots:
     {
         QFETCH(QString, inserted);
         QFETCH(bool, accepted);
-        QCOMPARE(SearchController::acceptsNumberFieldText(inserted), accepted);
+        QCOMPARE(NumberFieldValidator::accepts(inserted), accepted);
         Harness h;
         int position = int(inserted.size());
         QCOMPARE(h.screen->numberFieldValidator()->validate(inserted, position) == QValidator::Acceptable, accepted);
