@@ -42,14 +42,6 @@ QString describe(const QVariant &value)
     return value.toString();
 }
 
-QUrl downloadAddress(const QString &text)
-{
-    const QUrl url(text);
-    if (url.scheme().isEmpty() && text.startsWith(QLatin1Char('/')))
-        return QUrl::fromLocalFile(text);
-    return url;
-}
-
 /** A downloaded file in a log line: its size, and its text only with `--verbose`. */
 QString describeDownload(qsizetype bytes, const std::optional<QString> &text)
 {
@@ -62,11 +54,6 @@ QString describeDownload(qsizetype bytes, const std::optional<QString> &text)
 QString XmlRpcSubtitleService::standardDecoding(const QByteArray &bytes) const
 {
     return SubtitleDecoding::standardDecoding(bytes);
-}
-
-QString XmlRpcSubtitleService::convertUploadResult(const QByteArray &bytes) const
-{
-    return SubtitleDecoding::convertUploadResult(bytes, SubtitleDecoding::storedEncodingPosition(*m_settings));
 }
 
 std::optional<QString> XmlRpcSubtitleService::convertDownloadResult2(const QByteArray &bytes,
@@ -336,15 +323,6 @@ void XmlRpcSubtitleService::downloadSubtitlesFromSearchURL(const QString &url, c
     });
 }
 
-void XmlRpcSubtitleService::downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError)
-{
-    qInfo().noquote() << QStringLiteral("Downloading %1").arg(Logging::escaped(url));
-    errorMessage = QString();
-    receivedData = std::move(onData);
-    errorCallBack = std::move(onError);
-    download(url, [this](const QByteArray &bytes) { completeDownload(convertUploadResult(bytes), bytes.size()); });
-}
-
 void XmlRpcSubtitleService::downloadFailed(const QString &networkError)
 {
     downloadOutcome = DownloadOutcome::NetworkFailed;
@@ -363,9 +341,9 @@ void XmlRpcSubtitleService::download(const QString &url, std::function<void(cons
         });
         return;
     }
-    QNetworkReply *reply = m_network->get(QNetworkRequest(downloadAddress(url)));
+    QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(url)));
     // Limited in size and in time (a deadline: bytes that trickle in do not put it off), so that a
-    // stalled transfer ends and the imports queued after it go on.
+    // stalled transfer ends.
     BoundedReply::read(reply, NetworkLimits::maximumDownloadSize, NetworkLimits::transferTimeLimit, m_time, this,
                        [this, generation, completion = std::move(completion)](const BoundedReply::Outcome &outcome) {
                            if (generation != m_download)

@@ -25,9 +25,9 @@ class UserSettings;
 class XmlRpcConnectionManager;
 
 /**
- * The subtitle service client. Its operations that turn a subtitle file's bytes into cues (decoding
- * by the user's import encoding or by the subtitle's language for downloads, and the two-pass
- * SubRip parse) forward to `SubtitleIngest` and `SubtitleDecoding`.
+ * The subtitle service client. Its operations that turn a downloaded subtitle file's bytes into cues
+ * (decoding by the subtitle's language, and the two-pass SubRip parse) forward to `SubtitleIngest`
+ * and `SubtitleDecoding`.
  *
  * A search is the XML-RPC call LogIn followed by SearchSubtitles, each guarded by a time-out; the
  * downloads are HTTP GETs, limited in size and time. Each request hands over two callbacks; the
@@ -41,8 +41,7 @@ class XmlRpcSubtitleService : public SubtitleProvider, public XmlRpcReceiver
 public:
     /**
      * A client of the service at `addresses`' endpoint over the app's network manager, searching in
-     * the languages and importing in the encoding that `settings` hold; its time-outs run on `time`'s
-     * timers.
+     * the languages that `settings` hold; its time-outs run on `time`'s timers.
      */
     XmlRpcSubtitleService(QNetworkAccessManager *network, TimeSource &time, AnalyticsReporter &analytics,
                           const UserSettings &settings, const ServiceAddresses &addresses, QObject *parent = nullptr);
@@ -101,17 +100,9 @@ public:
      */
     void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                         Callback onData, Callback onError) override;
-    /**
-     * Imports a file the person handed over: a web address, a `file:` link or an absolute path. The
-     * import encoding chosen in the settings decodes it.
-     */
-    void downloadSubtitlesFromURL(const QString &url, Callback onData, Callback onError);
-
     // Decoding and parsing
     /** UTF-8, else ISO-8859-1: always a text. */
     QString standardDecoding(const QByteArray &bytes) const;
-    /** An imported file: the encoding chosen under "EncodingKey", else the standard decoding. */
-    QString convertUploadResult(const QByteArray &bytes) const;
     /** A download of the service, by `inLanguage` and the service's encoding name; nothing when no candidate fits. */
     std::optional<QString> convertDownloadResult2(const QByteArray &bytes, const QString &encodingName) const;
 

@@ -291,8 +291,11 @@ void SubtitleLibrary::fetched(const Import &import, const std::optional<QByteArr
     change<StoredImport>(
         [list = m_list, cueStore = m_cueStore, bytes = *bytes, encoding, description = import.description]() mutable {
             StoredImport stored;
-            const QList<Cue> cues = SubtitleIngest::cuesOfImportedFile(bytes, encoding);
-            qInfo().noquote() << u"Response: %1 bytes"_s.arg(bytes.size());
+            const QString text = SubtitleDecoding::convertUploadResult(bytes, encoding);
+            // The file's size; what it holds only with --verbose.
+            qInfo().noquote() << u"Response: "_s + (Logging::verbose() ? Logging::escaped(text)
+                                                                       : u"%1 bytes"_s.arg(bytes.size()));
+            const QList<Cue> cues = SubtitleIngest::parseInTwoPasses(text);
             stored.parsed = SrtParser::succeeded(cues);
             if (!stored.parsed)
                 return stored;

@@ -3,7 +3,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QEventLoop>
-#include <QScopeGuard>
 
 #include "platform/Logging.h"
 #include "platform/NetworkLimits.h"
@@ -132,92 +131,6 @@ private slots:
             QVERIFY(service.subtitles.isEmpty());
     }
 
-    void fileDownloads_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("asLink"); // "file://..." or the bare path
-        QTest::addColumn<QString>("outcome");
-        QTest::newRow("file link") << threeBlocks << true << "data";
-        QTest::newRow("bare path") << threeBlocks << false << "data";
-        QTest::newRow("ISO-8859-1 fallback") << QByteArray(threeBlocks).replace("One", "Caf\xe9") << true << "data";
-        QTest::newRow("one cue") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOnly\n") << true << "error";
-        QTest::newRow("missing file") << QByteArray() << true << "error";
-    }
-    void fileDownloads()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(bool, asLink);
-        QFETCH(QString, outcome);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Film name.srt"));
-        if (!content.isEmpty()) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        }
-        QNetworkAccessManager network;
-        RecordingAnalytics analytics;
-        TestUserSettings settings;
-        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
-        const QString address = asLink ? QUrl::fromLocalFile(path).toString() : path;
-        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
-            service.downloadSubtitlesFromURL(address, onData, onError);
-        });
-        QCOMPARE(result.callbacks, QStringList{outcome + ": "});
-        QCOMPARE(result.events.size(), 1);
-        if (content.contains("Caf"))
-            QCOMPARE(service.subtitles.value(0).text, QStringLiteral("Café"));
-    }
-
-    void sizeLimitOverHttp_data()
-    {
-        using Framing = LoopbackHttpServer::Framing;
-        QTest::addColumn<Framing>("framing");
-        QTest::addColumn<qint64>("size");
-        QTest::addColumn<QString>("outcome");
-        QTest::addColumn<bool>("refusedBeforeTheEnd"); // the client hangs up while the server still sends
-        const qint64 limit = NetworkLimits::maximumDownloadSize;
-        const qint64 justOver = limit + 64 * 1024;
-        QTest::newRow("declared length, just over") << Framing::ContentLength << justOver << "error" << true;
-        QTest::newRow("declared length, far over") << Framing::ContentLength << 2 * limit << "error" << true;
-        QTest::newRow("chunked, just over") << Framing::Chunked << justOver << "error" << false;
-        QTest::newRow("chunked, far over") << Framing::Chunked << 2 * limit << "error" << true;
-        QTest::newRow("ends when closed, just over") << Framing::ConnectionClose << justOver << "error" << false;
-        QTest::newRow("ends when closed, far over") << Framing::ConnectionClose << 2 * limit << "error" << true;
-        QTest::newRow("within the limit, chunked") << Framing::Chunked << qint64(1024 * 1024) << "data" << false;
-        QTest::newRow("within the limit, ends when closed") << Framing::ConnectionClose << qint64(1024 * 1024) << "data" << false;
-    }
-    void sizeLimitOverHttp()
-    {
-        QFETCH(LoopbackHttpServer::Framing, framing);
-        QFETCH(qint64, size);
-        QFETCH(QString, outcome);
-        QFETCH(bool, refusedBeforeTheEnd);
-        // A well-formed file of any length: one cue repeated.
-        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Answer answer;
-            answer.body = "1\r\n00:00:01,000 --> 00:00:02,000\r\nAgain and again\r\n\r\n";
-            answer.framing = framing;
-            answer.streamedSize = size;
-            return answer;
-        });
-        QNetworkAccessManager network;
-        RecordingAnalytics analytics;
-        TestUserSettings settings;
-        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
-        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
-            service.downloadSubtitlesFromURL(server.url(QStringLiteral("/big.srt")).toString(), onData, onError);
-        });
-        QCOMPARE(result.callbacks, QStringList{outcome + ": "});
-        QCOMPARE(result.events, QStringList{(outcome == u"data" ? "UploadSuccess" : "UploadConvertFailure") + QStringLiteral("(upl)")});
-        if (outcome == u"error")
-            QVERIFY(service.subtitles.isEmpty()); // nothing was parsed
-        if (refusedBeforeTheEnd) {
-            QTRY_COMPARE(server.abandonedStreams(), 1);
-            QVERIFY2(server.bodyBytesWritten() < size, qPrintable(QString::number(server.bodyBytesWritten())));
-        }
-    }
-
     void searchResultAddressesAreWebAddressesOnly_data()
     {
         QTest::addColumn<QString>("address"); // "FILE" stands for a real subtitle file's path
@@ -260,27 +173,16 @@ private slots:
         QVERIFY(service.subtitles.isEmpty());
         QVERIFY(!log.lines.join(u'\n').contains(QStringLiteral("SECRET-CONTENTS")));
         QVERIFY(log.lines.contains(QStringLiteral("Refused the download: not an http or https address")));
-
-        // The person's own import of the same file still reads it.
-        const Outcome imported = run(network, service, analytics, [&](auto onData, auto onError) {
-            service.downloadSubtitlesFromURL(QUrl::fromLocalFile(path).toString(), onData, onError);
-        });
-        QCOMPARE(imported.callbacks, QStringList{"data: "});
-        QCOMPARE(service.subtitles.value(0).text, QStringLiteral("SECRET-CONTENTS"));
     }
 
     void stalledAndDrippingDownloadsTimeOut_data()
     {
-        QTest::addColumn<bool>("searchResult"); // a search result's download, or an import of a web link
         QTest::addColumn<int>("dripIntervalMs"); // 0: the body never comes
-        QTest::newRow("search result, stalled") << true << 0;
-        QTest::newRow("search result, dripping") << true << 20;
-        QTest::newRow("web link, stalled") << false << 0;
-        QTest::newRow("web link, dripping") << false << 20;
+        QTest::newRow("stalled") << 0;
+        QTest::newRow("dripping") << 20;
     }
     void stalledAndDrippingDownloadsTimeOut()
     {
-        QFETCH(bool, searchResult);
         QFETCH(int, dripIntervalMs);
         LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
             LoopbackHttpServer::Answer answer;
@@ -298,10 +200,7 @@ private slots:
         const auto onData = [&] { callbacks << "data: " + service.errorMessage; };
         const auto onError = [&] { callbacks << "error: " + service.errorMessage; };
         const QString address = server.url(QStringLiteral("/en/download/subencoding-utf8/filead/1")).toString();
-        if (searchResult)
-            service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
-        else
-            service.downloadSubtitlesFromURL(address, onData, onError);
+        service.downloadSubtitlesFromSearchURL(address, "eng", "UTF-8", onData, onError);
         // The app's limit of every transfer, a deadline from the request on.
         QCOMPARE(time.timers.size(), 1);
         QCOMPARE(time.timers.first()->interval, int(NetworkLimits::transferTimeLimit.count()));
@@ -366,38 +265,6 @@ private slots:
                                      : QStringLiteral("Response: %1 bytes, no decodable text").arg(greekInNoEncoding.size())});
     }
 
-    void logLinesEscapeTheFile()
-    {
-        Logging::setVerbose(true); // the file's text shows only in verbose log lines
-        const auto quiet = qScopeGuard([] { Logging::setVerbose(false); });
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QString::fromUtf8("film\x1b[2J.srt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(threeBlocks).replace("Two", "\x1b]0;owned\x07\xe2\x80\xae" "Two"));
-        file.close();
-        QNetworkAccessManager network;
-        RecordingAnalytics analytics;
-        TestUserSettings settings;
-        XmlRpcSubtitleService service(&network, m_time, analytics, settings, ServiceAddresses::fromEnvironment());
-        LogCapture log;
-        const Outcome result = run(network, service, analytics, [&](auto onData, auto onError) {
-            service.downloadSubtitlesFromURL(path, onData, onError); // the bare path, as an import hands it over
-        });
-        QCOMPARE(result.callbacks, QStringList{"data: "});
-        QCOMPARE(service.subtitles.value(1).text, QString::fromUtf8("\x1b]0;owned\x07\xe2\x80\xaeTwo")); // the text is kept
-        const QString all = log.lines.join(u'\n');
-        const QByteArray shown = all.toUtf8().toPercentEncoding(" =:/\\\n"); // for failure messages
-        QVERIFY2(all.contains(QStringLiteral("Downloading ") + dir.path() + QStringLiteral("/film\\x1B[2J.srt")),
-                 shown.constData());
-        QVERIFY2(all.contains(QStringLiteral("Response: ")) && all.contains(QStringLiteral("\\x1B]0;owned\\x07\\u{202E}Two")),
-                 shown.constData());
-        for (const QString &line : log.lines) {
-            for (const QChar c : line)
-                QVERIFY2(c >= u' ' && c != QChar(0x202E), shown.constData());
-        }
-    }
-
     void downloadsLeaveTheSearchAlone()
     {
         FakeNetworkAccessManager network;
@@ -412,7 +279,8 @@ private slots:
         service.searchSubtitles("Film", "", "", [] {}, [] {});
         Timer *timeOut = service.timer;
         bool done = false;
-        service.downloadSubtitlesFromURL("http://dl.test/a.srt", [&] { done = true; }, [&] { done = true; });
+        service.downloadSubtitlesFromSearchURL("http://dl.test/a.srt", "eng", "UTF-8", [&] { done = true; },
+                                               [&] { done = true; });
         QTRY_VERIFY(done);
         QVERIFY(service.midCall);
         QCOMPARE(service.callType, QStringLiteral("call login"));

@@ -1,15 +1,24 @@
 // The library's own rules: each change runs after the ones asked for before it and is told with
 // what it changed; reads wait for the changes; a download is stored whole or not at all; the
-// library's files are finished before it goes.
+// library's files are finished before it goes; imports read files and links within the app's
+// limits, in the chosen import encoding. (The library screen's tests cover the imports' order,
+// names and failures as a person meets them.)
 #include <QDir>
+#include <QNetworkAccessManager>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include "platform/JsonFile.h"
+#include "platform/Logging.h"
+#include "platform/NetworkLimits.h"
 #include "platform/UserSettings.h"
 #include "storage/SubtitleLibrary.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/SmallDisk.h"
@@ -37,6 +46,17 @@ QList<Cue> twoCues(const QString &label)
             Cue::initWithIndex(u"2"_s, u"00:00:03,000"_s, u"00:00:04,000"_s, label + u" 2"_s)};
 }
 
+const QByteArray threeBlocks = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\n"
+                               "Two\r\n\r\n3\r\n00:00:05,000 --> 00:00:06,000\r\nThree\r\n";
+
+/** What one import came to: the failures told, the subtitles added, the analytics events. */
+struct Imported
+{
+    QStringList failures;
+    QList<SubtitleDescription> added;
+    QStringList events;
+};
+
 QStringList ids(const QList<SubtitleDescription> &list)
 {
     QStringList result;
@@ -53,9 +73,33 @@ class tst_SubtitleLibrary : public QObject
     ManualTimeSource m_time;
     RecordingAnalytics m_analytics;
     std::unique_ptr<UserSettings> m_settings;
+    QNetworkAccessManager m_network;
     QString m_documents;
 
-    Platform platform() { return {.time = &m_time, .analytics = &m_analytics, .settings = m_settings.get()}; }
+    Platform platform()
+    {
+        return {.time = &m_time, .analytics = &m_analytics, .settings = m_settings.get(), .network = &m_network};
+    }
+
+    /** Imports `address` as "Film.srt" and waits until the library has listed it or told why not. */
+    Imported importOne(SubtitleLibrary &library, const QString &address)
+    {
+        Imported imported;
+        const qsizetype eventsBefore = m_analytics.calls.size();
+        const QMetaObject::Connection failed = connect(&library, &SubtitleLibrary::failed, this,
+                                                       [&](const QString &message) { imported.failures << message; });
+        const QMetaObject::Connection changed = connect(&library, &SubtitleLibrary::changed, this,
+                                                        [&](const SubtitleLibrary::Change &change) { imported.added << change.subtitles; });
+        SubtitleDescription description = entry(u"Film.srt"_s);
+        description.movieName = u"Film.srt"_s;
+        library.importSubtitles(address, description);
+        QTest::qWaitFor([&] { return !library.importing(); }, 60000);
+        disconnect(failed);
+        disconnect(changed);
+        for (qsizetype i = eventsBefore; i < m_analytics.calls.size(); ++i)
+            imported.events << m_analytics.calls.at(i).name;
+        return imported;
+    }
 
     /** Records every change the library tells of, kind and identifiers, in order. */
     static QStringList told(const QSignalSpy &spy)
@@ -178,6 +222,151 @@ private slots:
         SubtitleLibrary again(platform());
         QCOMPARE(again.subtitles().size(), 29);
         QVERIFY(!QFile::exists(again.cueFilePath(u"0"_s)));
+    }
+
+    // --- Importing -------------------------------------------------------------------------
+
+    void importsFilesAndLinks_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("asLink"); // "file://..." or the bare path, as a launch hands it over
+        QTest::addColumn<QString>("firstCue"); // empty: refused
+        QTest::newRow("file link") << threeBlocks << true << u"One"_s;
+        QTest::newRow("bare path") << threeBlocks << false << u"One"_s;
+        QTest::newRow("ISO-8859-1 fallback") << QByteArray(threeBlocks).replace("One", "Caf\xe9") << true << u"Café"_s;
+        QTest::newRow("one cue") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOnly\n") << true << QString();
+        QTest::newRow("missing file") << QByteArray() << true << QString();
+    }
+    void importsFilesAndLinks()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, asLink);
+        QFETCH(QString, firstCue);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Film name.srt"_s);
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        SubtitleLibrary library(platform());
+        const Imported imported = importOne(library, asLink ? QUrl::fromLocalFile(path).toString() : path);
+        if (firstCue.isEmpty()) {
+            QCOMPARE(imported.failures.size(), 1);
+            QVERIFY2(imported.failures[0].contains(u"could not be read as subtitles"_s), qPrintable(imported.failures[0]));
+            QVERIFY(library.subtitles().isEmpty());
+            QCOMPARE(imported.events, QStringList{u"UploadConvertFailure"_s});
+        } else {
+            QCOMPARE(imported.failures, QStringList());
+            QCOMPARE(ids(imported.added), QStringList{u"Film.srt"_s});
+            QCOMPARE(library.cues(u"Film.srt"_s).value(0).text, firstCue);
+            QCOMPARE(imported.events, QStringList{u"UploadSuccess"_s});
+        }
+    }
+
+    void importsAreLimitedInSize_data()
+    {
+        using Framing = LoopbackHttpServer::Framing;
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("refusedBeforeTheEnd"); // the app hangs up while the server still sends
+        const qint64 limit = NetworkLimits::maximumDownloadSize;
+        const qint64 justOver = limit + 64 * 1024;
+        QTest::newRow("declared length, just over") << Framing::ContentLength << justOver << false << true;
+        QTest::newRow("declared length, far over") << Framing::ContentLength << 2 * limit << false << true;
+        QTest::newRow("chunked, just over") << Framing::Chunked << justOver << false << false;
+        QTest::newRow("chunked, far over") << Framing::Chunked << 2 * limit << false << true;
+        QTest::newRow("ends when closed, just over") << Framing::ConnectionClose << justOver << false << false;
+        QTest::newRow("ends when closed, far over") << Framing::ConnectionClose << 2 * limit << false << true;
+        QTest::newRow("within the limit, chunked") << Framing::Chunked << qint64(1024 * 1024) << true << false;
+        QTest::newRow("within the limit, ends when closed") << Framing::ConnectionClose << qint64(1024 * 1024) << true << false;
+    }
+    void importsAreLimitedInSize()
+    {
+        QFETCH(LoopbackHttpServer::Framing, framing);
+        QFETCH(qint64, size);
+        QFETCH(bool, stored);
+        QFETCH(bool, refusedBeforeTheEnd);
+        // A well-formed file of any length: one cue repeated.
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = "1\r\n00:00:01,000 --> 00:00:02,000\r\nAgain and again\r\n\r\n";
+            answer.framing = framing;
+            answer.streamedSize = size;
+            return answer;
+        });
+        SubtitleLibrary library(platform());
+        const Imported imported = importOne(library, server.url(u"/big.srt"_s).toString());
+        QCOMPARE(imported.added.size(), stored ? 1 : 0);
+        QCOMPARE(imported.failures.size(), stored ? 0 : 1);
+        QCOMPARE(imported.events, QStringList{stored ? u"UploadSuccess"_s : u"UploadConvertFailure"_s});
+        if (refusedBeforeTheEnd) {
+            QTRY_COMPARE(server.abandonedStreams(), 1);
+            QVERIFY2(server.bodyBytesWritten() < size, qPrintable(QString::number(server.bodyBytesWritten())));
+        }
+    }
+
+    void stalledAndDrippingImportsTimeOut_data()
+    {
+        QTest::addColumn<int>("dripIntervalMs"); // 0: the body never comes
+        QTest::newRow("stalled") << 0;
+        QTest::newRow("dripping") << 20;
+    }
+    void stalledAndDrippingImportsTimeOut()
+    {
+        QFETCH(int, dripIntervalMs);
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Answer answer;
+            answer.body = dripIntervalMs > 0 ? QByteArray(threeBlocks) : QByteArray(); // no body: it stalls
+            answer.streamedSize = 64 * 1024; // declared, never all sent
+            answer.dripIntervalMs = dripIntervalMs;
+            return answer;
+        });
+        SubtitleLibrary library(platform());
+        QStringList failures;
+        connect(&library, &SubtitleLibrary::failed, this, [&](const QString &message) { failures << message; });
+        library.importSubtitles(server.url(u"/film.srt"_s).toString(), entry(u"film.srt"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests.size() == 1 && (dripIntervalMs == 0 || server.bodyBytesWritten() > 5),
+                                 10000);
+        // The app's limit of every transfer, a deadline from the request on.
+        m_time.runFor(NetworkLimits::transferTimeLimit - std::chrono::milliseconds(1));
+        QTest::qWait(dripIntervalMs * 2);
+        QVERIFY(failures.isEmpty()); // not before its time
+        m_time.runFor(std::chrono::milliseconds(1));
+        QTRY_COMPARE(failures, QStringList{u"Timed out. Perhaps try again in a few minutes."_s});
+        QTRY_COMPARE(server.abandonedStreams(), 1); // the app hung up
+        QTRY_VERIFY(!library.importing());
+        QVERIFY(library.subtitles().isEmpty());
+    }
+
+    void importLogLinesEscapeTheFile()
+    {
+        Logging::setVerbose(true); // the file's text shows only in verbose log lines
+        const auto quiet = qScopeGuard([] { Logging::setVerbose(false); });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8("film\x1b[2J.srt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(threeBlocks).replace("Two", "\x1b]0;owned\x07\xe2\x80\xae" "Two"));
+        file.close();
+        SubtitleLibrary library(platform());
+        LogCapture log;
+        const Imported imported = importOne(library, path);
+        QCOMPARE(imported.added.size(), 1);
+        QCOMPARE(library.cues(u"Film.srt"_s).value(1).text, QString::fromUtf8("\x1b]0;owned\x07\xe2\x80\xaeTwo")); // kept
+        const QString all = log.lines.join(u'\n');
+        const QByteArray shown = all.toUtf8().toPercentEncoding(" =:/\\\n"); // for failure messages
+        QVERIFY2(all.contains(u"Downloading "_s + dir.path() + u"/film\\x1B[2J.srt"_s), shown.constData());
+        QVERIFY2(all.contains(u"Response: "_s) && all.contains(u"\\x1B]0;owned\\x07\\u{202E}Two"_s), shown.constData());
+        for (const QString &line : log.lines) {
+            for (const QChar c : line)
+                QVERIFY2(c >= u' ' && c != QChar(0x202E), shown.constData());
+        }
+        Logging::setVerbose(false);
+        log.lines.clear();
+        importOne(library, path);
+        QCOMPARE(log.lines.filter(u"Response: "_s), QStringList{u"Response: %1 bytes"_s.arg(QFileInfo(path).size())});
     }
 
     void distinctIdentifiers_data()
