@@ -146,15 +146,7 @@ InfoController *App::createInfoController() const
 
 SettingsController *App::createSettingsController() const
 {
-    const QPointer<const App> self(this);
-    return new SettingsController(m_platform.settings, [self] {
-        SettingsController::Account account;
-        if (self) {
-            account.rest = &self->m_providers->rest().account();
-            account.secrets = self->m_accountSecrets;
-        }
-        return account;
-    });
+    return new SettingsController(*m_platform.settings, m_providers->rest().account(), m_accountSecrets);
 }
 
 SubtitleServiceSettingsController *App::createSubtitleServiceController() const

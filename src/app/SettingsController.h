@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 
 #include "app/SignInController.h"
 #include "platform/UserSettings.h"
@@ -22,20 +20,18 @@ class SettingsController : public QObject
     QML_UNCREATABLE("Made by App.createSettingsController()")
 
 public:
-    explicit SettingsController(QObject *parent = nullptr);
-    /** The REST account and the keeper of its secrets, once made (either may be null). */
-    struct Account
-    {
-        RestAccount *rest = nullptr;
-        RestAccountSecrets *secrets = nullptr;
-    };
-    /** A list whose sign-in screen uses the app's settings and the REST account `rest` gives. */
-    SettingsController(UserSettings *settings, std::function<Account()> rest, QObject *parent = nullptr);
+    /**
+     * A list whose sign-in screen uses the app's `settings`, its REST `account` and the keeper of
+     * the account's secrets (null where the system has none); all outlive it.
+     */
+    SettingsController(UserSettings &settings, RestAccount &account, RestAccountSecrets *secrets,
+                       QObject *parent = nullptr);
 
     /** The controller of the sign-in screen that a row leads to; parentless, owned by the caller (QML). */
     Q_INVOKABLE SignInController *createSignInController() const;
 
 private:
-    QPointer<UserSettings> m_settings;
-    std::function<Account()> m_rest;
+    UserSettings &m_settings;
+    RestAccount &m_account;
+    RestAccountSecrets *m_secrets;
 };

@@ -34,8 +34,6 @@ class SignInController : public QObject
     Q_PROPERTY(bool secretsKept READ secretsKept NOTIFY secretsKeptChanged)
 
 public:
-    /** A screen without an account (the XML-RPC interface, or no REST account). */
-    explicit SignInController(QObject *parent = nullptr) : QObject(parent) {}
     /**
      * A screen for the REST account `account` (may be null) when `settings` choose the REST API;
      * `secrets` (may be null: nothing is kept) keeps the password and the session.

@@ -229,7 +229,7 @@ private slots:
         screen.signIn(u"someone"_s, u"right"_s);
         QVERIFY(!screen.busy());
         QCOMPARE(m_network.requests.size(), before);
-        QVERIFY(!SignInController().accountAvailable());
+        QVERIFY(!SignInController(&settings, nullptr).accountAvailable()); // no REST account at all
     }
 };
 
