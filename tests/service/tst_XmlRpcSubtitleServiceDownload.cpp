@@ -184,13 +184,7 @@ private slots:
     void stalledAndDrippingDownloadsTimeOut()
     {
         QFETCH(int, dripIntervalMs);
-        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Answer answer;
-            answer.body = dripIntervalMs > 0 ? QByteArray(threeBlocks) : QByteArray(); // no body: it stalls
-            answer.streamedSize = 64 * 1024; // declared, never all sent
-            answer.dripIntervalMs = dripIntervalMs;
-            return answer;
-        });
+        LoopbackHttpServer server(LoopbackHttpServer::neverEnding(threeBlocks, dripIntervalMs));
         QNetworkAccessManager network;
         ManualTimeSource time;
         RecordingAnalytics analytics;

@@ -316,13 +316,7 @@ private slots:
     void stalledAndDrippingImportsTimeOut()
     {
         QFETCH(int, dripIntervalMs);
-        LoopbackHttpServer server([&](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Answer answer;
-            answer.body = dripIntervalMs > 0 ? QByteArray(threeBlocks) : QByteArray(); // no body: it stalls
-            answer.streamedSize = 64 * 1024; // declared, never all sent
-            answer.dripIntervalMs = dripIntervalMs;
-            return answer;
-        });
+        LoopbackHttpServer server(LoopbackHttpServer::neverEnding(threeBlocks, dripIntervalMs));
         SubtitleLibrary library(platform());
         QStringList failures;
         connect(&library, &SubtitleLibrary::failed, this, [&](const QString &message) { failures << message; });

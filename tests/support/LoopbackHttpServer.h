@@ -52,6 +52,21 @@ public:
 
     using Responder = std::function<Answer(const Request &)>;
 
+    /**
+     * An answer that never ends: it declares 64 KiB and then sends nothing (`dripIntervalMs` 0), or
+     * trickles `body` in one byte every `dripIntervalMs`.
+     */
+    static Responder neverEnding(const QByteArray &body, int dripIntervalMs)
+    {
+        return [body, dripIntervalMs](const Request &) {
+            Answer answer;
+            answer.body = dripIntervalMs > 0 ? body : QByteArray(); // no body: it stalls
+            answer.streamedSize = 64 * 1024; // declared, never all sent
+            answer.dripIntervalMs = dripIntervalMs;
+            return answer;
+        };
+    }
+
     explicit LoopbackHttpServer(Responder responder, QObject *parent = nullptr);
 
     QUrl url(const QString &path = QStringLiteral("/")) const;
