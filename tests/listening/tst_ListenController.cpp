@@ -21,7 +21,7 @@ struct ListenFixture : PlayerFixture
     std::unique_ptr<ListenController> listener;
 
     explicit ListenFixture(const QString &stateKey = QString())
-        : PlayerFixture(PlayerTestCues::evenCues(4000), QStringLiteral("eng"), true, stateKey)
+        : PlayerFixture(PlayerTestCues::evenCues(4000), QStringLiteral("eng"), QString(), stateKey)
     {
         listener = std::make_unique<ListenController>(*player, audio, [this](const QList<Cue> &cues) {
             ++matchersMade;

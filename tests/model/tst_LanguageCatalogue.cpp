@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSet>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
@@ -17,6 +16,7 @@
 #include "model/SubtitleDescription.h"
 #include "model/LanguageLabel.h"
 #include "platform/UserSettings.h"
+#include "support/TestUserSettings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,11 +30,14 @@ void setApplicationNames()
     QCoreApplication::setApplicationName(u"Cinecue"_s);
 }
 
-/** The chosen-languages list as a fresh process reads it from the settings file: a JSON array, or "absent". */
-QString userLanguagesInFreshProcess()
+/**
+ * The chosen-languages list as a fresh process reads it from the settings file `settingsFile`: a JSON
+ * array, or "absent".
+ */
+QString userLanguagesInFreshProcess(const QString &settingsFile)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrintUserLanguages)});
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrintUserLanguages), settingsFile});
     if (!child.waitForFinished(30000) || child.exitCode() != 0)
         return u"child failed: "_s + QString::fromLocal8Bit(child.readAllStandardError());
     return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
@@ -70,7 +73,6 @@ private slots:
 void tst_LanguageCatalogue::initTestCase()
 {
     setApplicationNames();
-    QSettings().clear();
 }
 
 void tst_LanguageCatalogue::catalogueIsCreatedOnceUnderConcurrentFirstUse()
@@ -278,12 +280,13 @@ void tst_LanguageCatalogue::englishNamesFollowTheIsoList()
 
 void tst_LanguageCatalogue::userLanguagesAbsentGivesDefaultWithoutWriting()
 {
-    QSettings().remove(u"userLanguages"_s);
-    QCOMPARE(UserSettings().userLanguages(), std::nullopt);
-    QCOMPARE(LanguageCatalogue::userLanguages(UserSettings(), {u"de"_s}), QStringList{u"ger"_s});
-    QCOMPARE(LanguageCatalogue::userLanguages(UserSettings(), {u"en-GB"_s}), QStringList{u"eng"_s});
-    QVERIFY(!QSettings().contains(u"userLanguages"_s));
-    QCOMPARE(userLanguagesInFreshProcess(), u"absent"_s);
+    TestUserSettings settings;
+    QCOMPARE(settings.userLanguages(), std::nullopt);
+    QCOMPARE(LanguageCatalogue::userLanguages(settings, {u"de"_s}), QStringList{u"ger"_s});
+    QCOMPARE(LanguageCatalogue::userLanguages(settings, {u"en-GB"_s}), QStringList{u"eng"_s});
+    QCOMPARE(settings.userLanguages(), std::nullopt);
+    QCOMPARE(TestUserSettings(settings.fileName()).userLanguages(), std::nullopt);
+    QCOMPARE(userLanguagesInFreshProcess(settings.fileName()), u"absent"_s);
 }
 
 void tst_LanguageCatalogue::userLanguagesSurviveTheSettingsFile_data()
@@ -297,12 +300,15 @@ void tst_LanguageCatalogue::userLanguagesSurviveTheSettingsFile_data()
 void tst_LanguageCatalogue::userLanguagesSurviveTheSettingsFile()
 {
     QFETCH(QStringList, codes);
-    UserSettings().setUserLanguages(codes);
-    QCOMPARE(UserSettings().userLanguages(), codes);
-    QCOMPARE(LanguageCatalogue::userLanguages(UserSettings(), {u"de"_s}), codes);
+    TestUserSettings settings;
+    settings.setUserLanguages(codes);
+    QCOMPARE(settings.userLanguages(), codes);
+    const TestUserSettings reopened(settings.fileName());
+    QCOMPARE(reopened.userLanguages(), codes);
+    QCOMPARE(LanguageCatalogue::userLanguages(reopened, {u"de"_s}), codes);
 
     const QString expected = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(codes)).toJson(QJsonDocument::Compact));
-    QCOMPARE(userLanguagesInFreshProcess(), expected);
+    QCOMPARE(userLanguagesInFreshProcess(settings.fileName()), expected);
 }
 
 void tst_LanguageCatalogue::languageFilter_data()
@@ -359,10 +365,11 @@ void tst_LanguageCatalogue::languageLabel()
 
 int main(int argc, char *argv[])
 {
-    if (argc == 2 && std::strcmp(argv[1], kPrintUserLanguages) == 0) {
+    // The child of userLanguagesInFreshProcess: prints the list that the settings file argv[2] holds.
+    if (argc == 3 && std::strcmp(argv[1], kPrintUserLanguages) == 0) {
         QCoreApplication app(argc, argv);
         setApplicationNames();
-        const auto stored = UserSettings().userLanguages();
+        const auto stored = UserSettings(QString::fromLocal8Bit(argv[2])).userLanguages();
         const QByteArray out = stored ? QJsonDocument(QJsonArray::fromStringList(*stored)).toJson(QJsonDocument::Compact)
                                       : QByteArray("absent");
         std::fputs(out.constData(), stdout);

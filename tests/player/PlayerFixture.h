@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 #include <memory>
 
@@ -14,15 +13,19 @@
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
+#include "support/TestUserSettings.h"
 
-/** A loaded and shown player on fake platform services, with clean settings. */
+/**
+ * A loaded and shown player on fake platform services, with settings of its own: fresh ones, or those
+ * an earlier fixture stored in `settingsFile` (as the app finds them after a restart).
+ */
 struct PlayerFixture
 {
     ManualTimeSource time;
     FakeIdleTimer idleTimer;
     RecordingRating rating;
     RecordingAnalytics analytics;
-    UserSettings settings;
+    TestUserSettings settings;
     std::unique_ptr<PlayerController> player;
 
     static void initSettings() { UserSettings::applyApplicationNames(); }
@@ -40,14 +43,10 @@ struct PlayerFixture
     }
 
     explicit PlayerFixture(const QList<Cue> &cues = PlayerTestCues::evenCues(10),
-                           const QString &language = QStringLiteral("eng"), bool clearSettings = true,
+                           const QString &language = QStringLiteral("eng"), const QString &settingsFile = QString(),
                            const QString &playbackStateKey = QString())
+        : settings(settingsFile)
     {
-        if (clearSettings) {
-            QSettings settings;
-            settings.clear();
-            settings.sync();
-        }
         player = std::make_unique<PlayerController>(
             Platform{.time = &time, .idleTimer = &idleTimer, .rating = &rating, .analytics = &analytics,
                      .settings = &settings});

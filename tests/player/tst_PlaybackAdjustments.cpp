@@ -78,7 +78,7 @@ void tst_PlaybackAdjustments::filmTimeTexts()
 
 void tst_PlaybackAdjustments::nudgeKeysAndMessage()
 {
-    PlayerFixture f(evenCues(5), u"eng"_s, true, u"1954"_s);
+    PlayerFixture f(evenCues(5), u"eng"_s, QString(), u"1954"_s);
     QSignalSpy messages(f.player.get(), &PlayerController::shiftMessage);
     f.player->hitBigPlayMovieBegins();
 
@@ -109,7 +109,7 @@ void tst_PlaybackAdjustments::nudgeKeysAndMessage()
 void tst_PlaybackAdjustments::newCommandsDoNothingBeforeAStart()
 {
     PlaybackStateStore().write(u"1954"_s, PlaybackState{.resumeAt = 30.0});
-    PlayerFixture f(evenCues(5), u"eng"_s, true, u"1954"_s);
+    PlayerFixture f(evenCues(5), u"eng"_s, QString(), u"1954"_s);
     QSignalSpy goTo(f.player.get(), &PlayerController::goToTimeRequested);
     for (const auto &[key, text] : QList<std::pair<int, QString>>{
              {Qt::Key_BracketRight, u"]"_s}, {Qt::Key_BraceLeft, u"{"_s}, {Qt::Key_0, u"0"_s}, {Qt::Key_G, u"g"_s}})
@@ -135,7 +135,7 @@ void tst_PlaybackAdjustments::correctionMovesTheTotalTimeAndIsRemembered()
     cues.last().endSeconds = 7200;
     PlaybackStateStore().write(u"1954"_s, PlaybackState{.frameRate = 25.0});
     {
-        PlayerFixture f(cues, u"eng"_s, true, u"1954"_s);
+        PlayerFixture f(cues, u"eng"_s, QString(), u"1954"_s);
         QCOMPARE(f.controls().totalTimeText(), u"02:00:00"_s);
         QCOMPARE(f.player->correctionChoices().at(1).toMap().value(u"title"_s).toString(), u"25 → 23.976"_s);
         f.player->hitBigPlay();
@@ -144,7 +144,7 @@ void tst_PlaybackAdjustments::correctionMovesTheTotalTimeAndIsRemembered()
         QCOMPARE(f.controls().totalTimeText(), u"02:05:00"_s);
         QCOMPARE(f.player->sliderFilmTimeText(3), u"2:05:00"_s);
     }
-    PlayerFixture again(cues, u"eng"_s, true, u"1954"_s);
+    PlayerFixture again(cues, u"eng"_s, QString(), u"1954"_s);
     QCOMPARE(again.player->correction(), int(FrameRateCorrection::_25_24));
     QCOMPARE(again.controls().totalTimeText(), u"02:05:00"_s);
     QCOMPARE(PlaybackStateStore().read(u"1954"_s).frameRate, 25.0);
@@ -153,7 +153,7 @@ void tst_PlaybackAdjustments::correctionMovesTheTotalTimeAndIsRemembered()
 void tst_PlaybackAdjustments::afterTheEndAShiftOrCorrectionWaitsForTheNextStart()
 {
     // Four cues: the end asks for a rating, and the player stays open.
-    PlayerFixture f(evenCues(4), u"eng"_s, true, u"1954"_s);
+    PlayerFixture f(evenCues(4), u"eng"_s, QString(), u"1954"_s);
     f.player->hitBigPlay();
     f.player->timeSliderChanged(3);
     play(f, 2);
@@ -207,7 +207,7 @@ void tst_PlaybackAdjustments::goToTimeKeepsRunningOrPaused()
 void tst_PlaybackAdjustments::resumeAfterCloseAndReopen()
 {
     {
-        PlayerFixture f(evenCues(100), u"eng"_s, true, u"1954"_s);
+        PlayerFixture f(evenCues(100), u"eng"_s, QString(), u"1954"_s);
         QVERIFY(!f.player->resumeAvailable());
         f.player->hitBigPlayMovieBegins();
         f.player->setCorrection(FrameRateCorrection::_24_25);
@@ -219,7 +219,7 @@ void tst_PlaybackAdjustments::resumeAfterCloseAndReopen()
     QVERIFY(stored.resumeAt.has_value());
     QVERIFY(*stored.resumeAt >= 100 && *stored.resumeAt < 100.1);
 
-    PlayerFixture f(evenCues(100), u"eng"_s, true, u"1954"_s);
+    PlayerFixture f(evenCues(100), u"eng"_s, QString(), u"1954"_s);
     QVERIFY(f.player->resumeAvailable());
     QCOMPARE(f.player->resumeText(), u"Resume at 0:01:40"_s);
     QCOMPARE(f.player->shift(), 1.0);
@@ -245,7 +245,7 @@ void tst_PlaybackAdjustments::resumeAfterCloseAndReopen()
 void tst_PlaybackAdjustments::finishingTheFilmForgetsTheResumePosition()
 {
     PlaybackStateStore().write(u"1954"_s, PlaybackState{.shift = 0.5, .resumeAt = 2.5});
-    PlayerFixture f(evenCues(3), u"eng"_s, true, u"1954"_s);
+    PlayerFixture f(evenCues(3), u"eng"_s, QString(), u"1954"_s);
     f.player->hitResume();
     play(f, 10);
     QVERIFY(!f.clock().isRunning());

@@ -98,7 +98,7 @@ void tst_PlaybackState::damagedFileIsIgnoredAndReplaced()
     writeStateFile(bytes);
     {
         LogCapture log;
-        PlayerFixture f(evenCues(5), u"eng"_s, true, u"1954"_s);
+        PlayerFixture f(evenCues(5), u"eng"_s, QString(), u"1954"_s);
         QVERIFY(!log.lines.filter(u"ERROR: ignoring the damaged playback state"_s).isEmpty());
         // The player opens as if nothing was remembered.
         QVERIFY(f.controls().playStackViewVisible());

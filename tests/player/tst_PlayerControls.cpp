@@ -404,7 +404,7 @@ void tst_PlayerControls::endOfPlayback()
     QFETCH(bool, storePage);
     QFETCH(bool, prompt);
     PlayerFixture f(evenCues(cues));
-    QSettings().setValue("rated", rated);
+    f.settings.setRated(rated);
     f.rating.availableToRate = storePage;
     QSignalSpy dismissed(f.player.get(), &PlayerController::dismissRequested);
     f.player->hitBigPlay();

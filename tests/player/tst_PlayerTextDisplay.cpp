@@ -119,7 +119,8 @@ void tst_PlayerTextDisplay::sizeStepsDown()
     QCOMPARE(minusOpacities, (QList<double>{1.0, 0.5, 0.5, 0.5}));
     QCOMPARE(f.text().plusOpacity(), 1.0);
     QCOMPARE(f.text().font().pixelSize(), 7);
-    QCOMPARE(QSettings().value("fontSize").toInt(), 7);
+    QCOMPARE(f.settings.fontSize(), 7);
+    QCOMPARE(TestUserSettings(f.settings.fileName()).fontSize(), 7);
 }
 
 void tst_PlayerTextDisplay::sizeStepsUp()
@@ -129,7 +130,7 @@ void tst_PlayerTextDisplay::sizeStepsUp()
     QCOMPARE(f.text().plusOpacity(), 1.0);
     QCOMPARE(f.text().minusOpacity(), 1.0);
     // Nothing is stored until the user changes the size.
-    QVERIFY(!QSettings().contains("fontSize"));
+    QCOMPARE(f.settings.fontSize(), 0);
     for (int i = 0; i < 16; ++i)
         f.player->didPressPlus();
     QCOMPARE(f.text().fontSize(), 97);
@@ -146,15 +147,17 @@ void tst_PlayerTextDisplay::sizeStepsUp()
 
 void tst_PlayerTextDisplay::sizeAndNightModeOutliveTheScreen()
 {
+    QString settingsFile;
     {
         PlayerFixture f;
+        settingsFile = f.settings.fileName();
         f.player->hitBigPlay();
         f.player->didPressPlus();
         f.player->didPressEye();
         f.player->slideToDownRecognizer();
         QCOMPARE(f.text().subtitleTopMargin(), 50);
     }
-    PlayerFixture next(PlayerTestCues::evenCues(3), QStringLiteral("eng"), false);
+    PlayerFixture next(PlayerTestCues::evenCues(3), QStringLiteral("eng"), settingsFile);
     QCOMPARE(next.text().fontSize(), 22);
     QCOMPARE(next.text().color(), QColor(Qt::red));
     QVERIFY(next.text().eyeRedVisible());
@@ -175,11 +178,11 @@ void tst_PlayerTextDisplay::nightMode()
     QCOMPARE(f.text().color(), QColor(Qt::red));
     QVERIFY(!f.text().eyeVisible());
     QVERIFY(f.text().eyeRedVisible());
-    QVERIFY(QSettings().value("redText").toBool());
+    QVERIFY(f.settings.redText());
     QVERIFY(f.controls().playerControlsActive());
     f.player->didPressEye();
     QCOMPARE(f.text().color(), QColor(Qt::white));
-    QVERIFY(!QSettings().value("redText").toBool());
+    QVERIFY(!f.settings.redText());
 }
 
 void tst_PlayerTextDisplay::marginSteps_data()

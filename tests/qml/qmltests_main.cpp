@@ -7,10 +7,10 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 #include <memory>
+#include <vector>
 
 #include "app/App.h"
 #include "model/Cue.h"
@@ -26,6 +26,7 @@
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
+#include "support/TestUserSettings.h"
 #include "listening/ListenController.h"
 #include "ui/AlertState.h"
 
@@ -37,12 +38,14 @@ class TestPlayers : public QObject
     Q_OBJECT
 
 public:
-    /** A player of `count` cues "cue 0", "cue 1", ..., one second each, one every two seconds. */
+    /**
+     * A player of `count` cues "cue 0", "cue 1", ..., one second each, one every two seconds, on fresh
+     * settings of its own.
+     */
     Q_INVOKABLE PlayerController *createPlayer(int count)
     {
-        QSettings raw;
-        raw.clear();
-        raw.sync();
+        // Kept to the end of the run: the player belongs to the test's JavaScript, which drops it when it will.
+        auto &settings = *m_settings.emplace_back(std::make_unique<TestUserSettings>());
         QList<Cue> cues;
         for (int i = 0; i < count; ++i) {
             Cue cue;
@@ -94,7 +97,7 @@ private:
     FakeIdleTimer idleTimer;
     RecordingRating rating;
     RecordingAnalytics analytics;
-    UserSettings settings;
+    std::vector<std::unique_ptr<TestUserSettings>> m_settings;
     FakeAudioInputFactory audio;
 };
 
@@ -215,7 +218,7 @@ public:
     FakeIdleTimer idleTimer;
     RecordingRating rating;
     RecordingAnalytics analytics;
-    UserSettings settings;
+    TestUserSettings settings; // fresh at every run: nothing a run chose stays for the next
     NoSocialNetwork socialNetwork;
     FakeNetworkAccessManager network;
     App delegate;
@@ -241,7 +244,7 @@ public slots:
         // shader effects fails rather than skips when it gets the software renderer there.
         engine->rootContext()->setContextProperty(QStringLiteral("shaderEffectsExpected"),
                                                   qEnvironmentVariableIsSet("CINECUE_EXPECT_SHADER_EFFECTS"));
-        // Made with the application, which the network manager and the settings need.
+        // Made once the application exists, which the network manager needs.
         if (!m_shell)
             m_shell = std::make_unique<ShellFactory>();
         AppForeign::s_delegate = &m_shell->delegate;

@@ -1,5 +1,4 @@
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +14,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
+#include "support/TestUserSettings.h"
 
 using Response = FakeNetworkAccessManager::Response;
 
@@ -63,7 +63,7 @@ struct LoopbackService
     QNetworkAccessManager network;
     ManualTimeSource time;
     RecordingAnalytics analytics;
-    UserSettings settings;
+    TestUserSettings settings;
     XmlRpcSubtitleService client{&network, time, analytics, settings, ServiceAddresses::fromBuildSettings()};
 
     LoopbackService() { client.URL = server.url(QStringLiteral("/xml-rpc")); }
@@ -93,7 +93,7 @@ struct Harness
     FakeNetworkAccessManager network;
     ManualTimeSource time;
     RecordingAnalytics analytics;
-    UserSettings settings;
+    TestUserSettings settings;
     XmlRpcSubtitleService service{&network, time, analytics, settings, ServiceAddresses::fromBuildSettings()};
     Response login = xmlRpc(QVariantMap{{"token", "tok123"}, {"status", "200 OK"}});
     Response search = searchAnswer("200 OK", QVariantList{srt("1", "10")});
@@ -143,8 +143,6 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Cinecue"));
     }
 
-    void init() { QSettings().remove(QStringLiteral("userLanguages")); }
-
     void newClient()
     {
         Harness h;
@@ -176,9 +174,9 @@ private slots:
         QFETCH(QString, season);
         QFETCH(QString, episode);
         QFETCH(QString, filter);
-        if (stored.isValid())
-            UserSettings().setUserLanguages(stored.toStringList());
         Harness h;
+        if (stored.isValid())
+            h.settings.setUserLanguages(stored.toStringList());
         h.service.preferredLanguages = preferred;
         h.start(QStringLiteral("The Clock"), season, episode);
         QVERIFY(h.service.midCall);
@@ -250,8 +248,8 @@ private slots:
         QFETCH(QStringList, callbacks);
         QFETCH(QStringList, events);
         QFETCH(int, results);
-        UserSettings().setUserLanguages({"eng", "fre"});
         Harness h;
+        h.settings.setUserLanguages({"eng", "fre"});
         h.start(); // a first search that finds something, so that emptying `result` shows
         QVERIFY(h.settle());
         QCOMPARE(h.service.result.size(), 1);

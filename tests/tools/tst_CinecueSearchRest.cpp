@@ -1,12 +1,14 @@
 // cinecue-search with the REST provider against the stand-in service on loopback: the same output
 // and --download behaviour as with the XML-RPC interface, and the REST API's failures.
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/UserSettings.h"
 #include "support/CinecueSearchRun.h"
 #include "support/StandInProcess.h"
 
@@ -145,17 +147,21 @@ private slots:
 
     void providerFollowsTheAppsSetting()
     {
-        QDir().mkpath(m_home->filePath(u"config/Cinecue"_s));
-        QSettings app(m_home->filePath(u"config/Cinecue/Cinecue.conf"_s), QSettings::IniFormat);
-        app.setValue(u"subtitleProvider"_s, u"xmlrpc"_s);
-        app.sync();
+        // Never chosen (no settings at all): the REST API.
+        const QString settingsFile = m_home->filePath(u"config/Cinecue/Cinecue.conf"_s);
+        QVERIFY(!QFileInfo::exists(settingsFile));
+        QCOMPARE(Run::identifiers(cinecueSearch({u"--languages"_s, u"eng"_s, u"lighthouse"_s}).results()),
+                 QStringList{u"rest-1000001"_s});
+        // The app's settings, where the tool reads them (XDG_CONFIG_HOME of the run).
+        QVERIFY(QDir().mkpath(QFileInfo(settingsFile).path()));
+        UserSettings app(settingsFile);
+        app.setSubtitleProvider(UserSettings::xmlRpcProvider);
         const Run classic = cinecueSearch({u"--languages"_s, u"eng"_s, u"lighthouse"_s});
         QVERIFY2(classic.exitCode == 0, qPrintable(classic.err));
         QCOMPARE(Run::identifiers(classic.results()), QStringList{u"1000001"_s});
         const Run run = cinecueSearch({u"--provider"_s, u"rest"_s, u"--languages"_s, u"eng"_s, u"lighthouse"_s});
         QCOMPARE(Run::identifiers(run.results()), QStringList{u"rest-1000001"_s});
-        app.remove(u"subtitleProvider"_s); // never chosen: the REST API
-        app.sync();
+        app.setSubtitleProvider(UserSettings::restProvider);
         QCOMPARE(Run::identifiers(cinecueSearch({u"--languages"_s, u"eng"_s, u"lighthouse"_s}).results()),
                  QStringList{u"rest-1000001"_s});
         QCOMPARE(cinecueSearch({u"--provider"_s, u"soap"_s, u"lighthouse"_s}).exitCode, 2);
