@@ -5,6 +5,7 @@
 #include "model/SubtitleIngest.h"
 #include "platform/UserSettings.h"
 #include "support/TestUserSettings.h"
+#include "model/SubtitleDecoding.h"
 #include "service/XmlRpcSubtitleService.h"
 #include "support/ManualTimeSource.h"
 #include "support/RecordingAnalytics.h"
@@ -131,9 +132,13 @@ void tst_SubtitleIngest::decodingFollowsTheDownloadLanguageAndTheStoredChoice()
     service.inLanguage = QStringLiteral("ell");
     QCOMPARE(service.convertDownloadResult2(windows1251, QStringLiteral("UTF-8")), std::nullopt);
 
-    QCOMPARE(service.convertUploadResult(windows1251), QString::fromLatin1(windows1251)); // UTF-8, then ISO-8859-1
+    // An import: the encoding stored as the choice (the library decodes with it).
+    const auto imported = [&] {
+        return SubtitleDecoding::convertUploadResult(windows1251, SubtitleDecoding::storedEncodingPosition(offline.settings));
+    };
+    QCOMPARE(imported(), QString::fromLatin1(windows1251)); // UTF-8, then ISO-8859-1
     offline.settings.setEncodingKey(8); // WindowsCP1251
-    QCOMPARE(service.convertUploadResult(windows1251), QString::fromUtf8("Куда"));
+    QCOMPARE(imported(), QString::fromUtf8("Куда"));
     QCOMPARE(service.standardDecoding("caf\xC3\xA9"), QString::fromUtf8("café"));
 }
 
