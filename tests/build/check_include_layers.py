@@ -136,16 +136,25 @@ def main(argv):
         print(f"    {folder}/ may use only: {reachable}")
         violations += 1
 
-    qml_files = sorted(p for p in src.rglob("*.qml") if p.is_file())
-    types = qml_types(src, sources)
-    for path in qml_files:
+    def folder_of(path):
+        """The folder of src/ that holds `path`, or None (a file directly in src/, or a folder without a rule)."""
+        nonlocal violations
         relative = path.relative_to(src)
         if len(relative.parts) < 2:
-            continue
+            return None  # a file directly in src/ belongs to no folder
         folder = relative.parts[0]
         if folder not in ALLOWED:
             print(f"{src / relative}: the folder {folder}/ has no rule in {pathlib.Path(__file__).name}")
             violations += 1
+            return None
+        return folder
+
+    qml_files = sorted(p for p in src.rglob("*.qml") if p.is_file())
+    types = qml_types(src, sources)
+    for path in qml_files:
+        relative = path.relative_to(src)
+        folder = folder_of(path)
+        if folder is None:
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         lines = text.splitlines()
@@ -157,12 +166,8 @@ def main(argv):
 
     for path in sources:
         relative = path.relative_to(src)
-        if len(relative.parts) < 2:
-            continue  # a file directly in src/ belongs to no folder
-        folder = relative.parts[0]
-        if folder not in ALLOWED:
-            print(f"{src / relative}: the folder {folder}/ has no rule in {pathlib.Path(__file__).name}")
-            violations += 1
+        folder = folder_of(path)
+        if folder is None:
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         for number, line in enumerate(text.splitlines(), start=1):
