@@ -40,9 +40,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CINECUE_MAKER_HOME_PAGE}")
 # player's subtitles, Noto and Noto CJK for titles and subtitles in the scripts DejaVu lacks: Arabic,
 # Bengali, Devanagari, Gurmukhi, Thai, Chinese, Japanese, Korean). libqt6keychain1, the secret store
 # of the subtitle service account, is linked (dpkg-shlibdeps finds it too) and named for clarity.
+# qt6-translations-l10n: Qt's own texts, for its file dialog where the desktop has none of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_CINECUE_RUNTIME_DEPENDS libqt6svg6 libqt6sensors6 libqt6keychain1 libqt6multimedia6 fonts-dejavu-core fonts-urw-base35 fonts-noto-core
-    fonts-noto-cjk)
+    fonts-noto-cjk qt6-translations-l10n)
 get_target_property(CPACK_CINECUE_QMLIMPORTSCANNER Qt6::qmlimportscanner LOCATION)
 set(CPACK_CINECUE_QML_SOURCE_DIR ${PROJECT_SOURCE_DIR}/src)
 set(CPACK_CINECUE_QT_QML_DIR ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML})

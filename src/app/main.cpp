@@ -1,5 +1,5 @@
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -41,7 +41,8 @@ void raise(QQmlApplicationEngine &engine)
 int main(int argc, char *argv[])
 {
     Logging::install();
-    QGuiApplication app(argc, argv);
+    // A QApplication, so that a desktop without a file dialog of its own gets Qt's, in a window of its own.
+    QApplication app(argc, argv);
     // "--verbose": log lines may show what downloaded files and the services' answers hold.
     Logging::setVerbose(app.arguments().contains(QStringLiteral("--verbose")));
     UserSettings::applyApplicationNames();

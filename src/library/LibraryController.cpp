@@ -2,6 +2,10 @@
 
 #include <QDebug>
 
+#include "model/AllEncodings.h"
+#include "model/SubtitleDecoding.h"
+#include "model/SubtitleFormats.h"
+#include "platform/FileChooser.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
 #include "player/PlayerController.h"
@@ -46,7 +50,7 @@ LibraryController::LibraryController(SubtitleLibrary &library, const PlayerFacto
     , m_alert(new AlertState(this))
 {
     connect(&m_library, &SubtitleLibrary::importingChanged, this, &LibraryController::thinkingChanged);
-    connect(&m_library, &SubtitleLibrary::changed, this, &LibraryController::reloadList);
+    connect(&m_library, &SubtitleLibrary::changed, this, &LibraryController::libraryChanged);
     connect(&m_library, &SubtitleLibrary::failed, this, [this](const QString &message, const QString &title) {
         displayAlert(message, title);
         reloadList(); // a deletion that failed brings its row back
@@ -93,6 +97,114 @@ void LibraryController::reloadList()
 {
     m_rows->setRows(rowsOf(m_library.subtitles()));
     offerRecovery();
+}
+
+void LibraryController::libraryChanged(const SubtitleLibrary::Change &change)
+{
+    reloadList();
+    if (change.kind != SubtitleLibrary::Change::Added || change.subtitles.isEmpty()
+        || !change.subtitles.constLast().imported)
+        return;
+    // Identifiers of imports are distinct: the last one names its row.
+    const QList<SubtitleRowModel::Row> &rows = m_rows->rows();
+    for (qsizetype row = rows.size() - 1; row >= 0; --row) {
+        if (rows.at(row).description.IDSubtitleFile == change.subtitles.constLast().IDSubtitleFile) {
+            emit importArrived(int(row));
+            return;
+        }
+    }
+}
+
+namespace {
+/**
+ * The first lines of a subtitle read in one encoding, those that tell encodings apart first: cues with
+ * letters beyond ASCII, else the first cues; else the text's first lines.
+ */
+QString previewOf(const QString &text)
+{
+    constexpr int lines = 3;
+    const QList<Cue> cues = SubtitleFormats::parse(text).cues;
+    QStringList telling;
+    QStringList first;
+    for (const Cue &cue : cues) {
+        if (cue.text.isEmpty())
+            continue;
+        if (first.size() < lines)
+            first.append(cue.text);
+        const bool beyondAscii = std::any_of(cue.text.cbegin(), cue.text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+        if (beyondAscii && telling.size() < lines)
+            telling.append(cue.text);
+        if (telling.size() == lines)
+            break;
+    }
+    if (!telling.isEmpty())
+        return telling.join(u'\n');
+    if (!first.isEmpty())
+        return first.join(u'\n');
+    return text.section(u'\n', 0, lines - 1, QString::SectionSkipEmpty).trimmed();
+}
+} // namespace
+
+QVariantMap LibraryController::readingsOf(int row)
+{
+    const auto description = m_rows->descriptionAt(row);
+    if (!description)
+        return {};
+    const SubtitleLibrary::Readings readings = m_library.readings(*description);
+    const int current = description->imported ? description->imported->encodingPosition : -1;
+    QVariantList list;
+    for (const SubtitleDecoding::Candidate &candidate : readings.candidates) {
+        list.append(QVariantMap{
+            {u"position"_s, candidate.position},
+            {u"encoding"_s, candidate.name},
+            {u"preview"_s, previewOf(candidate.text)},
+            {u"current"_s, candidate.position == current},
+        });
+    }
+    return {
+        {u"kept"_s, readings.kept()},
+        {u"name"_s, description->movieName.value_or(description->IDSubtitleFile.value_or(QString()))},
+        {u"readings"_s, list},
+    };
+}
+
+bool LibraryController::canReadAgain(int row)
+{
+    const auto description = m_rows->descriptionAt(row);
+    return description && m_library.hasOriginal(*description);
+}
+
+QStringList LibraryController::chooserNameFilters() const
+{
+    return {tr("Subtitle files (%1)").arg(FileChooser::anyCasePatterns(SubtitleFormats::fileNamePatterns())),
+            tr("All files (*)")};
+}
+
+QString LibraryController::previewIn(int row, int position)
+{
+    const auto description = m_rows->descriptionAt(row);
+    if (!description)
+        return {};
+    const SubtitleLibrary::Readings readings = m_library.readings(*description, 0);
+    if (!readings.kept())
+        return {};
+    const std::optional<QString> text = SubtitleDecoding::decodeAs(readings.original, position);
+    return text ? previewOf(*text) : QString();
+}
+
+void LibraryController::readAs(int row, int position)
+{
+    if (const auto description = m_rows->descriptionAt(row))
+        m_library.readAs(*description, position);
+}
+
+QStringList LibraryController::encodingNames() const
+{
+    // As the import encoding chooser lists them.
+    QStringList names;
+    for (const Encoding &entry : AllEncodings::encodings())
+        names.append(entry.subtitle.isEmpty() ? entry.desc : u"%1 (%2)"_s.arg(entry.desc, entry.subtitle));
+    return names;
 }
 
 void LibraryController::offerRecovery()
@@ -185,10 +297,6 @@ void LibraryController::chooserFinished(const QList<QUrl> &files)
     const QUrl &file = files.constFirst();
     const QString name = file.fileName();
     qInfo().noquote() << u"file name = %1"_s.arg(Logging::escaped(name));
-    if (!name.contains(u".srt"_s)) {
-        displayAlert(tr("Subtitles are only accepted in srt format."), tr("Subtitle problem"));
-        return;
-    }
     SubtitleDescription description;
     description.movieName = name;
     description.setLanguage(u"upl"_s);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -80,7 +81,7 @@ public:
     void openDB();
     /**
      * The file chooser's answer: the picked files' links, none when the user cancelled. Only the
-     * first is imported, and only when its name contains ".srt".
+     * first is imported; what it holds, not its name, tells whether it is a subtitle file.
      */
     Q_INVOKABLE void chooserFinished(const QList<QUrl> &files);
 
@@ -107,10 +108,30 @@ public:
     /** Puts the recoverable subtitles back in the list, in one write. */
     void recoverSubtitles();
 
+    /**
+     * Read as…: the ways row `row`'s subtitle can be read. A map of "kept" (whether its original
+     * bytes were kept, false for subtitles stored before they were), "name", and "readings": a list,
+     * best first, of maps of "position" (in the encoding catalogue), "encoding" (its name),
+     * "preview" (the first lines that tell encodings apart) and "current" (it is read so now).
+     */
+    Q_INVOKABLE QVariantMap readingsOf(int row);
+    /** Whether row `row`'s subtitle can be read again: its original bytes were kept. */
+    Q_INVOKABLE bool canReadAgain(int row);
+    /** The file dialog's filters: every subtitle format read, in any letter case, and all files. */
+    Q_INVOKABLE QStringList chooserNameFilters() const;
+    /** The preview of row `row`'s subtitle read in the catalogue's encoding at `position`; empty when not valid. */
+    Q_INVOKABLE QString previewIn(int row, int position);
+    /** Reads row `row`'s subtitle again in the catalogue's encoding at `position`. */
+    Q_INVOKABLE void readAs(int row, int position);
+    /** The names of the encoding catalogue's entries, in catalogue order, for choosing any of them. */
+    Q_INVOKABLE QStringList encodingNames() const;
+
 signals:
     void thinkingChanged();
     /** The screen should open the file chooser and answer with chooserFinished(). */
     void fileChooserRequested();
+    /** An import arrived at `row`: the screen shows it and marks it briefly. */
+    void importArrived(int row);
 
 private:
     struct Link
@@ -121,6 +142,7 @@ private:
     };
 
     void reloadList();
+    void libraryChanged(const SubtitleLibrary::Change &change);
     /** Once a session: tells of a damaged list copy not yet answered and offers the recovery. */
     void offerRecovery();
 

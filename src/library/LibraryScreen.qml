@@ -1,19 +1,23 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Cinecue
 
 // The library tab: every stored subtitle as a row (flag, title, details, poster). A tap opens the
 // row in the player; a swipe to the left, the row's delete button or the Delete key deletes it.
-// The import button of the tab's bar opens the file chooser; while an import runs the activity
-// indicator turns, and every failure is an alert.
+// A row's menu (a right click, a long press or the menu key) offers Read as… (also Ctrl+E) and
+// Delete. The import button of the tab's bar opens the platform's file dialog; while an import runs
+// the activity indicator turns, an import that arrives is scrolled to and marked, and every failure
+// is an alert.
 Page {
     id: screen
 
     required property LibraryController controller
 
     title: qsTr("Library")
+
+    /** The row of the import that arrived last, marked for a moment; -1 for none. */
+    property int markedRow: -1
 
     /** The import button of the tab's bar. */
     function selectUpload() {
@@ -22,6 +26,19 @@ Page {
 
     background: Rectangle {
         color: Theme.background
+    }
+
+    /** Opens row `row`'s menu, at the pointer or over the row. */
+    function openRowMenu(row: int, item: Item, x: real, y: real) {
+        rowMenu.row = row
+        rowMenu.canReadAgain = screen.controller.canReadAgain(row)
+        rowMenu.popup(item, x, y)
+    }
+
+    /** Read as… for row `row`. */
+    function readAs(row: int) {
+        if (row >= 0)
+            readAsDialog.openFor(row)
     }
 
     // The controller is the screen's alone: gone with it, it imports no link that arrives later.
@@ -51,13 +68,35 @@ Page {
             id: row
             width: list.width
             deletable: true
-            highlighted: ListView.isCurrentItem && list.activeFocus
+            highlighted: (ListView.isCurrentItem && list.activeFocus) || row.index === screen.markedRow
             onClicked: {
                 list.currentIndex = row.index
                 list.forceActiveFocus()
                 screen.controller.didSelectRow(row.index)
             }
+            onPressAndHold: screen.openRowMenu(row.index, row, row.width / 2, row.height / 2)
             onDeleteRequested: screen.controller.commitDeleteRow(row.index)
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: (point) => {
+                    list.currentIndex = row.index
+                    screen.openRowMenu(row.index, row, point.position.x, point.position.y)
+                }
+            }
+        }
+
+        Keys.onPressed: (event) => {
+            if (list.currentIndex < 0)
+                return
+            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                const item = list.itemAtIndex(list.currentIndex)
+                screen.openRowMenu(list.currentIndex, item, item ? item.width / 2 : 0, item ? item.height / 2 : 0)
+                event.accepted = true
+            } else if (event.key === Qt.Key_E && (event.modifiers & Qt.ControlModifier)) {
+                screen.readAs(list.currentIndex)
+                event.accepted = true
+            }
         }
 
         Keys.onDeletePressed: {
@@ -101,7 +140,7 @@ Page {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: qsTr("Subtitles you download, and SubRip files you import or open with Cinecue, appear here.")
+            text: qsTr("Subtitles you download, and subtitle files you import or open with Cinecue, appear here.")
             color: Theme.secondaryText
             font.pixelSize: Theme.fontSizeBody
         }
@@ -115,20 +154,54 @@ Page {
         Accessible.name: qsTr("Importing")
     }
 
-    FileDialog {
+    FileChooser {
         id: chooser
         title: qsTr("Import subtitles")
-        fileMode: FileDialog.OpenFile
-        nameFilters: [qsTr("SubRip subtitles (*.srt)"), qsTr("All files (*)")]
-        onAccepted: screen.controller.chooserFinished(chooser.selectedFiles)
-        onRejected: screen.controller.chooserFinished([])
+        nameFilters: screen.controller.chooserNameFilters()
+        onChosen: (files) => screen.controller.chooserFinished(files)
+        onCancelled: screen.controller.chooserFinished([])
     }
 
     Connections {
         target: screen.controller
         function onFileChooserRequested() {
-            chooser.open()
+            chooser.open(screen)
         }
+        function onImportArrived(row: int) {
+            list.positionViewAtIndex(row, ListView.Contain)
+            screen.markedRow = row
+            unmark.restart()
+        }
+    }
+
+    Timer {
+        id: unmark
+        interval: 2500
+        onTriggered: screen.markedRow = -1
+    }
+
+    Menu {
+        id: rowMenu
+        objectName: "libraryRowMenu"
+        property int row: -1
+        property bool canReadAgain: false
+
+        MenuItem {
+            objectName: "readAsItem"
+            text: rowMenu.canReadAgain ? qsTr("Read as…") : qsTr("Read as… (stored before originals were kept)")
+            enabled: rowMenu.canReadAgain
+            onTriggered: screen.readAs(rowMenu.row)
+        }
+        MenuItem {
+            objectName: "deleteItem"
+            text: qsTr("Delete")
+            onTriggered: screen.controller.commitDeleteRow(rowMenu.row)
+        }
+    }
+
+    ReadAsDialog {
+        id: readAsDialog
+        controller: screen.controller
     }
 
     Alert {

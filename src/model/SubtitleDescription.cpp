@@ -3,6 +3,8 @@
 #include "model/Language.h"
 #include "model/LanguageCatalogue.h"
 
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,6 +24,12 @@ const QString kDuration = u"duration"_s;
 const QString kSeason = u"season"_s;
 const QString kEpisode = u"episode"_s;
 const QString kIMDB = u"IMDB"_s;
+const QString kImported = u"imported"_s;
+const QString kImportedFormat = u"format"_s;
+const QString kImportedEncoding = u"encoding"_s;
+const QString kImportedEncodingPosition = u"encodingPosition"_s;
+const QString kImportedCues = u"cues"_s;
+const QString kImportedAdded = u"added"_s;
 
 using Text = SubtitleDescription::Text;
 
@@ -87,13 +95,23 @@ SubtitleDescription SubtitleDescription::initWithDictionary(const QJsonObject &d
     description.season = textOf(dictionary, kSeason).value_or(u""_s);
     description.episode = textOf(dictionary, kEpisode).value_or(u""_s);
     description.IMDBid = textOf(dictionary, kIMDB).value_or(u""_s);
+    if (const QJsonValue imported = dictionary.value(kImported); imported.isObject()) {
+        const QJsonObject details = imported.toObject();
+        description.imported = ImportDetails{
+            details.value(kImportedFormat).toString(),
+            details.value(kImportedEncoding).toString(),
+            details.value(kImportedEncodingPosition).toInt(-1),
+            details.value(kImportedCues).toInt(),
+            QDateTime::fromString(details.value(kImportedAdded).toString(), Qt::ISODate),
+        };
+    }
     return description;
 }
 
 QJsonObject SubtitleDescription::getDictionaryFromSubtitleDescription() const
 {
     const auto orEmpty = [](const Text &text) { return text.value_or(u""_s); };
-    return QJsonObject{
+    QJsonObject record{
         {kMovieName, orEmpty(movieName)},
         {kLanguage, orEmpty(language)},
         {kLanguageTitle, orEmpty(languageTitle)},
@@ -111,10 +129,28 @@ QJsonObject SubtitleDescription::getDictionaryFromSubtitleDescription() const
         {kEpisode, episode.value_or(u"0"_s)},
         {kIMDB, orEmpty(IMDBid)},
     };
+    if (imported) {
+        record.insert(kImported, QJsonObject{
+                                     {kImportedFormat, imported->format},
+                                     {kImportedEncoding, imported->encoding},
+                                     {kImportedEncodingPosition, imported->encodingPosition},
+                                     {kImportedCues, imported->cueCount},
+                                     {kImportedAdded, imported->added.toString(Qt::ISODate)},
+                                 });
+    }
+    return record;
 }
 
 QString SubtitleDescription::getDetail() const
 {
+    if (imported) {
+        const QLocale locale;
+        const QDate added = imported->added.toLocalTime().date();
+        const QString day = locale.toString(
+            added, added.year() == QDate::currentDate().year() ? u"d MMM"_s : u"d MMM yyyy"_s);
+        return tr("%1 · %2 · %3 cues · %4")
+            .arg(imported->format, imported->encoding, locale.toString(imported->cueCount), day);
+    }
     if (isEmpty(movieYear))
         return u""_s;
     const auto orEmpty = [](const Text &text) { return text.value_or(u""_s); };

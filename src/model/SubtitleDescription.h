@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
@@ -46,6 +47,24 @@ public:
         bool operator==(const FrameRate &) const { return true; }
     } movieFPS;
 
+    /**
+     * How an imported file was read, for the row's detail line: its format and encoding, its number of
+     * cues and when it was added. Stored under "imported" in the record of an import only.
+     */
+    struct ImportDetails
+    {
+        /** The format's name ("SubRip", "WebVTT"…). */
+        QString format;
+        /** The encoding's name ("UTF-8", "Windows-1251"…). */
+        QString encoding;
+        /** The encoding's position in the catalogue; -1 when it has none. */
+        int encodingPosition = -1;
+        int cueCount = 0;
+        QDateTime added;
+        bool operator==(const ImportDetails &) const = default;
+    };
+    std::optional<ImportDetails> imported;
+
     /** A description whose every field is the empty text. */
     SubtitleDescription();
 
@@ -58,7 +77,10 @@ public:
     /** The sixteen-key record of the subtitle list. */
     QJsonObject getDictionaryFromSubtitleDescription() const;
 
-    /** The translated line of details shown under the subtitle's title. */
+    /**
+     * The translated line of details shown under the subtitle's title; for an import, how it was read
+     * ("SubRip · Windows-1251 · 1,204 cues · 17 Dec").
+     */
     QString getDetail() const;
 
     bool operator==(const SubtitleDescription &) const = default;

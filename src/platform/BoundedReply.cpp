@@ -80,8 +80,12 @@ void readWithin(QNetworkReply *reply, qint64 maximumSize, std::chrono::milliseco
             return;
         if (const QUrl refused = SameOriginRedirects::refusedRedirect(reply); !refused.isEmpty())
             end({std::nullopt, SameOriginRedirects::refusalMessage(refused), {}}, false);
-        else if (reply->error() != QNetworkReply::NoError)
-            end({std::nullopt, reply->errorString(), std::exchange(state->body, {})}, false);
+        else if (reply->error() != QNetworkReply::NoError) {
+            Outcome outcome{std::nullopt, reply->errorString(), std::exchange(state->body, {})};
+            outcome.networkError = reply->error();
+            outcome.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            end(outcome, false);
+        }
         else
             end({std::exchange(state->body, {}), {}, {}}, false);
     };

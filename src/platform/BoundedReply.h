@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <optional>
 
-class QNetworkReply;
 class QObject;
 class TimeSource;
 
@@ -30,6 +30,10 @@ struct Outcome
     bool timedOut = false;
     /** The answer was refused for its size (then `error` says so). */
     bool tooLarge = false;
+    /** The reply's own error, when it ended with one. */
+    QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+    /** The HTTP status of the answer; 0 when there was none (no answer, or not HTTP). */
+    int httpStatus = 0;
 };
 
 /** How much of the body Qt may buffer ahead of the reader. */

@@ -126,4 +126,29 @@ void CueStore::deleteSubtitles(const QString &subtitleID)
     QFile file(getSubtitlePath(subtitleID));
     if (!file.remove())
         qWarning().noquote() << u"ERROR: couldn't delete subtitles %1"_s.arg(file.errorString());
+    // Downloads of the service and subtitles stored before originals were kept have none.
+    QFile original(originalPath(subtitleID));
+    if (original.exists() && !original.remove())
+        qWarning().noquote() << u"ERROR: couldn't delete subtitles %1"_s.arg(original.errorString());
+}
+
+QString CueStore::originalPath(const QString &subtitleID)
+{
+    return u"%1%2.orig"_s.arg(getDocumentDirectory(), safeFileNamePart(subtitleID));
+}
+
+JsonFile::WriteOutcome CueStore::writeOriginal(const QByteArray &bytes, const QString &subtitleID)
+{
+    const JsonFile::WriteOutcome written = JsonFile::writeAtomically(originalPath(subtitleID), bytes);
+    if (!written)
+        qWarning().noquote() << "ERROR: couldn't keep the original subtitle file - Write failed.";
+    return written;
+}
+
+std::optional<QByteArray> CueStore::readOriginal(const QString &subtitleID)
+{
+    QFile file(originalPath(subtitleID));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
 }

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "model/Cue.h"
 #include "platform/JsonFile.h"
@@ -10,6 +11,9 @@
 /**
  * The cues of every subtitle in the library: one pretty-printed JSON file per subtitle in the documents
  * directory, "sub" + identifier + ".json". No cache: every read goes to the file.
+ *
+ * Beside the cue file of an imported subtitle lie the bytes it was read from, "sub" + identifier +
+ * ".orig", so that it can be read again in another encoding; they go with the cue file.
  */
 class CueStore
 {
@@ -41,8 +45,15 @@ public:
     /** The stored cues; empty when there is no file or it cannot be parsed. */
     QList<Cue> readSubtitles(const QString &subtitleID);
 
-    /** Removes the cue file; a failure is only logged. */
+    /** Removes the cue file and the original bytes beside it; a failure is only logged. */
     void deleteSubtitles(const QString &subtitleID);
+
+    /** The file of the bytes a subtitle was read from: its cue file's name with ".orig" for ".json". */
+    QString originalPath(const QString &subtitleID);
+    /** Keeps the bytes a subtitle was read from, atomically. */
+    JsonFile::WriteOutcome writeOriginal(const QByteArray &bytes, const QString &subtitleID);
+    /** The bytes a subtitle was read from; nothing when none were kept (subtitles stored before they were). */
+    std::optional<QByteArray> readOriginal(const QString &subtitleID);
 
     /** The file name part for an identifier (see getSubtitlePath). */
     static QString safeFileNamePart(const QString &subtitleID);

@@ -9,7 +9,7 @@
 
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
-#include "model/SubtitleIngest.h"
+#include "model/SubtitleFormats.h"
 #include "platform/AnalyticsReporter.h"
 #include "platform/BoundedReply.h"
 #include "platform/Logging.h"
@@ -36,10 +36,92 @@ QString nameOf(const SubtitleDescription &description)
 /** An import read and stored on the worker. */
 struct StoredImport
 {
-    bool parsed = false;
+    /** The format the file is written in; Unknown when it is no subtitle file that the app reads. */
+    SubtitleFormats::Format format = SubtitleFormats::Format::Unknown;
+    /** The cues it gave, however few. */
+    qsizetype cueCount = 0;
+    JsonFile::WriteOutcome written;
+    SubtitleDescription description;
+    /** MicroDVD: the frame rate its frames were counted in. */
+    std::optional<double> frameRate;
+};
+
+/** A subtitle read again in another encoding on the worker. */
+struct Rereading
+{
+    /** Why it was not: empty when it was. */
+    QString failure;
     JsonFile::WriteOutcome written;
     SubtitleDescription description;
 };
+
+/** What a file link or a bare path names; empty for any other address. */
+QString localPathOf(const QString &address)
+{
+    const QUrl url = importAddress(address);
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+/** The file name of an import, for the hints of its decoding. */
+QString fileNameOf(const QString &address)
+{
+    return importAddress(address).fileName();
+}
+
+/** What an import that could not be fetched tells the person, by its cause. */
+QString fetchFailureMessage(const QString &name, const QString &address, const BoundedReply::Outcome &outcome)
+{
+    if (outcome.timedOut) {
+        return SubtitleLibrary::tr("“%1” did not arrive within %2 seconds. Try again in a few minutes.")
+            .arg(name)
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(NetworkLimits::transferTimeLimit).count());
+    }
+    if (outcome.tooLarge) {
+        return SubtitleLibrary::tr("“%1” is too large for a subtitle file: Cinecue imports files of up to %2 MB.")
+            .arg(name)
+            .arg(NetworkLimits::maximumDownloadSize / (1024 * 1024));
+    }
+    if (const QString path = localPathOf(address); !path.isEmpty()) {
+        if (outcome.networkError == QNetworkReply::ContentNotFoundError)
+            return SubtitleLibrary::tr("There is no file at %1. It may have been moved or deleted: choose it again.")
+                .arg(path);
+        return SubtitleLibrary::tr("The file %1 cannot be read (%2). Check that it may be read, and try again.")
+            .arg(path, outcome.error);
+    }
+    if (outcome.httpStatus >= 400) {
+        return SubtitleLibrary::tr("“%1” could not be downloaded: the server answered with the error %2. Check the "
+                                   "link, or try again later.")
+            .arg(name)
+            .arg(outcome.httpStatus);
+    }
+    // Errors of 200 and above are the server's answer; those below, the connection's.
+    if (outcome.networkError >= QNetworkReply::ContentAccessDenied) {
+        return SubtitleLibrary::tr("“%1” could not be downloaded: the server refused it (%2). Check the link, or "
+                                   "try again later.")
+            .arg(name, outcome.error);
+    }
+    return SubtitleLibrary::tr("“%1” could not be downloaded: the server could not be reached (%2). Check the "
+                               "connection to the internet, and try again.")
+        .arg(name, outcome.error);
+}
+
+/** What an import that was fetched but gave no subtitle tells the person. */
+QString readFailureMessage(const QString &name, SubtitleFormats::Format format, qsizetype cueCount)
+{
+    if (format == SubtitleFormats::Format::Unknown) {
+        return SubtitleLibrary::tr("“%1” is not a subtitle file in a format Cinecue reads: SubRip (.srt), WebVTT "
+                                   "(.vtt), SubStation Alpha (.ssa, .ass), MicroDVD and SubViewer (.sub), MPL2, SAMI "
+                                   "(.smi) or TTML (.ttml, .dfxp, .xml).")
+            .arg(name);
+    }
+    if (cueCount == 1) {
+        return SubtitleLibrary::tr("“%1” holds a single subtitle, and the player needs at least two. Check that the "
+                                   "file is whole.")
+            .arg(name);
+    }
+    return SubtitleLibrary::tr("“%1” is a %2 file that holds no subtitles.")
+        .arg(name, SubtitleFormats::displayName(format));
+}
 
 /** A download of the service stored on the worker. */
 struct StoredDownload
@@ -176,13 +258,7 @@ void SubtitleLibrary::addDownload(const QList<Cue> &cues, const SubtitleDescript
         },
         [this, description, subtitleID, done](const StoredDownload &stored) {
             if (stored.written) {
-                // The player lists the frame-rate corrections from the subtitle's own rate first.
-                if (const std::optional<double> rate = description.movieFPS.value) {
-                    const PlaybackStateStore states = playbackStates();
-                    PlaybackState state = states.read(subtitleID);
-                    state.frameRate = rate;
-                    states.write(subtitleID, state);
-                }
+                rememberFrameRate(subtitleID, description.movieFPS.value);
                 emit changed({Change::Added, {description}});
             }
             if (done)
@@ -245,6 +321,17 @@ void SubtitleLibrary::recover(Done done)
         });
 }
 
+void SubtitleLibrary::rememberFrameRate(const QString &subtitleID, std::optional<double> rate)
+{
+    // The player lists the frame-rate corrections from the subtitle's own rate first.
+    if (!rate)
+        return;
+    const PlaybackStateStore states = playbackStates();
+    PlaybackState state = states.read(subtitleID);
+    state.frameRate = rate;
+    states.write(subtitleID, state);
+}
+
 // --- Importing -------------------------------------------------------------------------------
 
 void SubtitleLibrary::importSubtitles(const QString &address, const SubtitleDescription &description)
@@ -262,75 +349,190 @@ void SubtitleLibrary::startNextImport()
     m_importRunning = true;
     qInfo().noquote() << u"Downloading %1"_s.arg(Logging::escaped(next.address));
     if (!m_platform.network) {
-        QMetaObject::invokeMethod(this, [this, next] { fetched(next, std::nullopt, false); }, Qt::QueuedConnection);
+        BoundedReply::Outcome none;
+        none.error = tr("no network");
+        QMetaObject::invokeMethod(this, [this, next, none] { fetched(next, none); }, Qt::QueuedConnection);
         return;
     }
     QNetworkReply *reply = m_platform.network->get(QNetworkRequest(importAddress(next.address)));
     // Limited in size and in time (a deadline: bytes that trickle in do not put it off), so that a
     // stalled transfer ends and the imports queued after it go on.
     BoundedReply::read(reply, NetworkLimits::maximumDownloadSize, NetworkLimits::transferTimeLimit, *m_platform.time,
-                       this, [this, next](const BoundedReply::Outcome &outcome) {
-                           fetched(next, outcome.body, outcome.timedOut);
-                       });
+                       this, [this, next](const BoundedReply::Outcome &outcome) { fetched(next, outcome); });
 }
 
-void SubtitleLibrary::fetched(const Import &import, const std::optional<QByteArray> &bytes, bool timedOut)
+void SubtitleLibrary::fetched(const Import &import, const BoundedReply::Outcome &outcome)
 {
-    if (!bytes) {
+    const QString name = nameOf(import.description);
+    if (!outcome.body) {
         qWarning().noquote() << "WOOPS! XMLRPC ERROR in download!";
         logAnalytics(m_platform.analytics, u"UploadConvertFailure"_s);
-        emit failed(timedOut ? tr("Timed out. Perhaps try again in a few minutes.")
-                             : tr("“%1” could not be read as subtitles. Cinecue imports subtitle files in the "
-                                  "SubRip (.srt) format.")
-                                   .arg(nameOf(import.description)),
-                    tr("Download problem"));
+        emit failed(fetchFailureMessage(name, import.address, outcome), tr("Import problem"));
         importFinished();
         return;
     }
-    const int encoding = SubtitleDecoding::storedEncodingPosition(*m_platform.settings);
+    const SubtitleDecoding::ImportChoice choice = SubtitleDecoding::storedImportChoice(*m_platform.settings);
+    const SubtitleDecoding::Hints hints = decodingHints(fileNameOf(import.address));
     change<StoredImport>(
-        [list = m_list, cueStore = m_cueStore, bytes = *bytes, encoding, description = import.description]() mutable {
+        [list = m_list, cueStore = m_cueStore, bytes = *outcome.body, choice, hints,
+         description = import.description]() mutable {
             StoredImport stored;
-            const QString text = SubtitleDecoding::convertUploadResult(bytes, encoding);
+            const SubtitleDecoding::Decoded decoded = SubtitleDecoding::decodeImport(bytes, choice, hints);
             // The file's size; what it holds only with --verbose.
-            qInfo().noquote() << u"Response: "_s + (Logging::verbose() ? Logging::escaped(text)
+            qInfo().noquote() << u"Response: "_s + (Logging::verbose() ? Logging::escaped(decoded.text)
                                                                        : u"%1 bytes"_s.arg(bytes.size()));
-            const QList<Cue> cues = SubtitleIngest::parseInTwoPasses(text);
-            stored.parsed = SrtParser::succeeded(cues);
-            if (!stored.parsed)
+            const SubtitleFormats::Parsed parsed = SubtitleFormats::parse(decoded.text);
+            stored.format = parsed.format;
+            stored.cueCount = parsed.cues.size();
+            if (!SrtParser::succeeded(parsed.cues))
                 return stored;
             // A name is taken by an entry, and by a cue file (its entry may wait for the next write
             // of the list, or it may yet be recovered).
             QSet<QString> named;
             for (const SubtitleDescription &entry : list.readSubtitleList())
                 named.insert(entry.IDSubtitleFile.value_or(QString()));
-            description.IDSubtitleFile = distinctIdentifier(
-                description.IDSubtitleFile.value_or(QString()), [&](const QString &candidate) {
-                    return named.contains(candidate) || QFileInfo::exists(cueStore.getSubtitlePath(candidate));
-                });
+            const QString fileName = description.IDSubtitleFile.value_or(QString());
+            const QString identifier = distinctIdentifier(fileName, [&](const QString &candidate) {
+                return named.contains(candidate) || QFileInfo::exists(cueStore.getSubtitlePath(candidate));
+            });
+            // A row named after its file shows the name it is stored under ("Film (2).srt").
+            if (description.movieName == fileName)
+                description.movieName = identifier;
+            description.IDSubtitleFile = identifier;
+            description.imported = SubtitleDescription::ImportDetails{
+                SubtitleFormats::displayName(parsed.format), decoded.encodingName, decoded.position,
+                int(parsed.cues.size()), QDateTime::currentDateTimeUtc()};
             stored.description = description;
-            stored.written = cueStore.writeSubtitles(cues, *description.IDSubtitleFile);
+            stored.frameRate = parsed.frameRate;
+            // The original first: a cue file is never without the bytes to read it again.
+            stored.written = cueStore.writeOriginal(bytes, identifier);
+            if (stored.written)
+                stored.written = cueStore.writeSubtitles(parsed.cues, identifier);
+            if (!stored.written)
+                cueStore.deleteSubtitles(identifier);
             return stored;
         },
         [this, import](const StoredImport &stored) {
-            if (!stored.parsed) {
+            if (stored.cueCount < 2) {
                 qWarning().noquote() << "WOOPS! XMLRPC ERROR in download!";
                 logAnalytics(m_platform.analytics, u"UploadConvertFailure"_s);
-                emit failed(tr("“%1” could not be read as subtitles. Cinecue imports subtitle files in the "
-                               "SubRip (.srt) format.")
-                                .arg(nameOf(import.description)),
-                            tr("Download problem"));
+                emit failed(readFailureMessage(nameOf(import.description), stored.format, stored.cueCount),
+                            tr("Import problem"));
             } else {
                 logAnalytics(m_platform.analytics, u"UploadSuccess"_s);
-                qInfo().noquote() << u"BLOCK: download was %1"_s.arg(
-                    Logging::escaped(stored.description.IDSubtitleFile.value_or(u"(null)"_s)));
-                if (stored.written)
+                const QString identifier = stored.description.IDSubtitleFile.value_or(u"(null)"_s);
+                qInfo().noquote() << u"BLOCK: download was %1"_s.arg(Logging::escaped(identifier));
+                if (stored.written) {
+                    rememberFrameRate(identifier, stored.frameRate);
                     m_pendingEntries.append(stored.description);
-                else
+                } else {
                     emit failed(storageFailureMessage(nameOf(stored.description), stored.written),
                                 tr("Storage problem"));
+                }
             }
             importFinished();
+        });
+}
+
+SubtitleDecoding::Hints SubtitleLibrary::decodingHints(const QString &fileName) const
+{
+    // The languages the person searches in are the likeliest of a file they bring.
+    return {m_platform.settings->userLanguages().value_or(QStringList()), fileName};
+}
+
+// --- Reading again ---------------------------------------------------------------------------
+
+bool SubtitleLibrary::hasOriginal(const SubtitleDescription &description)
+{
+    waitForFiles();
+    return QFileInfo::exists(m_cueStore.originalPath(description.IDSubtitleFile.value_or(QString())));
+}
+
+SubtitleLibrary::Readings SubtitleLibrary::readings(const SubtitleDescription &description, int count)
+{
+    waitForFiles();
+    Readings readings;
+    const QString identifier = description.IDSubtitleFile.value_or(QString());
+    const std::optional<QByteArray> bytes = m_cueStore.readOriginal(identifier);
+    if (!bytes)
+        return readings;
+    readings.original = *bytes;
+    readings.candidates = SubtitleDecoding::bestReadings(*bytes, decodingHints(identifier), count);
+    // The encoding it was read in, and the one chosen in the settings, are always among them.
+    const auto add = [&](int position) {
+        if (position < 0 || std::any_of(readings.candidates.cbegin(), readings.candidates.cend(),
+                                        [&](const SubtitleDecoding::Candidate &c) { return c.position == position; }))
+            return;
+        if (const std::optional<QString> text = SubtitleDecoding::decodeAs(*bytes, position)) {
+            SubtitleDecoding::Candidate candidate;
+            candidate.position = position;
+            candidate.name = SubtitleDecoding::encodingName(position);
+            candidate.text = *text;
+            readings.candidates.append(candidate);
+        }
+    };
+    if (description.imported)
+        add(description.imported->encodingPosition);
+    if (const SubtitleDecoding::ImportChoice choice = SubtitleDecoding::storedImportChoice(*m_platform.settings);
+        !choice.automatic)
+        add(choice.position);
+    return readings;
+}
+
+void SubtitleLibrary::readAs(const SubtitleDescription &description, int position)
+{
+    change<Rereading>(
+        [list = m_list, cueStore = m_cueStore, description, position]() mutable {
+            Rereading rereading;
+            const QString identifier = description.IDSubtitleFile.value_or(QString());
+            const std::optional<QByteArray> bytes = cueStore.readOriginal(identifier);
+            const std::optional<QString> text = bytes ? SubtitleDecoding::decodeAs(*bytes, position) : std::nullopt;
+            if (!text) {
+                rereading.failure = bytes ? tr("“%1” cannot be read in %2: its bytes are not valid in that encoding.")
+                                                .arg(nameOf(description), SubtitleDecoding::encodingName(position))
+                                          : tr("The original file of “%1” was not kept: import it again to read it "
+                                               "in another encoding.")
+                                                .arg(nameOf(description));
+                return rereading;
+            }
+            const SubtitleFormats::Parsed parsed = SubtitleFormats::parse(*text);
+            if (!SrtParser::succeeded(parsed.cues)) {
+                rereading.failure = tr("Read in %1, “%2” gives no subtitles. Choose another encoding.")
+                                        .arg(SubtitleDecoding::encodingName(position), nameOf(description));
+                return rereading;
+            }
+            QList<SubtitleDescription> entries = list.readSubtitleList();
+            SubtitleDescription updated = description;
+            SubtitleDescription::ImportDetails details = description.imported.value_or(SubtitleDescription::ImportDetails{});
+            details.format = SubtitleFormats::displayName(parsed.format);
+            details.encoding = SubtitleDecoding::encodingName(position);
+            details.encodingPosition = position;
+            details.cueCount = int(parsed.cues.size());
+            if (!details.added.isValid())
+                details.added = QDateTime::currentDateTimeUtc();
+            updated.imported = details;
+            rereading.description = updated;
+            // The cues first: should the list not take the new details, the row only tells the old encoding.
+            rereading.written = cueStore.writeSubtitles(parsed.cues, identifier);
+            if (!rereading.written)
+                return rereading;
+            for (SubtitleDescription &entry : entries) {
+                if (entry.IDSubtitleFile == description.IDSubtitleFile)
+                    entry = updated;
+            }
+            rereading.written = list.writeSubtitleList(entries);
+            return rereading;
+        },
+        [this, description](const Rereading &rereading) {
+            if (!rereading.failure.isEmpty()) {
+                emit failed(rereading.failure, tr("Subtitle problem"));
+                return;
+            }
+            if (!rereading.written) {
+                emit failed(storageFailureMessage(nameOf(description), rereading.written), tr("Storage problem"));
+                return;
+            }
+            emit changed({Change::Updated, {rereading.description}});
         });
 }
 
@@ -387,8 +589,20 @@ QString SubtitleLibrary::distinctIdentifier(const QString &name, const std::func
 {
     if (!taken(name))
         return name;
-    // " (2)", " (3)", … before ".srt" ("Film (2).srt"), or at the end of a name without it.
-    const qsizetype extension = name.lastIndexOf(u".srt"_s);
+    // " (2)", " (3)", … before the last extension of a subtitle file ("Film (2).srt",
+    // "film (2).srt.txt"), or at the end of a name without one.
+    qsizetype extension = -1;
+    for (const QString &pattern : SubtitleFormats::fileNamePatterns()) {
+        const QStringView dotted = QStringView(pattern).sliced(1); // "*.srt" → ".srt"
+        for (qsizetype at = name.lastIndexOf(dotted, -1, Qt::CaseInsensitive); at > 0;
+             at = name.lastIndexOf(dotted, at - 1, Qt::CaseInsensitive)) {
+            const qsizetype after = at + dotted.size();
+            if (after == name.size() || name.at(after) == u'.') {
+                extension = std::max(extension, at);
+                break;
+            }
+        }
+    }
     const QString stem = extension < 0 ? name : name.left(extension);
     const QString tail = extension < 0 ? QString() : name.mid(extension);
     for (int number = 2;; ++number) {

@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "model/Cue.h"
+#include "model/SubtitleDecoding.h"
 #include "model/SubtitleDescription.h"
+#include "platform/BoundedReply.h"
 #include "platform/JsonFile.h"
 #include "platform/Platform.h"
 #include "storage/CueStore.h"
@@ -31,9 +33,10 @@
  *
  * Imports run one at a time, in the order they arrived: the file is fetched (a local file or a web
  * link, at most NetworkLimits::maximumDownloadSize bytes within NetworkLimits::transferTimeLimit),
- * decoded in the chosen import encoding, parsed as SubRip and stored under its own identifier; a
- * batch of imports is listed in one write when the last is in, or after every
- * `importsPerListWrite`.
+ * decoded in the encoding found or chosen, read in the subtitle format its content shows, and stored
+ * under its own identifier with the bytes it came as ("sub<identifier>.orig"), so that it can be read
+ * again in another encoding; a batch of imports is listed in one write when the last is in, or after
+ * every `importsPerListWrite`.
  */
 class SubtitleLibrary : public QObject
 {
@@ -43,9 +46,10 @@ public:
     /** What a finished change did to the list. */
     struct Change
     {
-        enum Kind { Added, Removed, Recovered };
+        /** Updated: read again in another encoding. */
+        enum Kind { Added, Removed, Recovered, Updated };
         Kind kind = Added;
-        /** The entries added, removed or recovered. */
+        /** The entries added, removed, recovered or updated (as they are now). */
         QList<SubtitleDescription> subtitles;
     };
     /** Called on the library's thread once a change is written, or has failed. */
@@ -107,6 +111,25 @@ public:
     /** Lists the recoverable subtitles again, in one write. */
     void recover(Done done = {});
 
+    /** The ways an imported subtitle can be read again. */
+    struct Readings
+    {
+        /** The bytes it was imported from; empty when they were not kept (stored before they were). */
+        QByteArray original;
+        /** The best readings, and those in the encoding it was read in and in the chosen import encoding. */
+        QList<SubtitleDecoding::Candidate> candidates;
+        bool kept() const { return !original.isNull(); }
+    };
+    /** Whether the bytes a subtitle was imported from were kept, after the changes asked for so far. */
+    bool hasOriginal(const SubtitleDescription &description);
+    /** The best `count` readings of a subtitle's original bytes, after the changes asked for so far. */
+    Readings readings(const SubtitleDescription &description, int count = 4);
+    /**
+     * Reads a subtitle again from its original bytes, in the catalogue's encoding at `position`: its cues
+     * and its entry's details are replaced, and `changed` tells Updated.
+     */
+    void readAs(const SubtitleDescription &description, int position);
+
     /**
      * The identifier under which an import named `name` is stored: `name`, or "name (2).srt",
      * "name (3).srt", … while `taken` says a name is taken.
@@ -136,7 +159,11 @@ private:
     void change(std::function<Result()> work, std::function<void(const Result &)> then);
 
     void startNextImport();
-    void fetched(const Import &import, const std::optional<QByteArray> &bytes, bool timedOut);
+    void fetched(const Import &import, const BoundedReply::Outcome &outcome);
+    /** What helps find an import's encoding: the search languages and its file name. */
+    SubtitleDecoding::Hints decodingHints(const QString &fileName) const;
+    /** Keeps the frame rate a subtitle was timed in, for the player's corrections. */
+    void rememberFrameRate(const QString &subtitleID, std::optional<double> rate);
     void importFinished();
     /** Lists the imports stored since the last write, in one write. */
     void storePendingImports();

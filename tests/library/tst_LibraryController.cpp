@@ -405,10 +405,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("accepted");
+        // What a file holds, not its name, tells whether it is a subtitle file.
         QTest::newRow("film.srt") << u"film.srt"_s << true;
-        QTest::newRow("film.srt.txt: .srt anywhere in the name") << u"film.srt.txt"_s << true;
-        QTest::newRow("film.SRT: the test is case-sensitive") << u"film.SRT"_s << false;
-        QTest::newRow("film.sub") << u"film.sub"_s << false;
+        QTest::newRow("film.srt.txt") << u"film.srt.txt"_s << true;
+        QTest::newRow("film.SRT in capitals") << u"film.SRT"_s << true;
+        QTest::newRow("film.sub") << u"film.sub"_s << true;
+        QTest::newRow("no extension") << u"film"_s << true;
     }
 
     void theChoosersNameTest()
@@ -424,10 +426,34 @@ private slots:
         QCOMPARE(m_fakeNetwork.requests.size(), accepted ? 1 : 0);
         QCOMPARE(idsOf(m_list.readSubtitleList()), accepted ? QStringList{name} : QStringList{});
         QCOMPARE(screen->alert()->visible(), !accepted);
-        if (!accepted) {
-            QCOMPARE(screen->alert()->title(), u"Subtitle problem"_s);
-            QCOMPARE(screen->alert()->message(), u"Subtitles are only accepted in srt format."_s);
-        }
+    }
+
+    void anImportIsShownAndCanBeReadAgain()
+    {
+        m_list.writeSubtitleList({stored(u"night.srt"_s, u"Night"_s)});
+        // Czech in Windows-1250: "Kočka žije."
+        const QByteArray czech("1\r\n00:00:01,000 --> 00:00:02,000\r\nKo\xe8ka \x9eije.\r\n\r\n"
+                               "2\r\n00:00:03,000 --> 00:00:04,000\r\nDobr\xfd den.\r\n");
+        auto screen = library(true);
+        screen->viewDidLoad();
+        screen->viewDidAppear();
+        QSignalSpy arrived(screen.get(), &LibraryController::importArrived);
+        screen->chooserFinished({file(u"Film.cs.srt"_s, czech)});
+        QVERIFY(importsDone(*screen));
+        QTRY_COMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.at(0).at(0).toInt(), 1); // below the subtitle already there
+
+        QVERIFY(screen->canReadAgain(1));
+        QVERIFY(!screen->canReadAgain(0)); // stored before originals were kept
+        const QVariantMap readings = screen->readingsOf(1);
+        QCOMPARE(readings.value(u"kept"_s).toBool(), true);
+        const QVariantList list = readings.value(u"readings"_s).toList();
+        QVERIFY(!list.isEmpty());
+        const QVariantMap best = list.first().toMap();
+        QCOMPARE(best.value(u"current"_s).toBool(), true);
+        // The preview shows the lines that tell encodings apart.
+        QCOMPARE(best.value(u"preview"_s).toString(), u"Kočka žije.\nDobrý den."_s);
+        QCOMPARE(screen->readingsOf(0).value(u"kept"_s).toBool(), false);
     }
 
     void cancellingTheChooserChangesNothing()
@@ -550,7 +576,7 @@ private slots:
         QCOMPARE(textsOf(m_store.readSubtitles(u"fast.srt"_s)), QStringList({"fast 1", "fast 2"}));
         // The indicator ran once, through all three; the failure in the middle was reported.
         QCOMPARE(thinking.size(), 2);
-        QCOMPARE(screen->alert()->title(), u"Download problem"_s);
+        QCOMPARE(screen->alert()->title(), u"Import problem"_s);
     }
 
     void aStalledWebLinkDoesNotHoldUpLaterImports()
@@ -572,25 +598,29 @@ private slots:
         QVERIFY(importsDone(*screen));
         QCOMPARE(m_fakeNetwork.requests.size(), 2);
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"later.srt"}));
-        QCOMPARE(screen->alert()->title(), u"Download problem"_s);
-        QCOMPARE(screen->alert()->message(), u"Timed out. Perhaps try again in a few minutes."_s);
+        QCOMPARE(screen->alert()->title(), u"Import problem"_s);
+        QCOMPARE(screen->alert()->message(), u"“Stalled” did not arrive within 30 seconds. Try again in a few minutes."_s);
         QCOMPARE(m_fakeNetwork.pendingReplies(), 0); // the stalled transfer was ended, not left behind
     }
 
     void aFailedImportLeavesTheLibraryAsItWas_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("an image named .srt") << u"image"_s;
-        QTest::newRow("an empty file") << u"empty"_s;
-        QTest::newRow("30 MB of random bytes") << u"random"_s;
-        QTest::newRow("a file that vanished after it was picked") << u"vanished"_s;
-        QTest::newRow("a file of one cue") << u"one cue"_s;
-        QTest::newRow("a file larger than a subtitle can be") << u"too large"_s;
+        QTest::addColumn<QString>("told");
+        const QString notSubtitles = u"“Film.srt” is not a subtitle file in a format Cinecue reads"_s;
+        QTest::newRow("an image named .srt") << u"image"_s << notSubtitles;
+        QTest::newRow("an empty file") << u"empty"_s << notSubtitles;
+        QTest::newRow("30 MB of random bytes") << u"random"_s << notSubtitles;
+        QTest::newRow("a file that vanished after it was picked") << u"vanished"_s << u"There is no file at /"_s;
+        QTest::newRow("a file of one cue") << u"one cue"_s << u"“Film.srt” holds a single subtitle"_s;
+        QTest::newRow("a file larger than a subtitle can be") << u"too large"_s
+                                                              << u"“Film.srt” is too large for a subtitle file"_s;
     }
 
     void aFailedImportLeavesTheLibraryAsItWas()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, told);
         // A library with a subtitle of the same name already in it.
         m_list.writeSubtitleList({stored(u"Film.srt"_s, u"Film.srt"_s, u"upl"_s)});
         QVERIFY(m_store.writeSubtitles(cues(u"stored"_s), u"Film.srt"_s));
@@ -625,9 +655,8 @@ private slots:
         QVERIFY(importsDone(*screen));
 
         QVERIFY(screen->alert()->visible());
-        QCOMPARE(screen->alert()->title(), u"Download problem"_s);
-        QVERIFY2(screen->alert()->message().contains(u"“Film.srt” could not be read as subtitles"_s),
-                 qPrintable(screen->alert()->message()));
+        QCOMPARE(screen->alert()->title(), u"Import problem"_s);
+        QVERIFY2(screen->alert()->message().contains(told), qPrintable(screen->alert()->message()));
         QCOMPARE(snapshot(), before);
         QCOMPARE(screen->rows()->count(), 1);
     }
@@ -643,8 +672,9 @@ private slots:
 
         screen->handleOpenURL(QUrl(u"https://example.org/subs/night.srt"_s), QUrl(), u"Night"_s);
         QVERIFY(importsDone(*screen));
-        QCOMPARE(screen->alert()->title(), u"Download problem"_s);
-        QVERIFY(screen->alert()->message().contains(u"“Night”"_s));
+        QCOMPARE(screen->alert()->title(), u"Import problem"_s);
+        QVERIFY2(screen->alert()->message().contains(u"“Night” could not be downloaded: the server refused it (Not Found)"_s),
+                 qPrintable(screen->alert()->message()));
         QCOMPARE(snapshot(), before);
     }
 

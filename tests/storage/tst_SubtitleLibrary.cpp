@@ -12,6 +12,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <QTcpServer>
+
+#include "model/AllEncodings.h"
+#include "model/SubtitleDecoding.h"
 #include "platform/JsonFile.h"
 #include "platform/Logging.h"
 #include "platform/NetworkLimits.h"
@@ -104,7 +108,7 @@ class tst_SubtitleLibrary : public QObject
     /** Records every change the library tells of, kind and identifiers, in order. */
     static QStringList told(const QSignalSpy &spy)
     {
-        static const char *kinds[] = {"added", "removed", "recovered"};
+        static const char *kinds[] = {"added", "removed", "recovered", "updated"};
         QStringList changes;
         for (const QList<QVariant> &arguments : spy) {
             const auto change = arguments.at(0).value<SubtitleLibrary::Change>();
@@ -231,17 +235,26 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("asLink"); // "file://..." or the bare path, as a launch hands it over
         QTest::addColumn<QString>("firstCue"); // empty: refused
-        QTest::newRow("file link") << threeBlocks << true << u"One"_s;
-        QTest::newRow("bare path") << threeBlocks << false << u"One"_s;
-        QTest::newRow("ISO-8859-1 fallback") << QByteArray(threeBlocks).replace("One", "Caf\xe9") << true << u"Café"_s;
-        QTest::newRow("one cue") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOnly\n") << true << QString();
-        QTest::newRow("missing file") << QByteArray() << true << QString();
+        QTest::addColumn<QString>("told");     // the refusal's cause, or how the row tells the import
+        const QByteArray webVtt = "WEBVTT\n\n00:01.000 --> 00:02.000\nOne\n\n00:03.000 --> 00:04.000\nTwo\n";
+        QTest::newRow("file link") << threeBlocks << true << u"One"_s << u"SubRip · UTF-8 · 3 cues"_s;
+        QTest::newRow("bare path") << threeBlocks << false << u"One"_s << u"SubRip · UTF-8 · 3 cues"_s;
+        QTest::newRow("another format") << webVtt << true << u"One"_s << u"WebVTT · UTF-8 · 2 cues"_s;
+        QTest::newRow("Latin-1") << QByteArray(threeBlocks).replace("One", "Caf\xe9") << true << u"Café"_s << u"SubRip · "_s;
+        QTest::newRow("UTF-8 beyond ASCII") << QByteArray(threeBlocks).replace("One", "Caf\xc3\xa9") << true << u"Café"_s
+                                            << u"SubRip · UTF-8 · 3 cues"_s;
+        QTest::newRow("one cue") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOnly\n") << true << QString()
+                                 << u"“Film.srt” holds a single subtitle, and the player needs at least two."_s;
+        QTest::newRow("no subtitle file") << QByteArray("Dear Sir,\nplease find the film attached.\n") << true << QString()
+                                          << u"“Film.srt” is not a subtitle file in a format Cinecue reads"_s;
+        QTest::newRow("missing file") << QByteArray() << true << QString() << u"There is no file at "_s;
     }
     void importsFilesAndLinks()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, asLink);
         QFETCH(QString, firstCue);
+        QFETCH(QString, told);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"Film name.srt"_s);
         if (!content.isEmpty()) {
@@ -253,15 +266,120 @@ private slots:
         const Imported imported = importOne(library, asLink ? QUrl::fromLocalFile(path).toString() : path);
         if (firstCue.isEmpty()) {
             QCOMPARE(imported.failures.size(), 1);
-            QVERIFY2(imported.failures[0].contains(u"could not be read as subtitles"_s), qPrintable(imported.failures[0]));
+            QVERIFY2(imported.failures[0].contains(told), qPrintable(imported.failures[0]));
             QVERIFY(library.subtitles().isEmpty());
             QCOMPARE(imported.events, QStringList{u"UploadConvertFailure"_s});
+            QCOMPARE(QDir(m_documents).entryList(QDir::Files), QStringList()); // nothing kept
         } else {
             QCOMPARE(imported.failures, QStringList());
             QCOMPARE(ids(imported.added), QStringList{u"Film.srt"_s});
             QCOMPARE(library.cues(u"Film.srt"_s).value(0).text, firstCue);
             QCOMPARE(imported.events, QStringList{u"UploadSuccess"_s});
+            // Listed with how it was read, and kept as it came, to be read again.
+            const SubtitleDescription listed = library.subtitles().value(0);
+            QVERIFY2(listed.getDetail().startsWith(told), qPrintable(listed.getDetail()));
+            QVERIFY(library.hasOriginal(listed));
+            QFile original(library.cueFilePath(u"Film.srt"_s).replace(u".json"_s, u".orig"_s));
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QCOMPARE(original.readAll(), content);
         }
+    }
+
+    void aFailedFetchSaysWhy_data()
+    {
+        QTest::addColumn<int>("status"); // 0: nobody answers
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not found") << 404 << u"“Film.srt” could not be downloaded: the server answered with the error 404."_s;
+        QTest::newRow("server error") << 503 << u"the server answered with the error 503"_s;
+        QTest::newRow("nobody answers") << 0 << u"“Film.srt” could not be downloaded: the server could not be reached"_s;
+    }
+    void aFailedFetchSaysWhy()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        QUrl address;
+        std::unique_ptr<LoopbackHttpServer> server;
+        if (status) {
+            server = std::make_unique<LoopbackHttpServer>([status](const LoopbackHttpServer::Request &) {
+                LoopbackHttpServer::Answer answer;
+                answer.status = status;
+                answer.body = "<html>no</html>";
+                return answer;
+            });
+            address = server->url(u"/film.srt"_s);
+        } else {
+            // A port that was just free: nothing listens there.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            address = QUrl(u"http://127.0.0.1:%1/film.srt"_s.arg(closed.serverPort()));
+        }
+        SubtitleLibrary library(platform());
+        QSignalSpy failures(&library, &SubtitleLibrary::failed);
+        const Imported imported = importOne(library, address.toString());
+        QCOMPARE(imported.failures.size(), 1);
+        QVERIFY2(imported.failures[0].contains(told), qPrintable(imported.failures[0]));
+        QCOMPARE(failures.at(0).at(1).toString(), u"Import problem"_s);
+    }
+
+    void aSubtitleIsReadAgainInTheEncodingChosen()
+    {
+        // Russian in Windows-1251, which reads cleanly as Windows-1252 too: the person can tell.
+        const QByteArray russian = QByteArray(threeBlocks).replace("One", "\xc3\xe4\xe5 \xf2\xfb?");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Film.srt"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(russian);
+        file.close();
+        SubtitleLibrary library(platform());
+        QCOMPARE(importOne(library, path).failures, QStringList());
+        const SubtitleDescription imported = library.subtitles().value(0);
+
+        const SubtitleLibrary::Readings readings = library.readings(imported);
+        QVERIFY(readings.kept());
+        QVERIFY(!readings.candidates.isEmpty());
+        const int windows1252 = [] {
+            for (int position = 0; position < AllEncodings::kCount; ++position) {
+                if (SubtitleDecoding::decodeAs("\x80", position) == u"€"_s
+                    && SubtitleDecoding::decodeAs("\xc3", position) == u"Ã"_s)
+                    return position;
+            }
+            return -1;
+        }();
+        QVERIFY(windows1252 >= 0);
+
+        QSignalSpy changes(&library, &SubtitleLibrary::changed);
+        library.readAs(imported, windows1252);
+        QTRY_COMPARE(changes.size(), 1);
+        const auto change = changes.at(0).at(0).value<SubtitleLibrary::Change>();
+        QCOMPARE(change.kind, SubtitleLibrary::Change::Updated);
+        QCOMPARE(library.cues(u"Film.srt"_s).value(0).text, u"Ãäå òû?"_s);
+        const SubtitleDescription reread = library.subtitles().value(0);
+        QCOMPARE(reread.imported->encodingPosition, windows1252);
+        QCOMPARE(reread, change.subtitles.value(0));
+        // Its readings now name the encoding it is read in.
+        const SubtitleLibrary::Readings again = library.readings(reread);
+        QVERIFY(std::any_of(again.candidates.cbegin(), again.candidates.cend(),
+                            [&](const SubtitleDecoding::Candidate &c) { return c.position == windows1252; }));
+
+        // Deleting it takes its original too.
+        library.remove(0, reread);
+        library.waitForFiles();
+        QCOMPARE(QDir(m_documents).entryList({u"sub*"_s}, QDir::Files), QStringList{u"subtitleList.json"_s});
+    }
+
+    void subtitlesStoredBeforeOriginalsWereKeptCannotBeReadAgain()
+    {
+        SubtitleLibrary library(platform());
+        library.addDownload(twoCues(u"Old"_s), entry(u"1954"_s));
+        const SubtitleDescription stored = library.subtitles().value(0);
+        QVERIFY(!library.hasOriginal(stored));
+        QVERIFY(!library.readings(stored).kept());
+        QSignalSpy failures(&library, &SubtitleLibrary::failed);
+        library.readAs(stored, 0);
+        QTRY_COMPARE(failures.size(), 1);
+        QVERIFY(failures.at(0).at(0).toString().contains(u"was not kept"_s));
+        QCOMPARE(library.cues(u"1954"_s).value(0).text, u"Old 1"_s); // unchanged
     }
 
     void importsAreLimitedInSize_data()
@@ -300,6 +418,9 @@ private slots:
         const Imported imported = importOne(library, server.url(u"/big.srt"_s).toString());
         QCOMPARE(imported.added.size(), stored ? 1 : 0);
         QCOMPARE(imported.failures.size(), stored ? 0 : 1);
+        if (!stored)
+            QVERIFY2(imported.failures[0].contains(u"is too large for a subtitle file: Cinecue imports files of up to 32 MB"_s),
+                     qPrintable(imported.failures[0]));
         QCOMPARE(imported.events, QStringList{stored ? u"UploadSuccess"_s : u"UploadConvertFailure"_s});
         if (refusedBeforeTheEnd) {
             QTRY_COMPARE(server.abandonedStreams(), 1);
@@ -328,7 +449,7 @@ private slots:
         QTest::qWait(dripIntervalMs * 2);
         QVERIFY(failures.isEmpty()); // not before its time
         m_time.runFor(std::chrono::milliseconds(1));
-        QTRY_COMPARE(failures, QStringList{u"Timed out. Perhaps try again in a few minutes."_s});
+        QTRY_COMPARE(failures, QStringList{u"“Film film.srt” did not arrive within 30 seconds. Try again in a few minutes."_s});
         QTRY_COMPARE(server.abandonedStreams(), 1); // the app hung up
         QTRY_VERIFY(!library.importing());
         QVERIFY(library.subtitles().isEmpty());
@@ -377,6 +498,10 @@ private slots:
                                                << u"film (2).srt.txt"_s;
         QTest::newRow("no .srt: at the end") << QStringList{u"download"_s} << u"download"_s << u"download (2)"_s;
         QTest::newRow("case matters") << QStringList{u"film.srt"_s} << u"Film.srt"_s << u"Film.srt"_s;
+        QTest::newRow("any subtitle format") << QStringList{u"Film.vtt"_s} << u"Film.vtt"_s << u"Film (2).vtt"_s;
+        QTest::newRow("in capitals") << QStringList{u"FILM.SRT"_s} << u"FILM.SRT"_s << u"FILM (2).SRT"_s;
+        QTest::newRow("not an extension") << QStringList{u"Film.subtitles"_s} << u"Film.subtitles"_s
+                                          << u"Film.subtitles (2)"_s;
     }
 
     void distinctIdentifiers()
