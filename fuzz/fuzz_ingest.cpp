@@ -1,4 +1,5 @@
-// libFuzzer target: any byte string through the app's decoding and two-pass SubRip parse, and each
+// libFuzzer target: any byte string through the app's decoding and the parse of the format its content
+// shows (SubRip's two passes, WebVTT, SubStation, MicroDVD, SubViewer, MPL2, SAMI, TTML), and each
 // cue through its stored dictionary form. Built and run by `make fuzz`, not by `make test`.
 //
 // The first byte chooses the road: a download in one of the languages with their own decoding

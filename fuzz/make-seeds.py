@@ -38,6 +38,30 @@ def seeds():
     yield "bare-cr", 0x40, cues("a").replace("\r\n", "\r").encode()
     yield "xml-cue", 0x45, cues("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
                                 "<x>&e;</x>").encode()
+    # The other formats, each with the markup its reader follows.
+    yield "webvtt", 0x40, ("WEBVTT\n\nNOTE x\n\nSTYLE\n::cue {}\n\nid\n00:01.000 --> 00:02.000 align:start\n"
+                           "<v Anna><i>One</i> &amp; <c.x>two</c></v>\n\n01:00:03.000 --> 01:00:04.000\n"
+                           "<00:03.500>Three &lt;3\n").encode()
+    yield "substation", 0x40, ("[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\nFormat: Name, Bold, Italic\r\n"
+                               "Style: I,0,-1\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, "
+                               "MarginR, MarginV, Effect, Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,I,,0,0,0,,"
+                               "{\\an8\\i1}One, two\\Nthree{\\p1}m 0 0 l 1 1{\\p0}\\h!\r\n"
+                               "Comment: 0,0:00:02.00,0:00:03.00,I,,0,0,0,,x\r\n"
+                               "Dialogue: 0,0:00:03.00,0:00:04.00,I,,0,0,0,,{\\r}Four\r\n").encode()
+    yield "microdvd", 0x40, "{1}{1}23.976\r\n{24}{48}{Y:i}One|two\r\n{72}{96}{y:b}{c:$0000FF}Three\r\n".encode()
+    yield "subviewer", 0x40, ("[INFORMATION]\r\n[TITLE]x\r\n[END INFORMATION]\r\n[SUBTITLE]\r\n"
+                              "00:00:01.00,00:00:02.00\r\nOne[br]two\r\n\r\n00:00:03.00,00:00:04.00\r\nThree\r\n").encode()
+    yield "mpl2", 0x40, "[10][20]/One|two\r\n[30][40]Three\r\n".encode()
+    yield "sami", 0x40, ("<SAMI><HEAD><STYLE><!-- .EN {lang: en;} --></STYLE></HEAD><BODY>"
+                         "<SYNC Start=1000><P Class=EN><i>One</i><br>two<P Class=FR>Un"
+                         "<SYNC Start=2000><P Class=EN>&nbsp;<SYNC Start=3000><P Class=EN>Three</BODY></SAMI>").encode()
+    yield "ttml", 0x40, ("<?xml version=\"1.0\"?><tt xmlns=\"http://www.w3.org/ns/ttml\" "
+                         "xmlns:ttp=\"http://www.w3.org/ns/ttml#parameter\" "
+                         "xmlns:tts=\"http://www.w3.org/ns/ttml#styling\" ttp:frameRate=\"25\">"
+                         "<head><styling><style xml:id=\"s\" tts:fontStyle=\"italic\"/></styling></head>"
+                         "<body begin=\"1s\"><div begin=\"00:00:01:05\"><p begin=\"10t\" dur=\"1.5s\" style=\"s\">"
+                         "One<br/><span tts:fontWeight=\"bold\">two</span></p><p begin=\"3s\" end=\"4s\">Three</p>"
+                         "</div></body></tt>").encode()
 
 
 def main():

@@ -4,7 +4,11 @@
 #include <QXmlStreamReader>
 #include <optional>
 #include <QtDebug>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "model/SubtitleMarkup.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -126,6 +130,27 @@ std::optional<SingleElement> readSingleElement(const QString &raw)
     return element;
 }
 
+/** Whether `text` holds "&" or "{", the characters SubRip's markup adds to the tags': one pass, eight at a time. */
+bool holdsReferenceOrBrace(QStringView text)
+{
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+#if defined(__SSE2__)
+    const __m128i ampersand = _mm_set1_epi16(u'&');
+    const __m128i brace = _mm_set1_epi16(u'{');
+    for (; end - at >= 8; at += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, ampersand), _mm_cmpeq_epi16(v, brace))))
+            return true;
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at == u'&' || *at == u'{')
+            return true;
+    }
+    return false;
+}
+
 bool isAsciiDigit(QChar c)
 {
     return c.unicode() >= '0' && c.unicode() <= '9';
@@ -148,18 +173,21 @@ QString cut(const QString &s, qsizetype limit, qsizetype keep)
 } // namespace
 
 Cue Cue::initWithIndex(const QString &index, const QString &start, const QString &end,
-                                               QString rawText)
+                                               QString rawText, Markup markup)
 {
     Cue part;
     part.setFields(index, start, end);
     part.startSeconds = getSecondsFromTime(start);
     part.endSeconds = getSecondsFromTime(end);
-    part.setRawText(std::move(rawText));
+    if (markup == Markup::SubRip)
+        part.setSubRipText(std::move(rawText));
+    else
+        part.setRawText(std::move(rawText));
     return part;
 }
 
 Cue Cue::initWithFieldsIn(const QString &source, QStringView index, QStringView start,
-                                                  QStringView end, QString rawText)
+                                                  QStringView end, QString rawText, Markup markup)
 {
     const auto span = [&source](QStringView field) {
         if (field.isNull())
@@ -175,7 +203,10 @@ Cue Cue::initWithFieldsIn(const QString &source, QStringView index, QStringView 
     part.m_end = span(end);
     part.startSeconds = getSecondsFromTime(start);
     part.endSeconds = getSecondsFromTime(end);
-    part.setRawText(std::move(rawText));
+    if (markup == Markup::SubRip)
+        part.setSubRipText(std::move(rawText));
+    else
+        part.setRawText(std::move(rawText));
     return part;
 }
 
@@ -212,6 +243,42 @@ void Cue::setRawText(QString rawText)
     } else {
         text = stringByStrippingXML(rawText);
     }
+    if (text.isNull())
+        text = QStringLiteral("");
+}
+
+void Cue::setSubRipText(QString rawText)
+{
+    // Most cues hold neither character: they are read as tags alone, with nothing more to do.
+    if (!holdsReferenceOrBrace(rawText)) {
+        setRawText(std::move(rawText));
+        return;
+    }
+    bool overrideItalics = false;
+    bool overrideBold = false;
+    if (SubtitleMarkup::hasOverrideBlock(rawText)) {
+        SubtitleMarkup::StyledText out;
+        SubtitleMarkup::appendSubStationText(rawText, out, {.escapes = false, .everyBrace = false});
+        SubtitleMarkup::Styled styled = out.finish();
+        overrideItalics = styled.italics;
+        overrideBold = styled.bold;
+        rawText = std::move(styled.text);
+    }
+    if (!rawText.contains(QLatin1Char('&'))) {
+        setRawText(std::move(rawText));
+    } else if (!rawText.startsWith(QLatin1Char('<'))) {
+        text = SubtitleMarkup::decodeEntities(rawText);
+    } else if (const auto element = readSingleElement(SubtitleMarkup::entitiesForXml(rawText));
+               element && !element->content.isEmpty()) {
+        // The reader resolves the references: HTML's names were handed to it as numbers.
+        italics = element->tag == u"i";
+        bold = element->tag == u"b";
+        text = element->content;
+    } else {
+        text = SubtitleMarkup::decodeEntities(stringByStrippingXML(rawText));
+    }
+    italics = italics || overrideItalics;
+    bold = bold || overrideBold;
     if (text.isNull())
         text = QStringLiteral("");
 }

@@ -28,9 +28,21 @@ public:
 
     Cue() = default;
 
+    /** How a block's raw text is read. */
+    enum class Markup {
+        /** Tags only: one element around the whole text gives its flag, other tags are stripped. */
+        Tags,
+        /**
+         * A SubRip cue's: as Tags, and besides character references ("&amp;", "&nbsp;", "&#233;")
+         * decoded and SubStation override blocks ("{\an8}", "{\i1}") removed, their italics and
+         * bold followed. Only a text holding "&" or "{" costs more than Tags.
+         */
+        SubRip,
+    };
+
     /** Builds a cue from the four texts of one block; `rawText` may carry markup. */
     static Cue initWithIndex(const QString &index, const QString &start, const QString &end,
-                                         QString rawText);
+                                         QString rawText, Markup markup = Markup::Tags);
 
     /**
      * Builds a cue whose index and time codes are views into `source`, the text it was parsed from;
@@ -38,7 +50,7 @@ public:
      * `rawText` may carry markup.
      */
     static Cue initWithFieldsIn(const QString &source, QStringView index, QStringView start,
-                                            QStringView end, QString rawText);
+                                            QStringView end, QString rawText, Markup markup = Markup::Tags);
 
     /** Reads the six-key dictionary form; the flags come back false, the seconds are taken as stored. */
     static Cue initWithDictionary(const QJsonObject &dictionary);
@@ -87,6 +99,9 @@ private:
 
     /** Sets `text` and the flags from a block's text, which may carry markup. */
     void setRawText(QString rawText);
+
+    /** Sets `text` and the flags from a SubRip block's text (Markup::SubRip). */
+    void setSubRipText(QString rawText);
 
     /** The index and time codes: the text the cue was parsed from, or the three written one after another. */
     QString m_fields;

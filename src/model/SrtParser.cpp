@@ -202,7 +202,7 @@ QList<Cue> parse(const QString &text, QStringView blockSeparator, QStringView li
         cursor.passOver(arrow);
         const QStringView end = cursor.readUpToLineBreak();
         QString rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator);
-        cues.append(Cue::initWithFieldsIn(text, index, start, end, std::move(rawText)));
+        cues.append(Cue::initWithFieldsIn(text, index, start, end, std::move(rawText), Cue::Markup::SubRip));
         if (cues.size() == 1)
             qInfo().noquote() << Logging::escaped(cues.first().description());
     }

@@ -11,7 +11,8 @@
  *
  * Pass 1 separates blocks by "\r\n\r\n" and lines by "\r\n"; pass 2 by "\n\n" and "\n". Each block
  * gives one cue, in file order: the index line, the start time up to " --> ", the end time up to
- * the line break, and the text up to the block separator with its lines joined by single spaces.
+ * the line break, and the text up to the block separator with its lines joined by single spaces,
+ * read as SubRip markup (Cue::Markup::SubRip).
  */
 namespace SrtParser {
 

@@ -2,6 +2,7 @@
 
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
+#include "model/SubtitleFormats.h"
 
 namespace SubtitleIngest {
 
@@ -15,13 +16,13 @@ QList<Cue> parseInTwoPasses(const QString &text)
 
 QList<Cue> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition)
 {
-    return parseInTwoPasses(SubtitleDecoding::convertUploadResult(bytes, encodingPosition));
+    return SubtitleFormats::parse(SubtitleDecoding::convertUploadResult(bytes, encodingPosition)).cues;
 }
 
 QList<Cue> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName)
 {
     const auto text = SubtitleDecoding::convertDownloadResult2(bytes, language, encodingName);
-    return text ? parseInTwoPasses(*text) : QList<Cue>();
+    return text ? SubtitleFormats::parse(*text).cues : QList<Cue>();
 }
 
 } // namespace SubtitleIngest

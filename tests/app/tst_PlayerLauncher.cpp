@@ -55,6 +55,7 @@ private slots:
     void playFileOpensThePlayer();
     void playFileKeepsItsStateUnderItsAbsolutePath();
     void playFileReadsTheEncodingOfAByteOrderMark();
+    void playFileReadsTheFormatItsContentShows();
     void playFileRefusesWhatIsNoSubtitle_data();
     void playFileRefusesWhatIsNoSubtitle();
     void listenFileArgument_data();
@@ -152,6 +153,27 @@ void tst_PlayerLauncher::playFileReadsTheEncodingOfAByteOrderMark()
     QVERIFY(player);
     QCOMPARE(player->subtitleCount(), 2);
     QCOMPARE(player->subtitles().first().text, QString::fromUtf8("Куда мы идём?"));
+}
+
+void tst_PlayerLauncher::playFileReadsTheFormatItsContentShows()
+{
+    // WebVTT saved under another format's name: its content decides.
+    const QString path = write(QStringLiteral("Film.txt"),
+                               "WEBVTT\n\n00:01.000 --> 00:02.500 align:start\n<i>Caf\xC3\xA9</i>\n\n"
+                               "00:03.000 --> 01:00:04.000\nTom &amp; <c.yellow>Jerry</c>\n");
+    QVERIFY(!path.isEmpty());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    std::unique_ptr<QQuickWindow> window(playFile(engine, desktop->platform(), path));
+    QVERIFY(window);
+    auto *player = window->findChild<PlayerController *>();
+    QVERIFY(player);
+    QCOMPARE(player->subtitleCount(), 2);
+    QCOMPARE(player->subtitles().first().text, QString::fromUtf8("Café"));
+    QVERIFY(player->subtitles().first().italics);
+    QCOMPARE(player->subtitles().first().endSeconds, 2.5);
+    QCOMPARE(player->subtitles().last().text, QStringLiteral("Tom & Jerry"));
+    QCOMPARE(player->subtitles().last().endSeconds, 3604.0);
 }
 
 void tst_PlayerLauncher::playFileRefusesWhatIsNoSubtitle_data()

@@ -16,6 +16,8 @@ private slots:
     void secondsFromTime();
     void construction_data();
     void construction();
+    void subRipMarkup_data();
+    void subRipMarkup();
     void readerErrorIsLoggedAndCueStillBuilt();
     void absentTextBecomesEmpty();
     void singleElementMatchesTheXmlReader();
@@ -107,6 +109,68 @@ void tst_Cue::construction()
     QCOMPARE(part.index(), QStringLiteral("7"));
     QCOMPARE(part.startSeconds, 1.0);
     QCOMPARE(part.endSeconds, 2.5);
+}
+
+void tst_Cue::subRipMarkup_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italics");
+    QTest::addColumn<bool>("readerError");
+    QTest::newRow("the XML five and a numeric apostrophe")
+        << "&amp; &lt; &gt; &quot; &apos; &#39;" << "& < > \" ' '" << false << false << false;
+    QTest::newRow("no-break space") << "a&nbsp;b" << QString::fromUtf8("a\u00A0b") << false << false << false;
+    QTest::newRow("numbers, decimal and hexadecimal") << "&#233;t&#xE9; &#X1F600;"
+                                                      << QString::fromUtf8("été \U0001F600") << false << false << false;
+    QTest::newRow("references that are none stay")
+        << "AT&T; &bogus; &#0; &#xD800; & &#;" << "AT&T; &bogus; &#0; &#xD800; & &#;" << false << false << false;
+    QTest::newRow("decoded once, in an element") << "<i>&amp;lt;</i>" << "&lt;" << false << true << false;
+    QTest::newRow("decoded, outside an element") << "&amp;lt;" << "&lt;" << false << false << false;
+    QTest::newRow("a decoded tag is text") << "&lt;i&gt;not a tag&lt;/i&gt;" << "<i>not a tag</i>" << false << false
+                                           << false;
+    QTest::newRow("an HTML name in an element keeps its italics")
+        << "<i>a&nbsp;b</i>" << QString::fromUtf8("a\u00A0b") << false << true << false;
+    QTest::newRow("a bare ampersand in an element keeps its italics")
+        << "<i>Tom & Jerry</i>" << "Tom & Jerry" << false << true << false;
+    QTest::newRow("not one element: stripped, then decoded")
+        << "<i>Hi</i> &amp; there" << "Hi & there" << false << false << true;
+    QTest::newRow("override block removed") << "{\\an8}Top" << "Top" << false << false << false;
+    QTest::newRow("override blocks and blanks around them") << "{\\an8} {\\fad(200,200)}Top " << "Top" << false
+                                                            << false << false;
+    QTest::newRow("italics by override, to the end") << "{\\i1}Whole" << "Whole" << false << true << false;
+    QTest::newRow("italics by override, closed") << "{\\i1}Whole{\\i0}" << "Whole" << false << true << false;
+    QTest::newRow("italics by override, on some words") << "{\\i1}Some{\\i0} words" << "Some words" << false << false << false;
+    QTest::newRow("bold by override") << "{\\b1}Loud" << "Loud" << true << false << false;
+    QTest::newRow("override, then an element") << "{\\an8}<i>Top</i>" << "Top" << false << true << false;
+    QTest::newRow("override and references") << "{\\an8}Tom &amp; Jerry" << "Tom & Jerry" << false << false << false;
+    QTest::newRow("drawing skipped") << "{\\p1}m 0 0 l 100 0{\\p0}Text" << "Text" << false << false << false;
+    QTest::newRow("braces without a backslash are text") << "{laughs} Yes" << "{laughs} Yes" << false << false
+                                                          << false;
+    QTest::newRow("an open brace is text") << "{\\i1 never closed" << "{\\i1 never closed" << false << false << false;
+    QTest::newRow("line break escapes are text in SubRip") << "{\\i1}One\\NTwo" << "One\\NTwo" << false << true
+                                                            << false;
+}
+
+void tst_Cue::subRipMarkup()
+{
+    QFETCH(QString, raw);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(bool, italics);
+    QFETCH(bool, readerError);
+    if (readerError)
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^caught exception! .+"));
+    const auto cue = Cue::initWithIndex("7", "00:00:01,000", "00:00:02,500", raw, Cue::Markup::SubRip);
+    QCOMPARE(cue.text, text);
+    QCOMPARE(cue.bold, bold);
+    QCOMPARE(cue.italics, italics);
+    QCOMPARE(cue.startSeconds, 1.0);
+    // Read as tags alone, text without "&" or "{" comes out the same.
+    if (!raw.contains(u'&') && !raw.contains(u'{')) {
+        const auto tags = Cue::initWithIndex("7", "00:00:01,000", "00:00:02,500", raw);
+        QCOMPARE(tags.text, cue.text);
+    }
 }
 
 void tst_Cue::readerErrorIsLoggedAndCueStillBuilt()

@@ -88,7 +88,7 @@ QList<Cue> plainParse(QStringView text, QStringView blockSeparator, QStringView 
             while (!raw.isEmpty() && isBlank(raw.back()))
                 raw.chop(1);
         }
-        cues.append(Cue::initWithIndex(index, start, end, raw));
+        cues.append(Cue::initWithIndex(index, start, end, raw, Cue::Markup::SubRip));
     }
     return cues;
 }
@@ -227,7 +227,8 @@ void tst_SrtParser::matchesThePlainRulesOnGeneratedText()
     const QStringList pieces = {"1", "12", "00:00:01,000", "1:02:03.450", " --> ", "-->", " -->", "--> ", "\r\n",
                                 "\r\n\r\n", "\n", "\n\n", "\r", "\u000B", "\u000C", "\u0085", "\u2028", "\u2029",
                                 " ", "\t", "\u00A0", "\u3000", "Hello there", "caf\u00E9 d\u00E9j\u00E0 vu", "<i>",
-                                "</i>", "<b>", "&amp;", "-", ">", "\r\n \r\n", "\U0001F600"};
+                                "</i>", "<b>", "&amp;", "-", ">", "\r\n \r\n", "\U0001F600",
+                                "&nbsp;", "&", "{\\an8}", "{\\i1}", "{", "}"};
     auto *random = QRandomGenerator::global();
     const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     for (int round = 0; round < 20000; ++round) {

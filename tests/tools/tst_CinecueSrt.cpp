@@ -46,6 +46,11 @@ void tst_CinecueSrt::summary_data()
     QTest::newRow("download in Russian named CP1251, LF line ends")
         << QStringList{"--language", "rus", "--encoding-name", "CP1251", "--summary", data("film-cp1251-lf.srt")}
         << QByteArray(R"({"cues":2,"firstStart":"00:00:01,000","lastEnd":"00:00:06,000"})");
+    // Other formats, recognised by their content, give cues as SubRip's.
+    QTest::newRow("WebVTT") << QStringList{"--summary", data("formats/film.vtt")}
+                            << QByteArray(R"({"cues":40,"firstStart":"00:00:05,000","lastEnd":"01:09:15,200"})");
+    QTest::newRow("TTML") << QStringList{"--summary", data("formats/film.ttml")}
+                          << QByteArray(R"({"cues":40,"firstStart":"00:00:05,000","lastEnd":"01:09:15,200"})");
 }
 
 void tst_CinecueSrt::summary()

@@ -1,4 +1,4 @@
-// cinecue-srt: runs the app's decoding and SubRip parsing on one file and prints the cues.
+// cinecue-srt: runs the app's decoding and parsing (of every format it reads) on one file and prints the cues.
 //
 //   cinecue-srt [--import-encoding N | --language CODE --encoding-name NAME] [--summary] FILE
 //
@@ -14,7 +14,7 @@
 #include "model/AllEncodings.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
-#include "model/SubtitleIngest.h"
+#include "model/SubtitleFormats.h"
 #include "common/CommandLineTool.h"
 #include "platform/BoundedFile.h"
 #include "platform/Logging.h"
@@ -39,7 +39,8 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Decodes and parses a SubRip file exactly as Cinecue does, and prints its cues as JSON.\n"
+        "Decodes and parses a subtitle file exactly as Cinecue does (SubRip, or another format its content\n"
+        "shows), and prints its cues as JSON.\n"
         "Without decoding options the file is decoded as an imported file in the stored import encoding\n"
         "(or in the encoding of its byte-order mark)."));
     parser.addHelpOption();
@@ -107,7 +108,7 @@ int main(int argc, char *argv[])
         text = SubtitleDecoding::convertUploadResult(bytes, position);
     }
 
-    const QList<Cue> cues = SubtitleIngest::parseInTwoPasses(text);
+    const QList<Cue> cues = SubtitleFormats::parse(text).cues;
     if (!SrtParser::succeeded(cues))
         return fail(ParseFailed, QStringLiteral("fewer than 2 cues (found %1): not a usable SubRip file")
                                      .arg(cues.size()));

@@ -18,7 +18,7 @@
 #include "common/CommandLineTool.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
-#include "model/SubtitleIngest.h"
+#include "model/SubtitleFormats.h"
 #include "platform/BoundedFile.h"
 #include "platform/Logging.h"
 #include "platform/UserSettings.h"
@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
         return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], subtitle.error));
     const QString text = SubtitleDecoding::convertUploadResult(
         *subtitle.bytes, SubtitleDecoding::storedEncodingPosition(UserSettings()));
-    const QList<Cue> cues = SubtitleIngest::parseInTwoPasses(text);
+    const QList<Cue> cues = SubtitleFormats::parse(text).cues;
     if (!SrtParser::succeeded(cues))
         return fail(UsageError, QStringLiteral("%1 holds no subtitle (found %2 cues)").arg(files[0]).arg(cues.size()));
 
