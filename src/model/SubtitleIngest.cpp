@@ -13,9 +13,10 @@ QList<Cue> parseInTwoPasses(const QString &text)
     return cues;
 }
 
-QList<Cue> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition)
+QList<Cue> cuesOfImportedFile(
+    QByteArrayView bytes, const SubtitleDecoding::ImportChoice &choice, const SubtitleDecoding::Hints &hints)
 {
-    return parseInTwoPasses(SubtitleDecoding::convertUploadResult(bytes, encodingPosition));
+    return parseInTwoPasses(SubtitleDecoding::decodeImport(bytes, choice, hints).text);
 }
 
 QList<Cue> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName)

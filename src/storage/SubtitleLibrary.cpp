@@ -287,11 +287,11 @@ void SubtitleLibrary::fetched(const Import &import, const std::optional<QByteArr
         importFinished();
         return;
     }
-    const int encoding = SubtitleDecoding::storedEncodingPosition(*m_platform.settings);
+    const SubtitleDecoding::ImportChoice encoding = SubtitleDecoding::storedImportChoice(*m_platform.settings);
     change<StoredImport>(
         [list = m_list, cueStore = m_cueStore, bytes = *bytes, encoding, description = import.description]() mutable {
             StoredImport stored;
-            const QString text = SubtitleDecoding::convertUploadResult(bytes, encoding);
+            const QString text = SubtitleDecoding::decodeImport(bytes, encoding, {}).text;
             // The file's size; what it holds only with --verbose.
             qInfo().noquote() << u"Response: "_s + (Logging::verbose() ? Logging::escaped(text)
                                                                        : u"%1 bytes"_s.arg(bytes.size()));
