@@ -85,7 +85,8 @@ QQuickWindow *playFile(QQmlEngine &engine, const PlayerFactory &players, const Q
         return nullptr;
     }
     const QList<Cue> cues =
-        SubtitleIngest::cuesOfImportedFile(*read.bytes, SubtitleDecoding::storedEncodingPosition(*players.platform().settings));
+        SubtitleIngest::cuesOfImportedFile(*read.bytes, SubtitleDecoding::storedImportChoice(*players.platform().settings),
+            SubtitleDecoding::Hints{ {}, path });
     if (!SrtParser::succeeded(cues)) {
         // The same words as cinecue-srt's: the player needs two cues, and a one-cue file is no exception.
         qWarning().noquote() << QStringLiteral("ERROR: %1: fewer than 2 cues (found %2): not a usable SubRip file")

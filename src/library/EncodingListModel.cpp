@@ -20,9 +20,9 @@ QVariant EncodingListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:
-        return entryAt(row).desc;
+        return isAutomatic(row) ? automaticTitle() : entryAt(row).desc;
     case DetailRole:
-        return entryAt(row).subtitle;
+        return isAutomatic(row) ? automaticDetail() : entryAt(row).subtitle;
     case CheckmarkRole:
         return row == m_checkedRow;
     case PositionRole:
@@ -30,6 +30,16 @@ QVariant EncodingListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QString EncodingListModel::automaticTitle()
+{
+    return tr("Automatic (recommended)");
+}
+
+QString EncodingListModel::automaticDetail()
+{
+    return tr("Finds each file's encoding");
 }
 
 QHash<int, QByteArray> EncodingListModel::roleNames() const

@@ -7,8 +7,9 @@
 class Encoding;
 
 /**
- * The rows of the import encoding chooser: entries of the encoding catalogue, by their positions in
- * it, in catalogue order, and which row carries the checkmark. Entries are the catalogue's own.
+ * The rows of the import encoding chooser: the automatic choice, then entries of the encoding
+ * catalogue, by their positions in it, in catalogue order, and which row carries the checkmark.
+ * Entries are the catalogue's own.
  */
 class EncodingListModel : public QAbstractListModel
 {
@@ -26,10 +27,16 @@ public:
         DetailRole,
         /** Whether the row carries the checkmark. */
         CheckmarkRole,
-        /** The entry's position in the catalogue. */
+        /** The entry's position in the catalogue; kAutomatic for the automatic row. */
         PositionRole,
     };
     Q_ENUM(Role)
+
+    /** The position that stands for the automatic choice among the rows' positions. */
+    static constexpr int kAutomatic = -1;
+    /** The automatic row's title and detail line, in the user's language. */
+    static QString automaticTitle();
+    static QString automaticDetail();
 
     explicit EncodingListModel(QObject *parent = nullptr);
 
@@ -37,13 +44,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    /** The catalogue positions of the rows, in order. */
+    /** The catalogue positions of the rows, in order (kAutomatic for the automatic row). */
     const QList<int> &positions() const { return m_positions; }
-    /** The catalogue entry shown in `row`. */
+    /** Whether `row` is the automatic choice rather than a catalogue entry. */
+    bool isAutomatic(int row) const { return m_positions.at(row) == kAutomatic; }
+    /** The catalogue entry shown in `row`, which is not the automatic row. */
     const Encoding &entryAt(int row) const;
 
     /**
-     * Shows the entries at `positions` (catalogue positions, in order) with the checkmark on
+     * Shows the entries at `positions` (catalogue positions or kAutomatic, in order) with the checkmark on
      * `checkedRow` (-1: none). Resets the model only when the rows change.
      */
     void show(const QList<int> &positions, int checkedRow);

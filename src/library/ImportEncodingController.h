@@ -11,10 +11,11 @@
 class UserSettings;
 
 /**
- * The import encoding chooser: the encoding catalogue as a list that a search text narrows, with a
- * checkmark on the chosen entry. Choosing a row stores the entry's catalogue position in the user
- * settings at once ("EncodingKey"); the next import is read in it. The screen hands nothing back
- * and stays open until the user leaves it.
+ * The import encoding chooser: "Automatic" and the encoding catalogue as a list that a search text
+ * narrows, with a checkmark on the chosen entry. Choosing the automatic row turns the automatic choice
+ * on ("EncodingAutomatic"); choosing a catalogue row stores its position ("EncodingKey") and turns it
+ * off. The next import is read so. The screen hands nothing back and stays open until the user
+ * leaves it.
  */
 class ImportEncodingController : public QObject
 {
@@ -44,9 +45,12 @@ public:
     /** The row with the checkmark: the first shown entry equal to the stored choice; -1 when none is shown. */
     int checkedRow() const { return m_searchedArray.checkedRow(); }
 
-    /** The view loaded: fills the list (the whole catalogue while the search text is empty). */
+    /** The view loaded: fills the list (the automatic row and the whole catalogue while the search text is empty). */
     Q_INVOKABLE void viewDidLoad();
-    /** A row was tapped: stores its entry's catalogue position (the first equal entry's) and moves the checkmark. */
+    /**
+     * A row was tapped: the automatic row turns the automatic choice on; a catalogue row stores its
+     * entry's catalogue position (the first equal entry's) and turns it off. The checkmark follows.
+     */
     Q_INVOKABLE void didSelectRow(int row);
 
 signals:

@@ -154,10 +154,14 @@ QVariantMap LibraryController::readingsOf(int row)
     const int current = description->imported ? description->imported->encodingPosition : -1;
     QVariantList list;
     for (const SubtitleDecoding::Candidate &candidate : readings.candidates) {
+        // A weighed reading holds only the lines that were weighed: the preview reads the whole file.
+        const QString text = candidate.sampled
+                                 ? SubtitleDecoding::decodeAs(readings.original, candidate.position).value_or(candidate.text)
+                                 : candidate.text;
         list.append(QVariantMap{
             {u"position"_s, candidate.position},
             {u"encoding"_s, candidate.name},
-            {u"preview"_s, previewOf(candidate.text)},
+            {u"preview"_s, previewOf(text)},
             {u"current"_s, candidate.position == current},
         });
     }

@@ -2,9 +2,11 @@
 
 #include "model/AllEncodings.h"
 #include "model/EncodingConverters.h"
+#include "model/EncodingDetection.h"
 #include "platform/StrictDecoder.h"
 
 #include "platform/UserSettings.h"
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -129,17 +131,154 @@ int SubtitleDecoding::storedEncodingPosition(const UserSettings &settings)
     return stored >= 0 && stored < AllEncodings::kCount ? int(stored) : 0;
 }
 
-QString SubtitleDecoding::convertUploadResult(QByteArrayView bytes, int position)
+SubtitleDecoding::ImportChoice SubtitleDecoding::storedImportChoice(const UserSettings &settings)
+{
+    ImportChoice choice;
+    choice.automatic = settings.encodingAutomatic();
+    choice.position = storedEncodingPosition(settings);
+    return choice;
+}
+
+std::optional<QString> SubtitleDecoding::decodeAs(QByteArrayView bytes, int position)
+{
+    if (position < 0 || position >= AllEncodings::kCount)
+        return std::nullopt;
+    return EncodingConverters::decode(bytes, EncodingConverters::of(AllEncodings::encodings().at(position)));
+}
+
+namespace {
+
+constexpr int kUtf8Position = 0;
+constexpr int kLatin1Position = 62;
+
+SubtitleDecoding::Decoded decoded(QString text, int position)
+{
+    SubtitleDecoding::Decoded result;
+    result.text = std::move(text);
+    result.position = position;
+    result.encodingName = EncodingDetection::nameOf(position);
+    return result;
+}
+
+/** The catalogue position of the encoding a byte-order mark names. */
+int positionOfMark(Number encoding)
+{
+    const int positions[] = { 0, 15, 16, 18, 19 };
+    for (const int position : positions) {
+        const Number entry = EncodingConverters::of(AllEncodings::encodings().at(position));
+        if (entry.CF == encoding.CF && entry.number == encoding.number)
+            return position;
+    }
+    return -1;
+}
+
+/** The text by the byte-order mark, else UTF-8 beyond ASCII: what no choice overrules. */
+std::optional<SubtitleDecoding::Decoded> markedOrUtf8(QByteArrayView bytes)
 {
     // A byte-order mark says the file's encoding, whichever is chosen.
     if (const auto marked = byteOrderMarkEncoding(bytes)) {
         if (auto text = EncodingConverters::decode(bytes, *marked))
-            return *text;
+            return decoded(*std::move(text), positionOfMark(*marked));
     }
-    const Encoding &entry = AllEncodings::encodings().at(positionOrFirst(position));
-    if (auto text = EncodingConverters::decode(bytes, EncodingConverters::of(entry)))
-        return *text;
-    return standardDecoding(bytes);
+    // Bytes beyond ASCII that are valid UTF-8 are UTF-8: no single-byte text of a language reads so.
+    if (!StrictDecoder::isAscii(bytes)) {
+        if (auto text = StrictDecoder::decodeUtf8(bytes))
+            return decoded(*std::move(text), kUtf8Position);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SubtitleDecoding::Decoded SubtitleDecoding::decodeImport(
+    QByteArrayView bytes, const ImportChoice &choice, const Hints &hints)
+{
+    if (choice.automatic) {
+        // UTF-16 without a mark is all ASCII bytes for Cyrillic text: look for it before UTF-8.
+        if (!byteOrderMarkEncoding(bytes)) {
+            const int utf16 = EncodingDetection::utf16WithoutMark(bytes);
+            if (auto text = decodeAs(bytes, utf16))
+                return decoded(*std::move(text), utf16);
+        }
+    }
+    if (auto result = markedOrUtf8(bytes))
+        return *std::move(result);
+
+    if (!choice.automatic) {
+        const int position = positionOrFirst(choice.position);
+        if (auto text = decodeAs(bytes, position))
+            return decoded(*std::move(text), position);
+        if (auto text = StrictDecoder::decodeUtf8(bytes))
+            return decoded(*std::move(text), kUtf8Position);
+        return decoded(StrictDecoder::decodeLatin1(bytes), kLatin1Position);
+    }
+
+    if (StrictDecoder::isAscii(bytes))
+        return decoded(QString::fromLatin1(bytes), kUtf8Position);
+
+    Decoded result;
+    result.candidates = EncodingDetection::weigh(bytes, hints);
+    // The lines weighed may not hold every byte: the best reading that decodes the whole file wins.
+    for (Candidate &candidate : result.candidates) {
+        if (result.position >= 0)
+            break;
+        if (auto whole = decodeAs(bytes, candidate.position)) {
+            candidate.text = *std::move(whole);
+            candidate.sampled = false;
+            result.text = candidate.text;
+            result.position = candidate.position;
+            result.encodingName = candidate.name;
+        } else {
+            candidate.reason += QStringLiteral("; not valid in the whole file");
+        }
+    }
+    if (result.position < 0) {
+        Decoded fallback = decoded(StrictDecoder::decodeLatin1(bytes), kLatin1Position);
+        fallback.candidates = std::move(result.candidates);
+        return fallback;
+    }
+    return result;
+}
+
+QList<SubtitleDecoding::Candidate> SubtitleDecoding::bestReadings(QByteArrayView bytes, const Hints &hints, int count)
+{
+    // What decides before any weighing comes first, then the weighed readings.
+    const Decoded first = decodeImport(bytes, ImportChoice(), hints);
+    QList<Candidate> pool = first.candidates;
+    if (pool.isEmpty()) {
+        Candidate decided;
+        decided.position = first.position;
+        decided.name = first.encodingName;
+        decided.text = first.text;
+        decided.score = 1;
+        decided.reason = QStringLiteral("decided before weighing (byte-order mark, UTF-16 or UTF-8)");
+        pool.append(decided);
+        if (!StrictDecoder::isAscii(bytes) && !byteOrderMarkEncoding(bytes))
+            pool += EncodingDetection::weigh(bytes, hints);
+    }
+    QList<Candidate> readings;
+    for (Candidate &candidate : pool) {
+        if (readings.size() >= count)
+            break;
+        // The whole file must decode in each, and each must read differently.
+        if (candidate.sampled) {
+            auto whole = decodeAs(bytes, candidate.position);
+            if (!whole)
+                continue;
+            candidate.text = *std::move(whole);
+            candidate.sampled = false;
+        }
+        const bool seen = std::any_of(readings.cbegin(), readings.cend(),
+            [&](const Candidate &reading) { return reading.text == candidate.text; });
+        if (!seen)
+            readings.append(std::move(candidate));
+    }
+    return readings;
+}
+
+QString SubtitleDecoding::convertUploadResult(QByteArrayView bytes, int position)
+{
+    return decodeImport(bytes, ImportChoice{ false, position }, Hints()).text;
 }
 
 std::optional<QString> SubtitleDecoding::convertDownloadResult2(

@@ -14,9 +14,10 @@ QList<Cue> parseInTwoPasses(const QString &text)
     return cues;
 }
 
-QList<Cue> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition)
+QList<Cue> cuesOfImportedFile(
+    QByteArrayView bytes, const SubtitleDecoding::ImportChoice &choice, const SubtitleDecoding::Hints &hints)
 {
-    return SubtitleFormats::parse(SubtitleDecoding::convertUploadResult(bytes, encodingPosition)).cues;
+    return SubtitleFormats::parse(SubtitleDecoding::decodeImport(bytes, choice, hints).text).cues;
 }
 
 QList<Cue> cuesOfDownload(QByteArrayView bytes, const QString &language, const QString &encodingName)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "model/Cue.h"
+#include "model/SubtitleDecoding.h"
 
 /**
  * A subtitle file's bytes to cues: decoding (in the import encoding for a file from outside, by the
@@ -20,10 +21,11 @@ namespace SubtitleIngest {
 QList<Cue> parseInTwoPasses(const QString &text);
 
 /**
- * An imported file: decoded in the encoding its byte-order mark names, else in the import encoding at
- * `encodingPosition` of the catalogue; parsed in two passes.
+ * An imported file: decoded as SubtitleDecoding::decodeImport decodes it (the byte-order mark, UTF-8,
+ * then the chosen entry or the encoding found with `hints`); parsed in two passes.
  */
-QList<Cue> cuesOfImportedFile(QByteArrayView bytes, int encodingPosition);
+QList<Cue> cuesOfImportedFile(
+    QByteArrayView bytes, const SubtitleDecoding::ImportChoice &choice, const SubtitleDecoding::Hints &hints = {});
 
 /**
  * A download of the service: decoded as UTF-8 when it is UTF-8 with non-ASCII text, else by its

@@ -8,6 +8,7 @@ const QString applicationName = QStringLiteral("Cinecue");
 
 const QString userLanguagesKey = QStringLiteral("userLanguages");
 const QString encodingKeyKey = QStringLiteral("EncodingKey");
+const QString encodingAutomaticKey = QStringLiteral("EncodingAutomatic");
 const QString fontSizeKey = QStringLiteral("fontSize");
 const QString redTextKey = QStringLiteral("redText");
 const QString ratedKey = QStringLiteral("rated");
@@ -71,6 +72,22 @@ void UserSettings::setEncodingKey(qlonglong position)
         return;
     write(encodingKeyKey, position);
     emit encodingKeyChanged();
+}
+
+bool UserSettings::encodingAutomatic() const
+{
+    // Settings from before the automatic choice have a position when the person chose one.
+    if (!m_settings.contains(encodingAutomaticKey))
+        return !m_settings.contains(encodingKeyKey);
+    return m_settings.value(encodingAutomaticKey).toBool();
+}
+
+void UserSettings::setEncodingAutomatic(bool on)
+{
+    if (m_settings.contains(encodingAutomaticKey) && encodingAutomatic() == on)
+        return;
+    write(encodingAutomaticKey, on);
+    emit encodingAutomaticChanged();
 }
 
 int UserSettings::fontSize() const

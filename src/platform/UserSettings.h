@@ -8,7 +8,7 @@
 
 /**
  * The user's choices, kept in the platform's persistent settings and written through at once:
- * "userLanguages", "EncodingKey", "fontSize", "redText", "rated", and the subtitle service's
+ * "userLanguages", "EncodingKey", "EncodingAutomatic", "fontSize", "redText", "rated", and the subtitle service's
  * "subtitleProvider", "restApiKey" and "restUserName". This is the one place that opens
  * the settings; everything else reads and writes them here.
  */
@@ -42,6 +42,14 @@ public:
      */
     qlonglong encodingKey() const;
     void setEncodingKey(qlonglong position);
+
+    /**
+     * Whether imported files' encoding is found automatically rather than read in the stored
+     * position. When never written: on exactly when no position was ever stored (the settings of
+     * earlier versions keep the position the person chose).
+     */
+    bool encodingAutomatic() const;
+    void setEncodingAutomatic(bool on);
 
     /** The user's cue type size; 0 when never changed. */
     int fontSize() const;
@@ -83,6 +91,7 @@ signals:
     void restUserNameChanged();
     void userLanguagesChanged();
     void encodingKeyChanged();
+    void encodingAutomaticChanged();
     void fontSizeChanged();
     void redTextChanged();
     void ratedChanged();

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QSet>
 
+#include "model/EncodingDetection.h"
 #include "model/SrtParser.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleFormats.h"
@@ -466,7 +467,7 @@ SubtitleLibrary::Readings SubtitleLibrary::readings(const SubtitleDescription &d
         if (const std::optional<QString> text = SubtitleDecoding::decodeAs(*bytes, position)) {
             SubtitleDecoding::Candidate candidate;
             candidate.position = position;
-            candidate.name = SubtitleDecoding::encodingName(position);
+            candidate.name = EncodingDetection::nameOf(position);
             candidate.text = *text;
             readings.candidates.append(candidate);
         }
@@ -489,7 +490,7 @@ void SubtitleLibrary::readAs(const SubtitleDescription &description, int positio
             const std::optional<QString> text = bytes ? SubtitleDecoding::decodeAs(*bytes, position) : std::nullopt;
             if (!text) {
                 rereading.failure = bytes ? tr("“%1” cannot be read in %2: its bytes are not valid in that encoding.")
-                                                .arg(nameOf(description), SubtitleDecoding::encodingName(position))
+                                                .arg(nameOf(description), EncodingDetection::nameOf(position))
                                           : tr("The original file of “%1” was not kept: import it again to read it "
                                                "in another encoding.")
                                                 .arg(nameOf(description));
@@ -498,14 +499,14 @@ void SubtitleLibrary::readAs(const SubtitleDescription &description, int positio
             const SubtitleFormats::Parsed parsed = SubtitleFormats::parse(*text);
             if (!SrtParser::succeeded(parsed.cues)) {
                 rereading.failure = tr("Read in %1, “%2” gives no subtitles. Choose another encoding.")
-                                        .arg(SubtitleDecoding::encodingName(position), nameOf(description));
+                                        .arg(EncodingDetection::nameOf(position), nameOf(description));
                 return rereading;
             }
             QList<SubtitleDescription> entries = list.readSubtitleList();
             SubtitleDescription updated = description;
             SubtitleDescription::ImportDetails details = description.imported.value_or(SubtitleDescription::ImportDetails{});
             details.format = SubtitleFormats::displayName(parsed.format);
-            details.encoding = SubtitleDecoding::encodingName(position);
+            details.encoding = EncodingDetection::nameOf(position);
             details.encodingPosition = position;
             details.cueCount = int(parsed.cues.size());
             if (!details.added.isValid())

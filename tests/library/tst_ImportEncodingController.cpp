@@ -58,21 +58,25 @@ private slots:
         m_settings = std::make_unique<UserSettings>(m_dir.filePath(QStringLiteral("settings.ini")));
     }
 
-    void firstUseListsTheCatalogueWithTheFirstEntryChecked()
+    void firstUseListsAutomaticAndTheCatalogueWithAutomaticChecked()
     {
         ImportEncodingController chooser(m_settings.get());
         QCOMPARE(chooser.searchedArray()->rowCount(), 0); // empty until the view loads
 
         chooser.viewDidLoad();
         EncodingListModel *list = chooser.searchedArray();
-        QCOMPARE(list->rowCount(), 147);
+        QCOMPARE(list->rowCount(), 148);
         QCOMPARE(chooser.checkedRow(), 0);
-        QCOMPARE(checkedTitles(list), QStringList{"UTF8"});
-        const QModelIndex first = list->index(0);
+        QCOMPARE(checkedTitles(list), QStringList{"Automatic (recommended)"});
+        const QModelIndex automatic = list->index(0);
+        QCOMPARE(automatic.data(EncodingListModel::DetailRole).toString(), QStringLiteral("Finds each file's encoding"));
+        QCOMPARE(automatic.data(EncodingListModel::PositionRole).toInt(), EncodingListModel::kAutomatic);
+        const QModelIndex first = list->index(1);
+        QCOMPARE(first.data(EncodingListModel::TitleRole).toString(), QStringLiteral("UTF8"));
         QCOMPARE(first.data(EncodingListModel::DetailRole).toString(), QStringLiteral("Default"));
         QCOMPARE(first.data(EncodingListModel::PositionRole).toInt(), 0);
-        QCOMPARE(list->index(146).data(EncodingListModel::TitleRole).toString(), QStringLiteral("UTF7_IMAP"));
-        QCOMPARE(list->index(146).data(EncodingListModel::DetailRole).toString(),
+        QCOMPARE(list->index(147).data(EncodingListModel::TitleRole).toString(), QStringLiteral("UTF7_IMAP"));
+        QCOMPARE(list->index(147).data(EncodingListModel::DetailRole).toString(),
             QStringLiteral("UTF-7 (IMAP folder variant)"));
         QCOMPARE(list->roleNames().value(EncodingListModel::CheckmarkRole), QByteArray("checkmark"));
     }
@@ -92,9 +96,12 @@ private slots:
         QTest::newRow("part of a word") << "cyr" << c << cyrillic << 5;
         QTest::newRow("detail only") << "code page 95" << c << QStringList{"DOSChineseTraditional", "dosChineseTrad"} << 2;
         QTest::newRow("catalogue order") << "unicode" << c << QStringList{"Unicode", "UTF16", "UTF7"} << 3;
-        QTest::newRow("a space is a query") << " " << c << QStringList{} << 59;
+        // The automatic row's title and detail have spaces too.
+        QTest::newRow("a space is a query") << " " << c << QStringList{} << 60;
         QTest::newRow("nothing matches") << "zzz" << c << QStringList{} << 0;
-        QTest::newRow("empty: everything") << "" << c << QStringList{} << 147;
+        QTest::newRow("empty: everything") << "" << c << QStringList{} << 148;
+        QTest::newRow("automatic by its title") << "AUTO" << c << QStringList{"Automatic (recommended)"} << 1;
+        QTest::newRow("automatic by its detail") << "each file" << c << QStringList{"Automatic (recommended)"} << 1;
         // Both sides are lower-cased by the user's rules: Turkish makes "I" a dotless "ı" in each.
         QTest::newRow("Turkish rules on both sides")
             << "KOI8" << QLocale(QLocale::Turkish, QLocale::Turkey) << QStringList{"KOI8_R", "KOI8_U"} << 2;
@@ -130,10 +137,10 @@ private slots:
 
     void checkmarkHidesWithItsEntryAndReturns()
     {
-        m_settings->setEncodingKey(8); // WindowsCP1251
+        m_settings->setEncodingKey(8); // WindowsCP1251: a position chosen before the automatic choice existed
         auto chooser = loadedChooser();
         QSignalSpy moved(chooser.get(), &ImportEncodingController::checkedRowChanged);
-        QCOMPARE(chooser->checkedRow(), 8);
+        QCOMPARE(chooser->checkedRow(), 9);
 
         chooser->setSearchText(QStringLiteral("koi8"));
         QCOMPARE(chooser->checkedRow(), -1);
@@ -142,7 +149,7 @@ private slots:
         QCOMPARE(chooser->checkedRow(), 0);
         QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"WindowsCP1251"});
         chooser->setSearchText(QString());
-        QCOMPARE(chooser->checkedRow(), 8);
+        QCOMPARE(chooser->checkedRow(), 9);
         QCOMPARE(moved.size(), 3);
     }
 
@@ -154,6 +161,7 @@ private slots:
 
         chooser->didSelectRow(1); // KOI8_U, the second row shown
         QCOMPARE(m_settings->encodingKey(), 140);
+        QCOMPARE(m_settings->encodingAutomatic(), false);
         QCOMPARE(chooser->checkedRow(), 1);
         QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"KOI8_U"});
         QCOMPARE(dataChanged.size(), 1); // the old checkmark row is not shown
@@ -205,8 +213,39 @@ private slots:
         auto chooser = loadedChooser();
         QSignalSpy moved(chooser.get(), &ImportEncodingController::checkedRowChanged);
         m_settings->setEncodingKey(62);
-        QCOMPARE(chooser->checkedRow(), 62);
+        m_settings->setEncodingAutomatic(false);
+        QCOMPARE(chooser->checkedRow(), 63);
         QCOMPARE(moved.size(), 1);
+        m_settings->setEncodingAutomatic(true);
+        QCOMPARE(chooser->checkedRow(), 0);
+        QCOMPARE(moved.size(), 2);
+    }
+
+    void choosingAutomaticAndACatalogueRowTurnsItOnAndOff()
+    {
+        auto chooser = loadedChooser();
+        QSignalSpy moved(chooser.get(), &ImportEncodingController::checkedRowChanged);
+        chooser->didSelectRow(rowOf(*chooser, QStringLiteral("WindowsCP1251")));
+        QCOMPARE(m_settings->encodingAutomatic(), false);
+        QCOMPARE(m_settings->encodingKey(), 8);
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"WindowsCP1251"});
+
+        chooser->didSelectRow(0);
+        QCOMPARE(m_settings->encodingAutomatic(), true);
+        QCOMPARE(m_settings->encodingKey(), 8); // the position stays for a later choice
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"Automatic (recommended)"});
+        QCOMPARE(moved.size(), 2);
+
+        // Filtered: the automatic row is the first of those it matches, and keeps the checkmark.
+        chooser->setSearchText(QStringLiteral("a"));
+        QCOMPARE(titles(chooser->searchedArray()).first(), QStringLiteral("Automatic (recommended)"));
+        QCOMPARE(chooser->checkedRow(), 0);
+        chooser->setSearchText(QStringLiteral("koi8"));
+        QCOMPARE(chooser->checkedRow(), -1);
+
+        // After a restart the choice reads the same.
+        UserSettings again(m_dir.filePath(QStringLiteral("settings.ini")));
+        QCOMPARE(again.encodingAutomatic(), true);
     }
 
     void aStoredPositionOutsideTheCatalogueChecksTheFirstEntry_data()

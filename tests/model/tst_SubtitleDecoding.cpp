@@ -2,6 +2,7 @@
 #include "model/SubtitleDecoding.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QStringEncoder>
 
 #include "platform/UserSettings.h"
@@ -61,6 +62,8 @@ private slots:
     void standardDecoding();
     void storedPosition_data();
     void storedPosition();
+    void storedImportChoice_data();
+    void storedImportChoice();
     void uploadWithNothingStored();
     void uploadWithStoredPosition();
     void uploadFallsBackToStandardDecoding();
@@ -117,6 +120,42 @@ void tst_SubtitleDecoding::storedPosition()
     QCOMPARE(SubtitleDecoding::storedEncodingPosition(settings), 0); // nothing stored yet
     settings.setEncodingKey(stored);
     QCOMPARE(SubtitleDecoding::storedEncodingPosition(TestUserSettings(settings.fileName())), position);
+}
+
+void tst_SubtitleDecoding::storedImportChoice_data()
+{
+    // The settings file as earlier versions and this one leave it: absent keys are absent.
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("position");
+    QTest::newRow("nothing stored: automatic") << QVariantMap() << true << 0;
+    QTest::newRow("a position from before: that position")
+        << QVariantMap{ { "EncodingKey", 8 } } << false << 8;
+    QTest::newRow("position 0 from before: UTF-8, not automatic")
+        << QVariantMap{ { "EncodingKey", 0 } } << false << 0;
+    QTest::newRow("automatic on, a position kept")
+        << QVariantMap{ { "EncodingKey", 8 }, { "EncodingAutomatic", true } } << true << 8;
+    QTest::newRow("automatic off, no position") << QVariantMap{ { "EncodingAutomatic", false } } << false << 0;
+    QTest::newRow("automatic off, a position")
+        << QVariantMap{ { "EncodingKey", 134 }, { "EncodingAutomatic", false } } << false << 134;
+    QTest::newRow("a position outside the catalogue: the first entry")
+        << QVariantMap{ { "EncodingKey", 500 } } << false << 0;
+}
+
+void tst_SubtitleDecoding::storedImportChoice()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(bool, automatic);
+    QFETCH(int, position);
+    const QString fileName = TestUserSettings().fileName();
+    {
+        QSettings file(fileName, QSettings::IniFormat);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            file.setValue(it.key(), it.value());
+    }
+    const SubtitleDecoding::ImportChoice choice = SubtitleDecoding::storedImportChoice(TestUserSettings(fileName));
+    QCOMPARE(choice.automatic, automatic);
+    QCOMPARE(choice.position, position);
 }
 
 void tst_SubtitleDecoding::uploadWithNothingStored()

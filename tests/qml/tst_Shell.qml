@@ -159,7 +159,7 @@ TestCase {
             compare(child(page, "deviceLabel").text, "Cinecue")
         } else if (data.row === "encodingRow") {
             verify(page.controller)
-            tryCompare(child(page, "encodingList"), "count", 147)
+            tryCompare(child(page, "encodingList"), "count", 148)
         } else if (data.row === "languagesRow") {
             verify(page.controller)
             const list = child(page, "languageList")
@@ -206,8 +206,9 @@ TestCase {
         tryCompare(tab.stack, "busy", false)
         const page = tab.stack.currentItem
         const list = child(page, "encodingList")
-        tryCompare(list, "count", 147)
-        compare(page.controller.checkedRow, 0) // nothing chosen yet: UTF-8
+        tryCompare(list, "count", 148)
+        compare(page.controller.checkedRow, 0) // nothing chosen yet: automatic, the first row
+        verify(child(page, "encodingRow_Automatic (recommended)"))
 
         const field = child(page, "searchField")
         mouseClick(field)
@@ -223,8 +224,8 @@ TestCase {
 
         // The clear button empties the field; the whole list returns with the choice checked.
         mouseClick(child(page, "clearSearchButton"))
-        tryCompare(list, "count", 147)
-        compare(page.controller.checkedRow, 8)
+        tryCompare(list, "count", 148)
+        compare(page.controller.checkedRow, 9)
 
         // Leave the setting as it was for the other tests.
         page.controller.didSelectRow(0)

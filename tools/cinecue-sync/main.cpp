@@ -83,8 +83,9 @@ int main(int argc, char *argv[])
     const BoundedFile::Outcome subtitle = BoundedFile::read(files[0], NetworkLimits::maximumDownloadSize);
     if (!subtitle.bytes)
         return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files[0], subtitle.error));
-    const QString text = SubtitleDecoding::convertUploadResult(
-        *subtitle.bytes, SubtitleDecoding::storedEncodingPosition(UserSettings()));
+    const QString text = SubtitleDecoding::decodeImport(*subtitle.bytes,
+        SubtitleDecoding::storedImportChoice(UserSettings()), SubtitleDecoding::Hints{ {}, files[0] })
+                             .text;
     const QList<Cue> cues = SubtitleFormats::parse(text).cues;
     if (!SrtParser::succeeded(cues))
         return fail(UsageError, QStringLiteral("%1 holds no subtitle (found %2 cues)").arg(files[0]).arg(cues.size()));
