@@ -16,6 +16,17 @@
     </message>
 </context>
 <context>
+    <name>EncodingListModel</name>
+    <message>
+        <source>Automatic (recommended)</source>
+        <translation>Automatisch (empfohlen)</translation>
+    </message>
+    <message>
+        <source>Finds each file&apos;s encoding</source>
+        <translation>Findet die Kodierung jeder Datei</translation>
+    </message>
+</context>
+<context>
     <name>FrameRateCorrection</name>
     <message>
         <source>No frame-rate correction</source>
@@ -74,10 +85,6 @@
         <translation>Problem mit den Untertiteln</translation>
     </message>
     <message>
-        <source>Subtitles are only accepted in srt format.</source>
-        <translation>Untertitel werden nur im SRT-Format angenommen.</translation>
-    </message>
-    <message>
         <source>The list of your subtitles could not be read. A copy of it was kept beside it, as “%1”.</source>
         <translation>Die Liste deiner Untertitel ließ sich nicht lesen. Eine Kopie davon liegt daneben, als „%1“.</translation>
     </message>
@@ -101,6 +108,14 @@
         <source>The recovered subtitles</source>
         <translation>Die wiederhergestellten Untertitel</translation>
     </message>
+    <message>
+        <source>Subtitle files (%1)</source>
+        <translation>Untertiteldateien (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>LibraryScreen</name>
@@ -113,10 +128,6 @@
         <translation>Noch keine Untertitel</translation>
     </message>
     <message>
-        <source>Subtitles you download, and SubRip files you import or open with Cinecue, appear here.</source>
-        <translation>Hier erscheinen die Untertitel, die du lädst, und die SubRip-Dateien, die du importierst oder mit Cinecue öffnest.</translation>
-    </message>
-    <message>
         <source>Importing</source>
         <translation>Wird importiert</translation>
     </message>
@@ -125,12 +136,20 @@
         <translation>Untertitel importieren</translation>
     </message>
     <message>
-        <source>SubRip subtitles (*.srt)</source>
-        <translation>SubRip-Untertitel (*.srt)</translation>
+        <source>Subtitles you download, and subtitle files you import or open with Cinecue, appear here.</source>
+        <translation>Untertitel, die du herunterlädst, und Untertiteldateien, die du importierst oder mit Cinecue öffnest, erscheinen hier.</translation>
     </message>
     <message>
-        <source>All files (*)</source>
-        <translation>Alle Dateien (*)</translation>
+        <source>Read as…</source>
+        <translation>Lesen als …</translation>
+    </message>
+    <message>
+        <source>Read as… (stored before originals were kept)</source>
+        <translation>Lesen als … (gespeichert, bevor Originale aufbewahrt wurden)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
@@ -443,6 +462,45 @@
     </message>
 </context>
 <context>
+    <name>ReadAsDialog</name>
+    <message>
+        <source>Read “%1” as</source>
+        <translation>„%1“ lesen als</translation>
+    </message>
+    <message>
+        <source>This subtitle was stored before Cinecue kept the files it imports, so it cannot be read again. Delete it and import the file again to choose its encoding.</source>
+        <translation>Dieser Untertitel wurde gespeichert, bevor Cinecue importierte Dateien aufbewahrt hat, und lässt sich deshalb nicht neu lesen. Lösche ihn und importiere die Datei noch einmal, um ihre Kodierung zu wählen.</translation>
+    </message>
+    <message>
+        <source>%1 (now)</source>
+        <translation>%1 (jetzt)</translation>
+    </message>
+    <message>
+        <source>Another encoding</source>
+        <translation>Andere Kodierung</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Auswählen …</translation>
+    </message>
+    <message>
+        <source>The file is not valid in this encoding.</source>
+        <translation>Die Datei ist in dieser Kodierung nicht gültig.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Read again</source>
+        <translation>Neu lesen</translation>
+    </message>
+</context>
+<context>
     <name>RestAccount</name>
     <message>
         <source>The subtitle service refused the user name or password.</source>
@@ -717,6 +775,10 @@
         <source>Year: %1  Downloads: %2 <byte value="xd"/>Last Subtitle: %3%4</source>
         <translation>Jahr: %1  Downloads: %2 <byte value="xd"/>Letzter Untertitel: %3%4</translation>
     </message>
+    <message>
+        <source>%1 · %2 · %3 cues · %4</source>
+        <translation>%1 · %2 · %3 Untertitel · %4</translation>
+    </message>
 </context>
 <context>
     <name>SubtitleLibrary</name>
@@ -729,18 +791,6 @@
         <translation>Problem beim Speichern</translation>
     </message>
     <message>
-        <source>Timed out. Perhaps try again in a few minutes.</source>
-        <translation>Zeitüberschreitung. Versuche es in ein paar Minuten noch einmal.</translation>
-    </message>
-    <message>
-        <source>“%1” could not be read as subtitles. Cinecue imports subtitle files in the SubRip (.srt) format.</source>
-        <translation>„%1“ ließ sich nicht als Untertitel lesen. Cinecue importiert Untertiteldateien im SubRip-Format (.srt).</translation>
-    </message>
-    <message>
-        <source>Download problem</source>
-        <translation>Problem beim Herunterladen</translation>
-    </message>
-    <message>
         <source>%1 and %2 more</source>
         <translation>%1 und %2 weitere</translation>
     </message>
@@ -751,6 +801,70 @@
     <message>
         <source>“%1” could not be stored in the library: %2</source>
         <translation>„%1“ ließ sich nicht in der Bibliothek speichern: %2</translation>
+    </message>
+    <message>
+        <source>“%1” did not arrive within %2 seconds. Try again in a few minutes.</source>
+        <translation>„%1“ ist nicht innerhalb von %2 Sekunden angekommen. Versuche es in ein paar Minuten noch einmal.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large for a subtitle file: Cinecue imports files of up to %2 MB.</source>
+        <translation>„%1“ ist zu groß für eine Untertiteldatei: Cinecue importiert Dateien bis %2 MB.</translation>
+    </message>
+    <message>
+        <source>There is no file at %1. It may have been moved or deleted: choose it again.</source>
+        <translation>Unter %1 gibt es keine Datei. Vielleicht wurde sie verschoben oder gelöscht: Wähle sie noch einmal aus.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read (%2). Check that it may be read, and try again.</source>
+        <translation>Die Datei %1 lässt sich nicht lesen (%2). Prüfe, ob sie gelesen werden darf, und versuche es noch einmal.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be downloaded: the server answered with the error %2. Check the link, or try again later.</source>
+        <translation>„%1“ ließ sich nicht herunterladen: Der Server antwortete mit dem Fehler %2. Prüfe den Link oder versuche es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be downloaded: the server refused it (%2). Check the link, or try again later.</source>
+        <translation>„%1“ ließ sich nicht herunterladen: Der Server hat es verweigert (%2). Prüfe den Link oder versuche es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be downloaded: the server could not be reached (%2). Check the connection to the internet, and try again.</source>
+        <translation>„%1“ ließ sich nicht herunterladen: Der Server war nicht erreichbar (%2). Prüfe die Verbindung zum Internet und versuche es noch einmal.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a subtitle file in a format Cinecue reads: SubRip (.srt), WebVTT (.vtt), SubStation Alpha (.ssa, .ass), MicroDVD and SubViewer (.sub), MPL2, SAMI (.smi) or TTML (.ttml, .dfxp, .xml).</source>
+        <translation>„%1“ ist keine Untertiteldatei in einem Format, das Cinecue liest: SubRip (.srt), WebVTT (.vtt), SubStation Alpha (.ssa, .ass), MicroDVD und SubViewer (.sub), MPL2, SAMI (.smi) oder TTML (.ttml, .dfxp, .xml).</translation>
+    </message>
+    <message>
+        <source>“%1” holds a single subtitle, and the player needs at least two. Check that the file is whole.</source>
+        <translation>„%1“ enthält nur einen Untertitel, der Player braucht aber mindestens zwei. Prüfe, ob die Datei vollständig ist.</translation>
+    </message>
+    <message>
+        <source>“%1” is a %2 file that holds no subtitles.</source>
+        <translation>„%1“ ist eine %2-Datei ohne Untertitel.</translation>
+    </message>
+    <message>
+        <source>no network</source>
+        <translation>kein Netzwerk</translation>
+    </message>
+    <message>
+        <source>Import problem</source>
+        <translation>Problem beim Importieren</translation>
+    </message>
+    <message>
+        <source>“%1” cannot be read in %2: its bytes are not valid in that encoding.</source>
+        <translation>„%1“ lässt sich nicht als %2 lesen: Die Datei ist in dieser Kodierung nicht gültig.</translation>
+    </message>
+    <message>
+        <source>The original file of “%1” was not kept: import it again to read it in another encoding.</source>
+        <translation>Die Originaldatei von „%1“ wurde nicht aufbewahrt: Importiere sie noch einmal, um sie in einer anderen Kodierung zu lesen.</translation>
+    </message>
+    <message>
+        <source>Read in %1, “%2” gives no subtitles. Choose another encoding.</source>
+        <translation>Als %1 gelesen, ergibt „%2“ keine Untertitel. Wähle eine andere Kodierung.</translation>
+    </message>
+    <message>
+        <source>Subtitle problem</source>
+        <translation>Problem mit den Untertiteln</translation>
     </message>
 </context>
 <context>

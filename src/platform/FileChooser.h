@@ -5,10 +5,11 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 class QFileDialog;
-class QQuickItem;
+
 
 /**
  * The platform's own dialog for choosing a file to open, in a window of its own: the desktop's

@@ -168,12 +168,12 @@ void tst_SubtitleFormats::importsAndDownloadsReadEveryFormat()
     LogCapture quiet;
     const QStringList expected = show(SubtitleFormats::parse(fixture(file)).cues);
     QCOMPARE(expected.size(), 40);
-    QCOMPARE(show(SubtitleIngest::cuesOfImportedFile(bytes, 0)), expected);
+    QCOMPARE(show(SubtitleIngest::cuesOfImportedFile(bytes, {})), expected);
     QCOMPARE(show(SubtitleIngest::cuesOfDownload(bytes, QStringLiteral("eng"), QStringLiteral("UTF-8"))), expected);
     // A byte-order mark and UTF-16, as some editors save.
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     const QByteArray wide = utf16.encode(fixture(file));
-    QCOMPARE(show(SubtitleIngest::cuesOfImportedFile(wide, 0)), expected);
+    QCOMPARE(show(SubtitleIngest::cuesOfImportedFile(wide, {})), expected);
 }
 
 void tst_SubtitleFormats::recognisedByContent_data()

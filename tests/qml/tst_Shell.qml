@@ -276,6 +276,44 @@ TestCase {
         tryVerify(() => list.itemAtIndex(0) && child(list.itemAtIndex(0), "title").text === "A Film (1999)")
     }
 
+    function test_anImportIsMarkedAndCanBeReadAgain() {
+        shellFactory.clearLibrary()
+        // "Café" in UTF-8: read so at first; as Windows-1252 it reads "CafÃ©".
+        shellFactory.serveSubtitles("1\r\n00:00:01,000 --> 00:00:02,000\r\nCafé\r\n\r\n"
+                                    + "2\r\n00:00:03,000 --> 00:00:04,000\r\nThé noir\r\n")
+        App.rootScreenShown()
+        const controller = App.begin()
+        const screen = createTabs(controller)
+        shellFactory.holdLink("https://example.org/subs/cafe.srt", "", "Café")
+        App.checkPending()
+        tryCompare(controller, "selectedIndex", 1)
+        const list = child(screen, "libraryList")
+        tryCompare(list, "count", 1)
+        tryVerify(() => list.itemAtIndex(0))
+        const row = list.itemAtIndex(0)
+        // The import that arrived is marked for a moment, and its row tells how it was read.
+        tryVerify(() => row.highlighted)
+        verify(child(row, "detail").text.startsWith("SubRip · UTF-8 · 2 cues"), child(row, "detail").text)
+
+        // Its menu, by a right click: Read as… shows the readings, the one it is read in first.
+        mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+        const menu = child(screen, "libraryRowMenu")
+        tryCompare(menu, "opened", true)
+        const readAsItem = child(menu.contentItem, "readAsItem")
+        verify(readAsItem.enabled)
+        mouseClick(readAsItem)
+        const dialog = child(screen, "readAsDialog")
+        tryCompare(dialog, "opened", true)
+        const first = child(dialog.contentItem, "reading0")
+        verify(first.highlighted) // the current reading is chosen
+        const second = child(dialog.contentItem, "reading1")
+        mouseClick(second)
+        verify(second.highlighted)
+        mouseClick(child(dialog.footer, "readAsConfirm"))
+        tryCompare(dialog, "visible", false)
+        tryVerify(() => list.itemAtIndex(0) && !child(list.itemAtIndex(0), "detail").text.startsWith("SubRip · UTF-8"))
+    }
+
     function test_theLibraryTabHasItsImportButton() {
         const screen = createTabs(shellFactory.createTabController())
         const library = child(screen, "libraryTab")
