@@ -347,7 +347,9 @@ Fit fitOf(const Model &model, const Features &f)
         fit.letters = mean * counted / (counted + 3.0);
     }
     const double share = counted + f.asciiLetters > 0 ? double(counted) / (counted + f.asciiLetters) : 0;
-    fit.share = 0.8 * std::abs(std::log((share + 0.01) / (model.nonAsciiShare + 0.01)));
+    // A share of a few letters is no share: a single "Où" is no sign against French.
+    const double letters = counted + f.asciiLetters;
+    fit.share = 0.8 * std::abs(std::log((share + 0.01) / (model.nonAsciiShare + 0.01))) * letters / (letters + 30);
     return fit;
 }
 
@@ -473,6 +475,10 @@ QList<Candidate> EncodingDetection::weigh(QByteArrayView bytes, const Hints &hin
     std::vector<QString> bonusWhy(profiles.size());
     auto hint = [&](const QList<int> &named, double weight, const QString &why) {
         for (const int index : named) {
+            // English needs no letter beyond ASCII: its hint would favour readings that make none of them,
+            // and it is the search language of many who read subtitles in another.
+            if (*profiles[index].letters == u'\0')
+                continue;
             if (weight > bonus[index]) {
                 bonus[index] = weight;
                 bonusWhy[index] = why;
@@ -480,9 +486,13 @@ QList<Candidate> EncodingDetection::weigh(QByteArrayView bytes, const Hints &hin
         }
     };
     hint(TextLanguages::profilesInFileName(hints.fileName), 1.0, QStringLiteral("file name"));
-    for (qsizetype i = 0; i < hints.languages.size(); ++i)
-        hint(TextLanguages::profilesNamed(hints.languages.at(i)), i == 0 ? 0.7 : 0.5,
-            QStringLiteral("hint ") + hints.languages.at(i));
+    int ranked = 0; // hints that name a language with letters beyond ASCII: the first weighs most
+    for (const QString &language : hints.languages) {
+        const QList<int> named = TextLanguages::profilesNamed(language);
+        hint(named, ranked == 0 ? 0.7 : 0.5, QStringLiteral("hint ") + language);
+        if (std::any_of(named.cbegin(), named.cend(), [&](int index) { return *profiles[index].letters != u'\0'; }))
+            ++ranked;
+    }
 
     // The encodings to try: the detector's, the hinted languages', then every language's.
     QList<int> positions;

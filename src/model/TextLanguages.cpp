@@ -62,7 +62,6 @@ enum Position : int {
     Big5 = 135,
     HzGb2312 = 137,
     Big5Hkscs = 138,
-    Viscii = 139,
     Koi8U = 140,
 };
 
@@ -134,7 +133,8 @@ const Profile kProfiles[] = {
     // profiles are read; windows-1258 writes tones as combining marks.
     { "vie", "vie vi vietnamese", Kind::Alphabet,
         u"ươđêôâăàáạảãèéẹẻẽìíịỉĩòóọỏõùúụủũỳýỵỷỹ\u0300\u0301\u0303\u0309\u0323", 0.40,
-        { Win1258, Viscii, End } },
+        // VISCII is left out: it reads nearly any Latin text as plausible Vietnamese, and few files use it.
+        { Win1258, End } },
     { "jpn", "jpn ja jp japanese", Kind::Japanese,
         u"日一人年大十二本中長出三時行見月分後前生五間上東四今金九入学高円子外八六下来気小七山話女北午百書先名川千"
         u"水半男西電校語土木聞食車何南万毎白天母火右読友左休父雨私僕俺彼君方事自思言当手家知全度的物心会待持死殺好"

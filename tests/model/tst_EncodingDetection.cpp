@@ -102,6 +102,38 @@ private slots:
         QCOMPARE(SubtitleDecoding::decodeAs(bytes, decoded.position), std::optional(decoded.text));
     }
 
+    void aHintReadsWhatAFewBytesLeaveOpen_data()
+    {
+        // One word beyond ASCII: too little to tell the language, so the code page, by itself.
+        QTest::addColumn<QByteArray>("word");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("French, Windows-1252") << QByteArray("O\xF9") << "fre" << "fr" << QStringLiteral("Où");
+        QTest::newRow("German, Windows-1252") << QByteArray("Gr\xFC\xDF") << "ger" << "German" << QStringLiteral("Grüß");
+        QTest::newRow("Lithuanian, Windows-1257") << QByteArray("A\xE8i\xFB") << "lit" << "lt" << QStringLiteral("Ačiū");
+        QTest::newRow("Slovak, Windows-1250") << QByteArray("\xCF" "akujem") << "slo" << "slo" << QStringLiteral("Ďakujem");
+        QTest::newRow("Romanian, Windows-1250") << QByteArray("Mul\xFE" "umesc") << "rum" << "ro" << QStringLiteral("Mulţumesc");
+        QTest::newRow("Estonian, Windows-1257") << QByteArray("\xD5htu") << "est" << "Estonian" << QStringLiteral("Õhtu");
+    }
+
+    void aHintReadsWhatAFewBytesLeaveOpen()
+    {
+        QFETCH(QByteArray, word);
+        QFETCH(QString, language);
+        QFETCH(QString, tag);
+        QFETCH(QString, expected);
+        auto file = [](const auto &text) {
+            return "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + text + "\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nOK\r\n";
+        };
+        const QByteArray bytes = file(word);
+        const QString text = file(expected);
+        QCOMPARE(SubtitleDecoding::decodeImport(bytes, ImportChoice(), { { language }, {} }).text, text);
+        QCOMPARE(SubtitleDecoding::decodeImport(bytes, ImportChoice(), { {}, "Film." + tag + ".srt" }).text, text);
+        // The search languages' first is the likeliest: another one first still lets the text speak.
+        QCOMPARE(SubtitleDecoding::decodeImport(bytes, ImportChoice(), { { "eng", language }, {} }).text, text);
+    }
+
     void theOldDefaultGarbledTheseFiles()
     {
         // What the first catalogue entry (UTF-8, then ISO-8859-1) made of them: the reason for the above.

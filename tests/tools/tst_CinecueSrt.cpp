@@ -31,6 +31,7 @@ private slots:
     void textOfACue();
     void failures_data();
     void failures();
+    void explainTellsWhatWasWeighedAndWhy();
     void logLinesShowNoControlCharacters();
     void theCuesKeepOutsideTextInJsonEscapes();
     void anEndlessFileIsRefusedAtTheImportLimit();
@@ -76,12 +77,16 @@ void tst_CinecueSrt::cuesAsStoredDictionaries()
                                               {"text", QString::fromUtf8("Somewhere the café is still open.")}}));
     QVERIFY(utf8.out.contains("\n    {")); // indented, like the library's files
 
-    // The same windows-1251 bytes: the chosen catalogue entry reads them, the default does not.
-    const ToolRun cyrillic = cinecueSrt({"--import-encoding", "8", data("film-cp1251-lf.srt")});
-    QCOMPARE(cyrillic.exitCode, 0);
-    QCOMPARE(QJsonDocument::fromJson(cyrillic.out).array()[0].toObject()["text"].toString(),
-             QString::fromUtf8("Куда мы идём?"));
-    const ToolRun latin1 = cinecueSrt({data("film-cp1251-lf.srt")});
+    // The same windows-1251 bytes: the chosen catalogue entry reads them, and so does the automatic
+    // default; ISO-8859-1 chosen does not.
+    for (const QStringList &arguments : {QStringList{"--import-encoding", "8", data("film-cp1251-lf.srt")},
+                                         QStringList{data("film-cp1251-lf.srt")}}) {
+        const ToolRun cyrillic = cinecueSrt(arguments);
+        QCOMPARE(cyrillic.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(cyrillic.out).array()[0].toObject()["text"].toString(),
+                 QString::fromUtf8("Куда мы идём?"));
+    }
+    const ToolRun latin1 = cinecueSrt({"--import-encoding", "62", data("film-cp1251-lf.srt")});
     QCOMPARE(latin1.exitCode, 0);
     QVERIFY(QJsonDocument::fromJson(latin1.out).array()[0].toObject()["text"].toString()
             != QString::fromUtf8("Куда мы идём?"));
@@ -100,6 +105,22 @@ void tst_CinecueSrt::textOfACue_data()
         << QStringList{"--import-encoding", "8", data("film-utf16le-bom.srt")} << 1
         << QString::fromUtf8("Туда, где ещё открыто.");
     // A download in UTF-8, as asked for, of a file that the service names by its own code page.
+    // Without a byte-order mark: found automatically (the default of a new install), or read in the
+    // chosen entry, where UTF-8 beyond ASCII still reads as UTF-8.
+    QTest::newRow("imported Windows-1251, stored choice (automatic)")
+        << QStringList{data("encodings/rus-cp1251.srt")} << 1 << QString::fromUtf8("Сколько у нас времени?");
+    QTest::newRow("imported KOI8-R, automatic with a language hint")
+        << QStringList{"--import-encoding", "auto", "--hint-language", "rus", data("encodings/rus-koi8r.srt")} << 1
+        << QString::fromUtf8("Сколько у нас времени?");
+    QTest::newRow("imported Shift_JIS, automatic")
+        << QStringList{"--import-encoding", "auto", data("encodings/jpn-shiftjis.srt")} << 1
+        << QString::fromUtf8("ごめん、忘れてた。");
+    QTest::newRow("imported KOI8-R read in the chosen Windows-1251")
+        << QStringList{"--import-encoding", "8", data("encodings/rus-koi8r.srt")} << 1
+        << QString::fromUtf8("уЛПМШЛП Х ОБУ ЧТЕНЕОЙ?");
+    QTest::newRow("imported UTF-8 with Windows-1251 chosen: UTF-8")
+        << QStringList{"--import-encoding", "8", data("film-utf8-crlf.srt")} << 1
+        << QString::fromUtf8("Somewhere the café is still open.");
     QTest::newRow("download named CP1251, bytes in UTF-8")
         << QStringList{"--language", "rus", "--encoding-name", "CP1251", data("film-utf8-crlf.srt")} << 1
         << QString::fromUtf8("Somewhere the café is still open.");
@@ -137,6 +158,13 @@ void tst_CinecueSrt::failures_data()
                        data("film-utf8-crlf.srt")}
         << 2 << QByteArray("cannot be combined");
     QTest::newRow("no file") << QStringList{} << 2 << QByteArray("expected one FILE");
+    QTest::newRow("neither auto nor a position")
+        << QStringList{"--import-encoding", "automatic", data("film-utf8-crlf.srt")} << 2
+        << QByteArray("auto or a position");
+    QTest::newRow("hints with a download")
+        << QStringList{"--language", "rus", "--encoding-name", "CP1251", "--hint-language", "rus",
+                       data("film-cp1251-lf.srt")}
+        << 2 << QByteArray("for imported files");
 }
 
 void tst_CinecueSrt::failures()
@@ -149,6 +177,26 @@ void tst_CinecueSrt::failures()
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(reason), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1); // one line
+}
+
+void tst_CinecueSrt::explainTellsWhatWasWeighedAndWhy()
+{
+    const ToolRun weighed = cinecueSrt({"--import-encoding", "auto", "--explain", "--summary", data("encodings/rus-koi8r.srt")});
+    QCOMPARE(weighed.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(weighed.out).object()["cues"].toInt(), 30);
+    QVERIFY2(weighed.err.startsWith("Read as KOI8-R (encoding 134).\n"), weighed.err.constData());
+    QVERIFY2(weighed.err.contains("\n1. KOI8-R (encoding 134) score "), weighed.err.constData());
+    QVERIFY2(weighed.err.contains("fits rus"), weighed.err.constData());
+    QVERIFY2(weighed.err.contains(". Windows-1251 (encoding 8) score "), weighed.err.constData());
+    QVERIFY2(weighed.err.contains("\nKOI8-R won by "), weighed.err.constData());
+
+    // A byte-order mark decides without weighing; without --explain nothing is said.
+    const ToolRun marked = cinecueSrt({"--explain", "--summary", data("film-utf16le-bom.srt")});
+    QCOMPARE(marked.exitCode, 0);
+    QVERIFY2(marked.err.startsWith("Read as UTF-16LE (encoding 16).\nNothing weighed"), marked.err.constData());
+    const ToolRun quiet = cinecueSrt({"--import-encoding", "auto", "--summary", data("encodings/rus-koi8r.srt")});
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.err, QByteArray());
 }
 
 void tst_CinecueSrt::logLinesShowNoControlCharacters()

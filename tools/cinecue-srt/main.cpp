@@ -1,6 +1,7 @@
 // cinecue-srt: runs the app's decoding and parsing (of every format it reads) on one file and prints the cues.
 //
-//   cinecue-srt [--import-encoding N | --language CODE --encoding-name NAME] [--summary] FILE
+//   cinecue-srt [--import-encoding auto|N [--hint-language CODE]... [--explain]
+//                | --language CODE --encoding-name NAME] [--summary] FILE
 //
 // Exit status: 0 parsed, 1 the parse failed (reason on standard error), 2 usage or read error.
 
@@ -9,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "model/AllEncodings.h"
 #include "model/SrtParser.h"
@@ -27,6 +30,43 @@ using CommandLineTool::fail;
 
 enum ExitCode { Parsed = 0, ParseFailed = 1, UsageError = 2 };
 
+/** What decided an import's encoding, on standard error: the candidates weighed and why the first won. */
+void explainDecoding(const SubtitleDecoding::Decoded &decoded, const SubtitleDecoding::ImportChoice &choice)
+{
+    QString out = QStringLiteral("Read as %1 (encoding %2).\n").arg(decoded.encodingName).arg(decoded.position);
+    if (decoded.candidates.isEmpty()) {
+        out += choice.automatic
+            ? QStringLiteral("Nothing weighed: a byte-order mark, UTF-16's zero bytes, UTF-8 or plain ASCII decided.\n")
+            : QStringLiteral("Nothing weighed: a byte-order mark, UTF-8, or the chosen encoding %1 decided.\n")
+                  .arg(choice.position);
+    } else {
+        out += QStringLiteral("Weighed %1 readings of the subtitle lines, best first:\n").arg(decoded.candidates.size());
+        for (qsizetype i = 0; i < decoded.candidates.size(); ++i) {
+            const SubtitleDecoding::Candidate &candidate = decoded.candidates.at(i);
+            out += QStringLiteral("%1. %2 (encoding %3) score %4: %5\n")
+                       .arg(i + 1)
+                       .arg(candidate.name)
+                       .arg(candidate.position)
+                       .arg(candidate.score, 0, 'f', 2)
+                       .arg(candidate.reason);
+        }
+        const auto winner = std::find_if(decoded.candidates.cbegin(), decoded.candidates.cend(),
+            [&](const SubtitleDecoding::Candidate &candidate) { return candidate.position == decoded.position; });
+        if (winner != decoded.candidates.cend()) {
+            const qsizetype next = winner - decoded.candidates.cbegin() + 1;
+            out += QStringLiteral("%1 won").arg(winner->name);
+            if (next < decoded.candidates.size())
+                out += QStringLiteral(" by %1 over %2")
+                           .arg(winner->score - decoded.candidates.at(next).score, 0, 'f', 2)
+                           .arg(decoded.candidates.at(next).name);
+            out += QStringLiteral(": the best score of the readings that decode the whole file.\n");
+        } else {
+            out += QStringLiteral("No reading decodes the whole file: read as ISO-8859-1.\n");
+        }
+    }
+    std::fputs(out.toUtf8().constData(), stderr);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -41,14 +81,21 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Decodes and parses a subtitle file exactly as Cinecue does (SubRip, or another format its content\n"
         "shows), and prints its cues as JSON.\n"
-        "Without decoding options the file is decoded as an imported file in the stored import encoding\n"
-        "(or in the encoding of its byte-order mark)."));
+        "Without decoding options the file is decoded as an imported file with the stored import encoding\n"
+        "(automatic unless a catalogue entry was chosen), the encoding of its byte-order mark, or UTF-8."));
     parser.addHelpOption();
     const QCommandLineOption importEncoding(
         QStringLiteral("import-encoding"),
-        QStringLiteral("Decode as an imported file in the catalogue encoding at position N (0-%1).")
+        QStringLiteral("Decode as an imported file in the catalogue encoding at position N (0-%1), or find it "
+                       "as an automatic import does (auto).")
             .arg(AllEncodings::encodings().size() - 1),
-        QStringLiteral("N"));
+        QStringLiteral("auto|N"));
+    const QCommandLineOption hintLanguage(QStringLiteral("hint-language"),
+        QStringLiteral("A three-letter language code the subtitle may be in (rus, cze, jpn...), most likely "
+                       "first; may be repeated. The file name is a hint too."),
+        QStringLiteral("CODE"));
+    const QCommandLineOption explain(QStringLiteral("explain"),
+        QStringLiteral("Print on standard error the encodings weighed, their scores, and why the chosen one won."));
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("Decode as a download of the subtitle service in language CODE "
                                                      "(as UTF-8 when the bytes are UTF-8 beyond ASCII)."),
@@ -59,7 +106,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption summary(QStringLiteral("summary"),
                                      QStringLiteral("Print {\"cues\", \"firstStart\", \"lastEnd\"} instead of the cues."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print the app's log lines."));
-    parser.addOptions({importEncoding, language, encodingName, summary, verboseOption});
+    parser.addOptions({importEncoding, hintLanguage, explain, language, encodingName, summary, verboseOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The subtitle file."));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -78,13 +125,22 @@ int main(int argc, char *argv[])
     if (asDownload && parser.isSet(importEncoding))
         return fail(UsageError, QStringLiteral("--import-encoding cannot be combined with --language"));
 
-    int position = -1;
+    if (asDownload && (parser.isSet(hintLanguage) || parser.isSet(explain)))
+        return fail(UsageError, QStringLiteral("--hint-language and --explain are for imported files, not --language"));
+
+    // The stored choice, unless one is given.
+    std::optional<SubtitleDecoding::ImportChoice> choice;
     if (parser.isSet(importEncoding)) {
-        bool ok = false;
-        position = parser.value(importEncoding).toInt(&ok);
-        if (!ok || position < 0 || position >= AllEncodings::encodings().size())
-            return fail(UsageError, QStringLiteral("--import-encoding takes a position from 0 to %1")
-                                        .arg(AllEncodings::encodings().size() - 1));
+        choice.emplace();
+        const QString value = parser.value(importEncoding);
+        if (value != QLatin1StringView("auto")) {
+            bool ok = false;
+            choice->automatic = false;
+            choice->position = value.toInt(&ok);
+            if (!ok || choice->position < 0 || choice->position >= AllEncodings::encodings().size())
+                return fail(UsageError, QStringLiteral("--import-encoding takes auto or a position from 0 to %1")
+                                            .arg(AllEncodings::encodings().size() - 1));
+        }
     }
 
     // The app's import limit: a larger file is refused without reading it to its end.
@@ -103,9 +159,15 @@ int main(int argc, char *argv[])
                                          .arg(parser.value(language)));
         text = *decoded;
     } else {
-        if (position < 0)
-            position = SubtitleDecoding::storedEncodingPosition(UserSettings());
-        text = SubtitleDecoding::convertUploadResult(bytes, position);
+        if (!choice)
+            choice = SubtitleDecoding::storedImportChoice(UserSettings());
+        SubtitleDecoding::Hints hints;
+        hints.languages = parser.values(hintLanguage);
+        hints.fileName = files.first();
+        SubtitleDecoding::Decoded decoded = SubtitleDecoding::decodeImport(bytes, *choice, hints);
+        if (parser.isSet(explain))
+            explainDecoding(decoded, *choice);
+        text = std::move(decoded.text);
     }
 
     const QList<Cue> cues = SubtitleFormats::parse(text).cues;
