@@ -68,7 +68,12 @@ Dialog {
         rightPadding: Theme.alertPadding
     }
 
-    contentItem: Flickable {
+    // Return or Enter reads it again in the chosen encoding; Escape closes.
+    Keys.onReturnPressed: confirm.clicked()
+    Keys.onEnterPressed: confirm.clicked()
+
+    Flickable {
+        anchors.fill: parent
         implicitHeight: column.implicitHeight
         contentHeight: column.implicitHeight
         clip: true
@@ -175,23 +180,34 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        alignment: Qt.AlignRight
-        background: null
-        Button {
-            objectName: "readAsCancel"
-            text: dialog.readings.kept ? qsTr("Cancel") : qsTr("OK")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        Button {
-            objectName: "readAsConfirm"
-            visible: dialog.readings.kept === true
-            enabled: dialog.chosenPosition >= 0
-            text: qsTr("Read again")
-            flat: true
-            font.bold: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    footer: Item {
+        implicitHeight: actions.implicitHeight + 2 * Theme.spacing
+
+        Row {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.alertPadding
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: Theme.spacingLarge
+
+            AlertButton {
+                objectName: "readAsCancel"
+                text: dialog.readings.kept ? qsTr("Cancel") : qsTr("OK")
+                onClicked: dialog.reject()
+            }
+            AlertButton {
+                id: confirm
+                objectName: "readAsConfirm"
+                isDefault: true
+                visible: dialog.readings.kept === true
+                enabled: dialog.chosenPosition >= 0
+                opacity: enabled ? 1 : 0.4
+                text: qsTr("Read again")
+                onClicked: {
+                    if (confirm.enabled && confirm.visible)
+                        dialog.accept()
+                }
+            }
         }
     }
 

@@ -51,8 +51,11 @@ std::optional<QString> CueStore::subtitleIDOfFileName(const QString &fileName)
 QStringList CueStore::storedSubtitleIDs()
 {
     const QFileInfo base(getDocumentDirectory());
-    const QFileInfoList files = QDir(base.path()).entryInfoList(
-        {u"sub*.json"_s}, QDir::Files, QDir::Time | QDir::Reversed);
+    QFileInfoList files = QDir(base.path()).entryInfoList({u"sub*.json"_s}, QDir::Files, QDir::Name);
+    // Oldest first; files written within the same millisecond by name, so that the order is always the same.
+    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() < b.lastModified();
+    });
     QStringList identifiers;
     for (const QFileInfo &file : files) {
         if (const std::optional<QString> identifier = subtitleIDOfFileName(file.fileName()))

@@ -393,7 +393,14 @@ private slots:
         expected.setLanguage(u"upl"_s);
         expected.IDSubtitleFile = u"Night Train.srt"_s;
         expected.thumbURL = u""_s;
-        QCOMPARE(m_list.readSubtitleList().constLast(), roundTrip(expected));
+        // With how it was read, for the row's detail line.
+        const SubtitleDescription listed = m_list.readSubtitleList().constLast();
+        QVERIFY(listed.imported);
+        QCOMPARE(listed.imported->format, u"SubRip"_s);
+        QCOMPARE(listed.imported->cueCount, 2);
+        QVERIFY(listed.imported->added.isValid());
+        expected.imported = listed.imported;
+        QCOMPARE(listed, roundTrip(expected));
         QCOMPARE(screen->subtitles().constLast(), roundTrip(expected));
         QCOMPARE(screen->rows()->count(), 2);
         QCOMPARE(textsOf(m_store.readSubtitles(u"Night Train.srt"_s)), QStringList({"picked 1", "picked 2"}));
@@ -540,8 +547,9 @@ private slots:
         QCOMPARE(textsOf(m_store.readSubtitles(u"Film.srt"_s)), QStringList({"stored 1", "stored 2"}));
         QCOMPARE(textsOf(m_store.readSubtitles(u"Film (2).srt"_s)), QStringList({"second 1", "second 2"}));
         QCOMPARE(textsOf(m_store.readSubtitles(u"Film (3).srt"_s)), QStringList({"third 1", "third 2"}));
-        // The rows keep the file's name.
-        QCOMPARE(m_list.readSubtitleList().constLast().movieName, u"Film.srt"_s);
+        // The rows show the names they are stored under, so that they can be told apart.
+        QCOMPARE(m_list.readSubtitleList().at(1).movieName.value_or(QString()), u"Film (2).srt"_s);
+        QCOMPARE(m_list.readSubtitleList().at(2).movieName.value_or(QString()), u"Film (3).srt"_s);
     }
 
     void importsRunOneAtATimeInOrder()

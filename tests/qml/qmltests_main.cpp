@@ -206,9 +206,10 @@ public:
     Q_INVOKABLE void advanceClock(double seconds) { time.advance(seconds); }
     /** Every download of the fake network answers with `body`. */
     Q_INVOKABLE void serveSubtitles(const QByteArray &body) { network.defaultResponse.body = body; }
-    /** Empties the library: no list file, no cue files. */
+    /** Empties the library: no list file, no cue files (once the changes an earlier test asked for are done). */
     Q_INVOKABLE void clearLibrary()
     {
+        delegate.library().waitForFiles();
         QDir documents(JsonFile::documentsDirectory());
         documents.removeRecursively();
         QDir().mkpath(documents.path());

@@ -288,9 +288,12 @@ TestCase {
         App.checkPending()
         tryCompare(controller, "selectedIndex", 1)
         const list = child(screen, "libraryList")
-        tryCompare(list, "count", 1)
-        tryVerify(() => list.itemAtIndex(0))
-        const row = list.itemAtIndex(0)
+        // (Screens of earlier tests may still take the link too: the last row is this one's.)
+        tryVerify(() => list.count >= 1)
+        const last = list.count - 1
+        tryVerify(() => list.itemAtIndex(last))
+        const row = list.itemAtIndex(last)
+        compare(child(row, "title").text, "Café")
         // The import that arrived is marked for a moment, and its row tells how it was read.
         tryVerify(() => row.highlighted)
         verify(child(row, "detail").text.startsWith("SubRip · UTF-8 · 2 cues"), child(row, "detail").text)
@@ -311,7 +314,7 @@ TestCase {
         verify(second.highlighted)
         mouseClick(child(dialog.footer, "readAsConfirm"))
         tryCompare(dialog, "visible", false)
-        tryVerify(() => list.itemAtIndex(0) && !child(list.itemAtIndex(0), "detail").text.startsWith("SubRip · UTF-8"))
+        tryVerify(() => list.itemAtIndex(last) && !child(list.itemAtIndex(last), "detail").text.startsWith("SubRip · UTF-8"))
     }
 
     function test_theLibraryTabHasItsImportButton() {

@@ -494,8 +494,10 @@ private slots:
         QTest::newRow("the first free number")
             << QStringList{u"Film.srt"_s, u"Film (2).srt"_s, u"Film (4).srt"_s} << u"Film.srt"_s << u"Film (3).srt"_s;
         QTest::newRow("before the last .srt") << QStringList{u"a.srt.srt"_s} << u"a.srt.srt"_s << u"a.srt (2).srt"_s;
-        QTest::newRow(".srt inside the name") << QStringList{u"film.srt.txt"_s} << u"film.srt.txt"_s
-                                               << u"film (2).srt.txt"_s;
+        QTest::newRow("before the last subtitle extension") << QStringList{u"film.srt.txt"_s} << u"film.srt.txt"_s
+                                                             << u"film.srt (2).txt"_s;
+        QTest::newRow("a subtitle extension inside the name") << QStringList{u"film.srt.pdf"_s} << u"film.srt.pdf"_s
+                                                               << u"film (2).srt.pdf"_s;
         QTest::newRow("no .srt: at the end") << QStringList{u"download"_s} << u"download"_s << u"download (2)"_s;
         QTest::newRow("case matters") << QStringList{u"film.srt"_s} << u"Film.srt"_s << u"Film.srt"_s;
         QTest::newRow("any subtitle format") << QStringList{u"Film.vtt"_s} << u"Film.vtt"_s << u"Film (2).vtt"_s;
