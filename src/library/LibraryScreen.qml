@@ -186,6 +186,13 @@ Page {
         property int row: -1
         property bool canReadAgain: false
 
+        background: Rectangle {
+            implicitWidth: 240
+            color: Theme.alertBackground
+            border.color: Theme.alertBorder
+            radius: 6
+        }
+
         MenuItem {
             objectName: "readAsItem"
             text: rowMenu.canReadAgain ? qsTr("Read as…") : qsTr("Read as… (stored before originals were kept)")

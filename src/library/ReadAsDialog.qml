@@ -158,7 +158,7 @@ Dialog {
                 objectName: "otherEncoding"
                 Layout.fillWidth: true
                 visible: dialog.readings.kept === true
-                model: dialog.opened ? dialog.controller.encodingNames() : []
+                model: dialog.controller.encodingNames()
                 displayText: currentIndex < 0 ? qsTr("Choose…") : currentText
                 Accessible.name: qsTr("Another encoding")
                 onActivated: (index) => {

@@ -146,8 +146,10 @@ QString SubtitleDescription::getDetail() const
     if (imported) {
         const QLocale locale;
         const QDate added = imported->added.toLocalTime().date();
-        const QString day = locale.toString(
-            added, added.year() == QDate::currentDate().year() ? u"d MMM"_s : u"d MMM yyyy"_s);
+        // Kept on one line: "17 Dec" never breaks in two.
+        const QString day = locale.toString(added, added.year() == QDate::currentDate().year() ? u"d MMM"_s
+                                                                                              : u"d MMM yyyy"_s)
+                                .replace(u' ', QChar::Nbsp);
         return tr("%1 · %2 · %3 cues · %4")
             .arg(imported->format, imported->encoding, locale.toString(imported->cueCount), day);
     }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,12 +29,16 @@ void FileChooser::open(QQuickItem *over)
         emit cancelled();
         return;
     }
+    // The downloads folder, where subtitle files usually arrive, when there is one.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     m_dialog = new QFileDialog(nullptr, m_title,
-                               QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+                               QFileInfo(downloads).isDir() ? downloads : QDir::homePath());
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setFileMode(QFileDialog::ExistingFile);
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     m_dialog->setNameFilters(m_nameFilters);
+    // The filters' names, not their long lists of patterns in every letter case.
+    m_dialog->setOption(QFileDialog::HideNameFilterDetails);
     m_dialog->setWindowModality(Qt::WindowModal);
     // Over the app's window, and moved with it, not somewhere on the screen.
     if (over && over->window()) {
@@ -40,7 +46,11 @@ void FileChooser::open(QQuickItem *over)
         if (QWindow *handle = m_dialog->windowHandle())
             handle->setTransientParent(over->window());
     }
-    connect(m_dialog, &QFileDialog::urlsSelected, this, &FileChooser::chosen);
+    // Qt's own dialog tells its choice by the files it selected, not by urlsSelected: read it on acceptance.
+    connect(m_dialog, &QFileDialog::accepted, this, [this] {
+        if (m_dialog)
+            emit chosen(m_dialog->selectedUrls());
+    });
     connect(m_dialog, &QFileDialog::rejected, this, &FileChooser::cancelled);
     m_dialog->open();
 }
