@@ -102,6 +102,13 @@ void LibraryController::reloadList()
 void LibraryController::libraryChanged(const SubtitleLibrary::Change &change)
 {
     reloadList();
+    // A subtitle read again shows its new text at once in the player that plays it.
+    if (change.kind == SubtitleLibrary::Change::Updated && m_player && m_player->currentSubtitleDescription()) {
+        for (const SubtitleDescription &updated : change.subtitles) {
+            if (updated.IDSubtitleFile == m_player->currentSubtitleDescription()->IDSubtitleFile)
+                m_player->replaceSubtitleTexts(m_library.cues(updated.IDSubtitleFile.value_or(QString())));
+        }
+    }
     if (change.kind != SubtitleLibrary::Change::Added || change.subtitles.isEmpty()
         || !change.subtitles.constLast().imported)
         return;

@@ -30,6 +30,26 @@ void PlayerClock::load(const QList<Cue> &subtitles)
     m_timerBeginDate = m_time.now();
 }
 
+bool PlayerClock::replaceTexts(const QList<Cue> &subtitles)
+{
+    if (subtitles.size() != m_subtitles.size())
+        return false;
+    for (qsizetype i = 0; i < subtitles.size(); ++i) {
+        if (subtitles[i].startSeconds != m_subtitles[i].startSeconds || subtitles[i].endSeconds != m_subtitles[i].endSeconds)
+            return false;
+    }
+    for (qsizetype i = 0; i < subtitles.size(); ++i) {
+        Cue &cue = m_subtitles[i];
+        cue.text = subtitles[i].text;
+        cue.bold = subtitles[i].bold;
+        cue.italics = subtitles[i].italics;
+    }
+    // The cue on screen shows its new text at once.
+    if (m_currentSubtitlePart >= 0 && m_subtitles[m_currentSubtitlePart].active)
+        m_effects.showCue(m_subtitles[m_currentSubtitlePart]);
+    return true;
+}
+
 const Cue *PlayerClock::currentSubtitlePart() const
 {
     return m_currentSubtitlePart < 0 ? nullptr : &m_subtitles[m_currentSubtitlePart];

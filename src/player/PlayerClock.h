@@ -33,6 +33,11 @@ public:
 
     /** Takes the cues to play (at least one) and resets the clock to its loaded state. */
     void load(const QList<Cue> &subtitles);
+    /**
+     * The same cues read again (another encoding): their texts and styles replace those played, the
+     * clock and the cue on screen stay. False, and nothing changes, when their number or times differ.
+     */
+    bool replaceTexts(const QList<Cue> &subtitles);
 
     const QList<Cue> &subtitles() const { return m_subtitles; }
     qint64 currentSubtitlePartNo() const { return m_currentSubtitlePartNo; }

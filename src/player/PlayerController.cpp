@@ -79,6 +79,11 @@ void PlayerController::setSubtitles(const QList<Cue> &subtitles)
     emit subtitlesChanged();
 }
 
+bool PlayerController::replaceSubtitleTexts(const QList<Cue> &subtitles)
+{
+    return m_clock->replaceTexts(subtitles);
+}
+
 int PlayerController::subtitleCount() const
 {
     return int(m_clock->subtitles().size());

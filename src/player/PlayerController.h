@@ -69,6 +69,11 @@ public:
     const QList<Cue> &subtitles() const;
     /** The cues to play, handed over before the screen loads; at least one. */
     void setSubtitles(const QList<Cue> &subtitles);
+    /**
+     * The cues played, read again in another encoding: their texts change where the film is, the clock
+     * goes on. False when they are not the same cues (their number or times differ).
+     */
+    bool replaceSubtitleTexts(const QList<Cue> &subtitles);
     int subtitleCount() const;
     /** The stored description of the subtitle being played, as the opener hands it over; the player only keeps it. */
     const std::optional<SubtitleDescription> &currentSubtitleDescription() const

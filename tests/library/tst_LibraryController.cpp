@@ -461,6 +461,19 @@ private slots:
         // The preview shows the lines that tell encodings apart.
         QCOMPARE(best.value(u"preview"_s).toString(), u"Kočka žije.\nDobrý den."_s);
         QCOMPARE(screen->readingsOf(0).value(u"kept"_s).toBool(), false);
+
+        // Read again while its player is open: the player shows the other reading at once.
+        QVERIFY(list.size() >= 2);
+        screen->didSelectRow(1);
+        QVERIFY(!m_players.empty());
+        PlayerController *player = m_players.back().get();
+        QCOMPARE(player->subtitles().value(0).text, u"Kočka žije."_s);
+        const QVariantMap other = list.at(1).toMap();
+        screen->readAs(1, other.value(u"position"_s).toInt());
+        QTRY_VERIFY(player->subtitles().value(0).text != u"Kočka žije."_s);
+        QCOMPARE(player->subtitles().size(), 2);
+        QVERIFY2(other.value(u"preview"_s).toString().startsWith(player->subtitles().value(0).text),
+                 qPrintable(player->subtitles().value(0).text));
     }
 
     void cancellingTheChooserChangesNothing()
