@@ -9,6 +9,45 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: cinecue [OPTION]… [FILE | LINK]…</source>
+        <translation>Aufruf: cinecue [OPTION]… [DATEI | LINK]…</translation>
+    </message>
+    <message>
+        <source>Shows a film&apos;s subtitles on a second screen while the film plays elsewhere.</source>
+        <translation>Zeigt die Untertitel eines Films auf einem zweiten Bildschirm, während der Film woanders läuft.</translation>
+    </message>
+    <message>
+        <source>Subtitle files and web links are imported into the library, by the Cinecue that is already running if there is one.</source>
+        <translation>Untertiteldateien und Weblinks werden in die Bibliothek importiert, von dem Cinecue, das schon läuft, falls es eines gibt.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>  --play FILE          play FILE at once, outside the library</source>
+        <translation>  --play DATEI         DATEI sofort abspielen, außerhalb der Bibliothek</translation>
+    </message>
+    <message>
+        <source>  --listen-file AUDIO  listening to the film hears the recording AUDIO instead of the microphone</source>
+        <translation>  --listen-file AUDIO  beim Zuhören auf den Film die Aufnahme AUDIO statt des Mikrofons hören</translation>
+    </message>
+    <message>
+        <source>  --verbose            log lines also show what downloaded files and the services&apos; answers hold</source>
+        <translation>  --verbose            Protokollzeilen zeigen auch, was heruntergeladene Dateien und die Antworten der Dienste enthalten</translation>
+    </message>
+    <message>
+        <source>  -h, --help           show this help and end</source>
+        <translation>  -h, --help           diese Hilfe zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>  -v, --version        show the version and end</source>
+        <translation>  -v, --version        die Version zeigen und beenden</translation>
+    </message>
+</context>
+<context>
     <name>CueStore</name>
     <message>
         <source>The subtitles hold a time that cannot be stored.</source>

@@ -210,6 +210,17 @@ void App::showOverMainWindow(QQuickWindow *window) const
     window->show();
 }
 
+void App::quit()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const bool transient : {true, false}) {
+        for (QWindow *window : windows) {
+            if (window->isVisible() && (window->transientParent() != nullptr) == transient && !window->close())
+                return; // a window that refuses to close keeps the app running
+        }
+    }
+}
+
 QQuickWindow *App::mainWindow() const
 {
     auto *engine = qobject_cast<QQmlApplicationEngine *>(m_engine.data());

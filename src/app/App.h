@@ -103,6 +103,8 @@ public:
 
     /** The window's root screen is up. */
     Q_INVOKABLE void rootScreenShown();
+    /** Ctrl+Q: closes every window, the player's first (so that it keeps where it was), and so ends the app. */
+    Q_INVOKABLE void quit();
     /** The step "begin": presents the tab interface over the root screen (once) and returns it. */
     Q_INVOKABLE MainTabsController *begin();
 

@@ -9,6 +9,8 @@ ApplicationWindow {
 
     width: 390
     height: 844
+    minimumWidth: 360
+    minimumHeight: 560
     visible: true
     title: "Cinecue"
     color: Theme.background
@@ -28,6 +30,12 @@ ApplicationWindow {
             controller: App.createIntroController()
             onBeginRequested: window.begin()
         }
+    }
+
+    // Ctrl+Q here; the player's window has its own, so that the two never compete.
+    Shortcut {
+        sequences: [StandardKey.Quit]
+        onActivated: App.quit()
     }
 
     Component {

@@ -3,11 +3,15 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QStandardPaths>
+#include <cstdio>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "BuildSettings.h"
+#include "app/CommandLine.h"
 #include "app/IncomingLinks.h"
+#include "app/MainWindowSize.h"
 #include "app/App.h"
 #include "app/PlayerLauncher.h"
 #include "platform/DesktopPlatform.h"
@@ -41,6 +45,16 @@ void raise(QQmlApplicationEngine &engine)
 int main(int argc, char *argv[])
 {
     Logging::install();
+    // "--help" and "--version" answer here, with no display needed and no running app asked.
+    QStringList launchArguments;
+    for (int i = 0; i < argc; ++i)
+        launchArguments.append(QString::fromLocal8Bit(argv[i]));
+    if (CommandLine::asksForText(launchArguments)) {
+        QCoreApplication terminal(argc, argv);
+        Translations::install(terminal);
+        std::fputs(CommandLine::text(terminal.arguments()).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     // A QApplication, so that a desktop without a file dialog of its own gets Qt's, in a window of its own.
     QApplication app(argc, argv);
     // "--verbose": log lines may show what downloaded files and the services' answers hold.
@@ -113,6 +127,13 @@ int main(int argc, char *argv[])
     });
 
     delegate.didFinishLaunching(launch.links);
+    UserSettings &settings = *desktop.platform().settings;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    engine.setInitialProperties(MainWindowSize::initialProperties(settings, screen ? screen->availableSize() : QSize()));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Cinecue/app/Main.qml")));
+    if (auto *window = engine.rootObjects().isEmpty() ? nullptr
+                                                      : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, new MainWindowSize(*window, settings),
+                         &MainWindowSize::save);
     return app.exec();
 }

@@ -16,6 +16,8 @@ const QString subtitleProviderKey = QStringLiteral("subtitleProvider");
 const QString restApiKeyKey = QStringLiteral("restApiKey");
 const QString restUserNameKey = QStringLiteral("restUserName");
 const QString answeredDamagedListKey = QStringLiteral("answeredDamagedList");
+const QString windowSizeKey = QStringLiteral("windowSize");
+const QString windowMaximizedKey = QStringLiteral("windowMaximized");
 } // namespace
 
 UserSettings::UserSettings(QObject *parent)
@@ -186,4 +188,28 @@ void UserSettings::setAnsweredDamagedList(const QString &copyName)
     if (copyName == answeredDamagedList())
         return;
     write(answeredDamagedListKey, copyName);
+}
+
+std::optional<QSize> UserSettings::windowSize() const
+{
+    const QVariant stored = m_settings.value(windowSizeKey);
+    if (!stored.canConvert<QSize>())
+        return std::nullopt;
+    const QSize size = stored.toSize();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+bool UserSettings::windowMaximized() const
+{
+    return m_settings.value(windowMaximizedKey, false).toBool();
+}
+
+void UserSettings::setWindowGeometry(QSize windowedSize, bool maximized)
+{
+    if (windowedSize.isValid() && !windowedSize.isEmpty() && windowSize() != windowedSize)
+        write(windowSizeKey, windowedSize);
+    if (windowMaximized() != maximized)
+        write(windowMaximizedKey, maximized);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSettings>
+#include <QSize>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -9,7 +10,7 @@
 /**
  * The user's choices, kept in the platform's persistent settings and written through at once:
  * "userLanguages", "EncodingKey", "EncodingAutomatic", "fontSize", "redText", "rated", and the subtitle service's
- * "subtitleProvider", "restApiKey" and "restUserName". This is the one place that opens
+ * "subtitleProvider", "restApiKey" and "restUserName", and the main window's "windowSize" and "windowMaximized". This is the one place that opens
  * the settings; everything else reads and writes them here.
  */
 class UserSettings : public QObject
@@ -84,6 +85,12 @@ public:
     /** The damaged list copy whose notice the person answered; empty when none. */
     QString answeredDamagedList() const;
     void setAnsweredDamagedList(const QString &copyName);
+
+    /** The main window's size when it last closed, not maximised; absent when never kept or not a size. */
+    std::optional<QSize> windowSize() const;
+    /** Whether the main window was maximised when it last closed. */
+    bool windowMaximized() const;
+    void setWindowGeometry(QSize windowedSize, bool maximized);
 
 signals:
     void subtitleProviderChanged();

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "platform/SingleInstance.h"
 
 class tst_SecondLaunch : public QObject
@@ -86,6 +87,52 @@ private slots:
             return output.contains(expected.toUtf8());
         };
         QTRY_VERIFY_WITH_TIMEOUT(arrived(), 10000);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void helpAndVersionAnswerOnTheTerminalWithNoDisplayAndNoHandOver_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        const QString version = QStringLiteral("Cinecue %1\n").arg(QLatin1String(BuildSettings::version));
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
+        QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << version;
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("Usage: cinecue");
+        QTest::newRow("-h after a file") << QStringList{QStringLiteral("Night Train.srt"), QStringLiteral("-h")}
+                                         << QStringLiteral("--play FILE");
+    }
+    void helpAndVersionAnswerOnTheTerminalWithNoDisplayAndNoHandOver()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const auto first = app({});
+        QVERIFY(first->waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            first->kill();
+            first->waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+
+        QProcess answer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // and no display to open
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        answer.setProcessEnvironment(environment);
+        answer.setWorkingDirectory(m_home.path());
+        answer.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue"), arguments);
+        QVERIFY(answer.waitForFinished(10000));
+        QCOMPARE(answer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(answer.exitCode(), 0);
+        const QString output = QString::fromLocal8Bit(answer.readAllStandardOutput());
+        QVERIFY2(output.contains(expected), qPrintable(output));
+
+        // The running app was asked nothing.
+        QTest::qWait(500);
+        QVERIFY(!first->readAllStandardError().contains("in the library"));
         QCOMPARE(first->state(), QProcess::Running);
     }
 
