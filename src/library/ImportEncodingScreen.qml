@@ -113,8 +113,9 @@ Page {
             required property string title
             required property string detail
             required property bool checkmark
+            required property int position
 
-            objectName: "encodingRow_" + title
+            objectName: "encodingRow_" + position
             width: ListView.view.width
             height: 56
             leftPadding: Theme.spacingLarge

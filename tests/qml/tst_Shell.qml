@@ -208,7 +208,7 @@ TestCase {
         const list = child(page, "encodingList")
         tryCompare(list, "count", 148)
         compare(page.controller.checkedRow, 0) // nothing chosen yet: automatic, the first row
-        verify(child(page, "encodingRow_Automatic (recommended)"))
+        verify(child(page, "encodingRow_-1")) // the automatic row
 
         const field = child(page, "searchField")
         mouseClick(field)
@@ -216,7 +216,9 @@ TestCase {
             keyClick(letter)
         tryCompare(list, "count", 5)
         compare(page.controller.checkedRow, -1)
-        const row = child(page, "encodingRow_WindowsCP1251")
+        const row = child(page, "encodingRow_8") // Windows-1251
+        compare(row.title, "Windows-1251")
+        compare(row.detail, "Cyrillic")
         verify(!child(row, "checkmark").opacity)
         mouseClick(row)
         compare(page.controller.checkedRow, 0)
