@@ -149,14 +149,20 @@ TestCase {
         } else if (data.row === "subtitleServiceRow") {
             // A fresh profile uses the REST API; choosing the classic interface is kept at once.
             verify(child(page, "restProvider").checked)
+            verify(child(page, "apiKeySection").visible)
             mouseClick(child(page, "xmlRpcProvider"))
             verify(!page.controller.restProvider)
+            verify(!child(page, "apiKeySection").visible, "the classic interface needs no key")
             mouseClick(child(page, "restProvider"))
             verify(page.controller.restProvider)
+            verify(child(page, "apiKeySection").visible)
             compare(child(page, "apiKeyField").echoMode, TextInput.Password)
         } else if (data.row === "aboutRow") {
             verify(page.controller)
             compare(child(page, "deviceLabel").text, "Cinecue")
+            verify(/^Cinecue \d+\.\d+/.test(child(page, "versionLine").text), child(page, "versionLine").text)
+            verify(child(page, "licenceLine").text.indexOf("GNU General Public License") >= 0)
+            verify(child(page, "privacyLine").text.indexOf("stay on this device") >= 0)
         } else if (data.row === "encodingRow") {
             verify(page.controller)
             tryCompare(child(page, "encodingList"), "count", 148)
