@@ -9,6 +9,521 @@
     </message>
 </context>
 <context>
+    <name>AllEncodings</name>
+    <message>
+        <source>%1, as further up in the list</source>
+        <translation>%1, wie weiter oben in der Liste</translation>
+    </message>
+    <message>
+        <source>Unicode, the usual choice</source>
+        <translation>Unicode, die übliche Wahl</translation>
+    </message>
+    <message>
+        <source>English letters only, no accents</source>
+        <translation>Nur englische Buchstaben, ohne Akzente</translation>
+    </message>
+    <message>
+        <source>Western European, NeXT computers</source>
+        <translation>Westeuropäisch, NeXT-Computer</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japanisch</translation>
+    </message>
+    <message>
+        <source>Greek letters and mathematical signs</source>
+        <translation>Griechische Buchstaben und mathematische Zeichen</translation>
+    </message>
+    <message>
+        <source>ASCII with escapes</source>
+        <translation>ASCII mit Escapes</translation>
+    </message>
+    <message>
+        <source>Other characters as Unicode numbers</source>
+        <translation>Andere Zeichen als Unicode-Nummern</translation>
+    </message>
+    <message>
+        <source>Unicode, two or four bytes a character</source>
+        <translation>Unicode, zwei oder vier Bytes je Zeichen</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Kyrillisch</translation>
+    </message>
+    <message>
+        <source>Western European</source>
+        <translation>Westeuropäisch</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Griechisch</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Türkisch</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Mitteleuropäisch</translation>
+    </message>
+    <message>
+        <source>Japanese, for e-mail</source>
+        <translation>Japanisch, für E-Mail</translation>
+    </message>
+    <message>
+        <source>Unicode, big-endian</source>
+        <translation>Unicode, Big-Endian</translation>
+    </message>
+    <message>
+        <source>Unicode, little-endian</source>
+        <translation>Unicode, Little-Endian</translation>
+    </message>
+    <message>
+        <source>Unicode, four bytes a character</source>
+        <translation>Unicode, vier Bytes je Zeichen</translation>
+    </message>
+    <message>
+        <source>Unicode, four bytes, big-endian</source>
+        <translation>Unicode, vier Bytes, Big-Endian</translation>
+    </message>
+    <message>
+        <source>Unicode, four bytes, little-endian</source>
+        <translation>Unicode, vier Bytes, Little-Endian</translation>
+    </message>
+    <message>
+        <source>Mac OS Japanese</source>
+        <translation>Mac OS Japanisch</translation>
+    </message>
+    <message>
+        <source>Classic Mac OS</source>
+        <translation>Klassisches Mac OS</translation>
+    </message>
+    <message>
+        <source>Mac OS Traditional Chinese</source>
+        <translation>Mac OS Traditionelles Chinesisch</translation>
+    </message>
+    <message>
+        <source>Traditional Chinese</source>
+        <translation>Traditionelles Chinesisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Korean</source>
+        <translation>Mac OS Koreanisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Arabic</source>
+        <translation>Mac OS Arabisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Hebrew</source>
+        <translation>Mac OS Hebräisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Greek</source>
+        <translation>Mac OS Griechisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Cyrillic</source>
+        <translation>Mac OS Kyrillisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Devanagari</source>
+        <translation>Mac OS Devanagari</translation>
+    </message>
+    <message>
+        <source>Mac OS Gurmukhi</source>
+        <translation>Mac OS Gurmukhi</translation>
+    </message>
+    <message>
+        <source>Mac OS Gujarati</source>
+        <translation>Mac OS Gujarati</translation>
+    </message>
+    <message>
+        <source>Mac OS Oriya</source>
+        <translation>Mac OS Oriya</translation>
+    </message>
+    <message>
+        <source>Mac OS Bengali</source>
+        <translation>Mac OS Bengalisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Tamil</source>
+        <translation>Mac OS Tamilisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Telugu</source>
+        <translation>Mac OS Telugu</translation>
+    </message>
+    <message>
+        <source>Mac OS Kannada</source>
+        <translation>Mac OS Kannada</translation>
+    </message>
+    <message>
+        <source>Mac OS Malayalam</source>
+        <translation>Mac OS Malayalam</translation>
+    </message>
+    <message>
+        <source>Mac OS Sinhala</source>
+        <translation>Mac OS Singhalesisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Burmese</source>
+        <translation>Mac OS Birmanisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Khmer</source>
+        <translation>Mac OS Khmer</translation>
+    </message>
+    <message>
+        <source>Mac OS Thai</source>
+        <translation>Mac OS Thailändisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Lao</source>
+        <translation>Mac OS Laotisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Georgian</source>
+        <translation>Mac OS Georgisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Armenian</source>
+        <translation>Mac OS Armenisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Simplified Chinese</source>
+        <translation>Mac OS Vereinfachtes Chinesisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Tibetan</source>
+        <translation>Mac OS Tibetisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Mongolian</source>
+        <translation>Mac OS Mongolisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Ethiopic</source>
+        <translation>Mac OS Äthiopisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Central European</source>
+        <translation>Mac OS Mitteleuropäisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Vietnamese</source>
+        <translation>Mac OS Vietnamesisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Extended Arabic</source>
+        <translation>Mac OS Erweitertes Arabisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Dingbats</source>
+        <translation>Mac OS Dingbats</translation>
+    </message>
+    <message>
+        <source>Mac OS Croatian</source>
+        <translation>Mac OS Kroatisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Icelandic</source>
+        <translation>Mac OS Isländisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Romanian</source>
+        <translation>Mac OS Rumänisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Celtic</source>
+        <translation>Mac OS Keltisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Gaelic</source>
+        <translation>Mac OS Gälisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Farsi</source>
+        <translation>Mac OS Persisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Ukrainian</source>
+        <translation>Mac OS Ukrainisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Inuit</source>
+        <translation>Mac OS Inuktitut</translation>
+    </message>
+    <message>
+        <source>Mac OS VT100</source>
+        <translation>Mac OS VT100</translation>
+    </message>
+    <message>
+        <source>Terminal characters, classic Mac OS</source>
+        <translation>Terminalzeichen, klassisches Mac OS</translation>
+    </message>
+    <message>
+        <source>Western European (Latin-1)</source>
+        <translation>Westeuropäisch (Latin-1)</translation>
+    </message>
+    <message>
+        <source>Central European (Latin-2)</source>
+        <translation>Mitteleuropäisch (Latin-2)</translation>
+    </message>
+    <message>
+        <source>South European (Latin-3)</source>
+        <translation>Südeuropäisch (Latin-3)</translation>
+    </message>
+    <message>
+        <source>North European (Latin-4)</source>
+        <translation>Nordeuropäisch (Latin-4)</translation>
+    </message>
+    <message>
+        <source>Turkish (Latin-5)</source>
+        <translation>Türkisch (Latin-5)</translation>
+    </message>
+    <message>
+        <source>Nordic (Latin-6)</source>
+        <translation>Nordisch (Latin-6)</translation>
+    </message>
+    <message>
+        <source>Baltic (Latin-7)</source>
+        <translation>Baltisch (Latin-7)</translation>
+    </message>
+    <message>
+        <source>Celtic (Latin-8)</source>
+        <translation>Keltisch (Latin-8)</translation>
+    </message>
+    <message>
+        <source>Western European with the euro sign (Latin-9)</source>
+        <translation>Westeuropäisch mit dem Eurozeichen (Latin-9)</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabisch</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hebräisch</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Thailändisch</translation>
+    </message>
+    <message>
+        <source>DOS, US English</source>
+        <translation>DOS, US-Englisch</translation>
+    </message>
+    <message>
+        <source>DOS, Greek</source>
+        <translation>DOS, Griechisch</translation>
+    </message>
+    <message>
+        <source>DOS, Baltic</source>
+        <translation>DOS, Baltisch</translation>
+    </message>
+    <message>
+        <source>DOS, Western European</source>
+        <translation>DOS, Westeuropäisch</translation>
+    </message>
+    <message>
+        <source>DOS, Greek (older)</source>
+        <translation>DOS, Griechisch (älter)</translation>
+    </message>
+    <message>
+        <source>DOS, Central European</source>
+        <translation>DOS, Mitteleuropäisch</translation>
+    </message>
+    <message>
+        <source>DOS, Cyrillic</source>
+        <translation>DOS, Kyrillisch</translation>
+    </message>
+    <message>
+        <source>DOS, Turkish</source>
+        <translation>DOS, Türkisch</translation>
+    </message>
+    <message>
+        <source>DOS, Portuguese</source>
+        <translation>DOS, Portugiesisch</translation>
+    </message>
+    <message>
+        <source>DOS, Icelandic</source>
+        <translation>DOS, Isländisch</translation>
+    </message>
+    <message>
+        <source>DOS, Hebrew</source>
+        <translation>DOS, Hebräisch</translation>
+    </message>
+    <message>
+        <source>DOS, Canadian French</source>
+        <translation>DOS, Kanadisches Französisch</translation>
+    </message>
+    <message>
+        <source>DOS, Arabic</source>
+        <translation>DOS, Arabisch</translation>
+    </message>
+    <message>
+        <source>DOS, Nordic</source>
+        <translation>DOS, Nordisch</translation>
+    </message>
+    <message>
+        <source>DOS, Russian</source>
+        <translation>DOS, Russisch</translation>
+    </message>
+    <message>
+        <source>DOS, Modern Greek</source>
+        <translation>DOS, Neugriechisch</translation>
+    </message>
+    <message>
+        <source>Japanese, the Windows form of Shift_JIS</source>
+        <translation>Japanisch, die Windows-Form von Shift_JIS</translation>
+    </message>
+    <message>
+        <source>Simplified Chinese</source>
+        <translation>Vereinfachtes Chinesisch</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>Koreanisch</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Baltisch</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Vietnamesisch</translation>
+    </message>
+    <message>
+        <source>Latin letters of library catalogues</source>
+        <translation>Lateinische Buchstaben von Bibliothekskatalogen</translation>
+    </message>
+    <message>
+        <source>Japanese, character set only</source>
+        <translation>Japanisch, nur der Zeichensatz</translation>
+    </message>
+    <message>
+        <source>Japanese supplement, character set only</source>
+        <translation>Japanische Ergänzung, nur der Zeichensatz</translation>
+    </message>
+    <message>
+        <source>Japanese, with the characters of JIS X 0213</source>
+        <translation>Japanisch, mit den Zeichen von JIS X 0213</translation>
+    </message>
+    <message>
+        <source>Shift_JISX0213, row and cell</source>
+        <translation>Shift_JISX0213, Zeile und Zelle</translation>
+    </message>
+    <message>
+        <source>Japanese, as row and cell numbers</source>
+        <translation>Japanisch, als Zeilen- und Zellennummern</translation>
+    </message>
+    <message>
+        <source>Simplified Chinese, character set only</source>
+        <translation>Vereinfachtes Chinesisch, nur der Zeichensatz</translation>
+    </message>
+    <message>
+        <source>Simplified Chinese, all of Unicode</source>
+        <translation>Vereinfachtes Chinesisch, mit ganz Unicode</translation>
+    </message>
+    <message>
+        <source>CNS 11643-1992, plane 1</source>
+        <translation>CNS 11643-1992, Ebene 1</translation>
+    </message>
+    <message>
+        <source>Traditional Chinese, character set only</source>
+        <translation>Traditionelles Chinesisch, nur der Zeichensatz</translation>
+    </message>
+    <message>
+        <source>CNS 11643-1992, plane 2</source>
+        <translation>CNS 11643-1992, Ebene 2</translation>
+    </message>
+    <message>
+        <source>CNS 11643-1992, plane 3</source>
+        <translation>CNS 11643-1992, Ebene 3</translation>
+    </message>
+    <message>
+        <source>Japanese and other languages, for e-mail</source>
+        <translation>Japanisch und weitere Sprachen, für E-Mail</translation>
+    </message>
+    <message>
+        <source>Japanese with its supplement, for e-mail</source>
+        <translation>Japanisch mit seiner Ergänzung, für E-Mail</translation>
+    </message>
+    <message>
+        <source>Japanese with the characters of JIS X 0213, for e-mail</source>
+        <translation>Japanisch mit den Zeichen von JIS X 0213, für E-Mail</translation>
+    </message>
+    <message>
+        <source>Chinese, for e-mail</source>
+        <translation>Chinesisch, für E-Mail</translation>
+    </message>
+    <message>
+        <source>Chinese with more characters, for e-mail</source>
+        <translation>Chinesisch mit mehr Zeichen, für E-Mail</translation>
+    </message>
+    <message>
+        <source>Korean, for e-mail</source>
+        <translation>Koreanisch, für E-Mail</translation>
+    </message>
+    <message>
+        <source>Simplified Chinese (GB 2312)</source>
+        <translation>Vereinfachtes Chinesisch (GB 2312)</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Russisch</translation>
+    </message>
+    <message>
+        <source>Mac OS Roman in Latin-1 order</source>
+        <translation>Mac OS Roman in Latin-1-Anordnung</translation>
+    </message>
+    <message>
+        <source>Simplified Chinese, for e-mail and news</source>
+        <translation>Vereinfachtes Chinesisch, für E-Mail und News</translation>
+    </message>
+    <message>
+        <source>Traditional Chinese, with Hong Kong&apos;s characters</source>
+        <translation>Traditionelles Chinesisch, mit den Zeichen Hongkongs</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>Ukrainisch</translation>
+    </message>
+    <message>
+        <source>Traditional Chinese, Taiwan&apos;s extension</source>
+        <translation>Traditionelles Chinesisch, Taiwans Erweiterung</translation>
+    </message>
+    <message>
+        <source>NeXTSTEP Japanese</source>
+        <translation>NeXTSTEP Japanisch</translation>
+    </message>
+    <message>
+        <source>Japanese, NeXT computers</source>
+        <translation>Japanisch, NeXT-Computer</translation>
+    </message>
+    <message>
+        <source>IBM mainframes</source>
+        <translation>IBM-Großrechner</translation>
+    </message>
+    <message>
+        <source>IBM mainframes, US and Canada</source>
+        <translation>IBM-Großrechner, USA und Kanada</translation>
+    </message>
+    <message>
+        <source>Unicode, for e-mail</source>
+        <translation>Unicode, für E-Mail</translation>
+    </message>
+    <message>
+        <source>UTF-7 for IMAP</source>
+        <translation>UTF-7 für IMAP</translation>
+    </message>
+    <message>
+        <source>Unicode, for mail folder names</source>
+        <translation>Unicode, für Namen von Mail-Ordnern</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: cinecue [OPTION]… [FILE | LINK]…</source>
@@ -99,6 +614,17 @@
     </message>
 </context>
 <context>
+    <name>InfoController</name>
+    <message>
+        <source>No web browser opened %1. Open the address in a browser to visit the page.</source>
+        <translation>Kein Webbrowser hat %1 geöffnet. Öffne die Adresse in einem Browser, um die Seite zu besuchen.</translation>
+    </message>
+    <message>
+        <source>No browser</source>
+        <translation>Kein Browser</translation>
+    </message>
+</context>
+<context>
     <name>InfoScreen</name>
     <message>
         <source>The maker&apos;s home page</source>
@@ -111,6 +637,18 @@
     <message>
         <source>Searching for subtitles</source>
         <translation>Untertitel suchen</translation>
+    </message>
+    <message>
+        <source>Cinecue %1</source>
+        <translation>Cinecue %1</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3.</source>
+        <translation>Freie Software unter der GNU General Public License, Version 3.</translation>
+    </message>
+    <message>
+        <source>Your subtitles and settings stay on this device, and Cinecue reports nothing about you. It asks OpenSubtitles for subtitles and OMDb for posters.</source>
+        <translation>Deine Untertitel und Einstellungen bleiben auf diesem Gerät, und Cinecue meldet nichts über dich. Es fragt OpenSubtitles nach Untertiteln und OMDb nach Postern.</translation>
     </message>
 </context>
 <context>

@@ -154,8 +154,11 @@ void InfoController::parallaxHand()
 
 void InfoController::viewDidAppear(double width, double height)
 {
-    // The next text follows the user's current choice of languages.
+    // The text follows the user's current choice of languages, made perhaps in the other tab while
+    // this screen waited behind it: the one shown now at once, unless a step is fading it out.
     m_userLanguages.clear();
+    if (!m_swapAt)
+        setLabelText(m_animationCounter);
     setHandOpacity(1);
     const double now = m_platform.time->now();
     // From the bottom edge back to its place, lower in landscape, while the text line comes up.
@@ -248,8 +251,16 @@ void InfoController::touchesBegan(Picture view)
 
 void InfoController::openPage(const QUrl &page)
 {
-    if (!m_openUrl(page))
-        qInfo().noquote() << u"Failed to open url:"_s + page.toString();
+    if (m_openUrl(page))
+        return;
+    qInfo().noquote() << u"Failed to open url:"_s + page.toString();
+    m_alert.show(tr("No web browser opened %1. Open the address in a browser to visit the page.").arg(page.toString()),
+                 tr("No browser"));
+}
+
+QString InfoController::version()
+{
+    return QString::fromUtf8(BuildSettings::version);
 }
 
 void InfoController::setLabelText(int index)

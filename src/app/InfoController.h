@@ -11,6 +11,7 @@
 
 #include "app/TimedValue.h"
 #include "platform/Platform.h"
+#include "ui/AlertState.h"
 
 class Timer;
 
@@ -46,6 +47,10 @@ class InfoController : public QObject
     Q_PROPERTY(double handSway READ handSway NOTIFY handSwayChanged)
     /** Whether anything still moves: the screen renders frames while this holds. */
     Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
+    /** The app's version, as built. */
+    Q_PROPERTY(QString version READ version CONSTANT)
+    /** Tells the person when a home page could not be opened: no browser took it. */
+    Q_PROPERTY(AlertState *alert READ alert CONSTANT)
 
 public:
     /** The views of the screen that a touch can land on. */
@@ -98,7 +103,10 @@ public:
 
     /** The view has loaded: the cycle starts. */
     Q_INVOKABLE void viewDidLoad();
-    /** The view appears (every time), `width` × `height` points: the hand slides in. */
+    /**
+     * The view appears (every time: pushed, uncovered, or its tab chosen again), `width` × `height`
+     * points: the hand slides in, and the text shown follows the user's current languages.
+     */
     Q_INVOKABLE void viewDidAppear(double width, double height);
     /** A touch began on `view`: the two logos open their home pages; anything else does nothing. */
     Q_INVOKABLE void touchesBegan(InfoController::Picture view);
@@ -121,6 +129,8 @@ public:
     double handRestOffset() const { return m_handRestOffset; }
     double handSway() const { return m_handSway; }
     bool animating() const { return m_animating; }
+    static QString version();
+    AlertState *alert() { return &m_alert; }
 
 signals:
     void animationCounterChanged();
@@ -172,4 +182,5 @@ private:
     double m_handRestOffset = 0;
     double m_handSway = 0;
     bool m_animating = false;
+    AlertState m_alert;
 };

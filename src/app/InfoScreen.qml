@@ -104,6 +104,39 @@ Page {
         }
     }
 
+    // What the app is, under the big screen: its version, its licence and what it sends where.
+    Column {
+        id: aboutText
+        objectName: "aboutText"
+        x: screenView.x
+        y: screenView.y + screenView.height + Theme.spacing
+        width: screenView.width
+        spacing: Theme.spacingSmall
+
+        component AboutLine: Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: Theme.secondaryText
+            font.pixelSize: Theme.fontSizeCaption
+        }
+
+        AboutLine {
+            objectName: "versionLine"
+            text: qsTr("Cinecue %1").arg(screen.controller.version)
+            color: Theme.primaryText
+        }
+        AboutLine {
+            objectName: "licenceLine"
+            text: qsTr("Free software under the GNU General Public License, version 3.")
+        }
+        AboutLine {
+            objectName: "privacyLine"
+            text: qsTr("Your subtitles and settings stay on this device, and Cinecue reports nothing about you. It asks OpenSubtitles for subtitles and OMDb for posters.")
+        }
+    }
+
     // The hand holding the device, with the text line on the device's screen.
     Item {
         id: handView
@@ -114,7 +147,8 @@ Page {
         readonly property real restY: restingY + screen.controller.handRestOffset
         readonly property real labelHeight: height * 0.36
 
-        height: Math.min(460, screen.wide ? screen.height * 0.95 : (screen.height - screenView.y - screenView.height) * 1.05)
+        height: Math.min(460, screen.wide ? screen.height * 0.95
+                                          : (screen.height - aboutText.y - aboutText.height) * 1.05)
         width: height * 2 / 3
         readonly property real laidOutX: screen.wide
             ? (screenView.x + screenView.width + screen.width - width) / 2
@@ -150,6 +184,10 @@ Page {
             opacity: screen.controller.labelOpacity
             font.pixelSize: Theme.fontSizeInfoDevice
         }
+    }
+
+    Alert {
+        state: screen.controller.alert
     }
 
     FrameAnimation {

@@ -15,6 +15,9 @@ Page {
         color: Theme.background
     }
 
+    // The keys that go back work from the tab bar too, on the tab shown.
+    Keys.onPressed: event => event.accepted = (tabs.children[tabs.currentIndex] as NavigationStack)?.backKeyPressed(event) ?? false
+
     // A link from outside: the library tab (the controller has selected it) shows its first screen,
     // whose controller imports the link.
     Connections {

@@ -5,6 +5,8 @@ import Cinecue
 
 // One tab's navigation stack under a bar with the current screen's title: a back button once a
 // screen is pushed, and on the tab's first screen the settings button, which pushes the settings list.
+// Escape, Alt+Left and Backspace go back too, when no control takes the key itself (a text field
+// keeps its Backspace). The screen in front takes the keyboard focus when it is pushed or uncovered.
 Page {
     id: navigation
 
@@ -18,6 +20,24 @@ Page {
     function openSettings() {
         stackView.push(settingsComponent, { controller: App.createSettingsController() })
     }
+
+    /** Goes back to the screen below the one in front; false on the tab's first screen. */
+    function goBack(): bool {
+        if (stackView.depth <= 1)
+            return false
+        stackView.pop()
+        return true
+    }
+
+    /** Goes back for the keys that mean back; whether it went. */
+    function backKeyPressed(event: KeyEvent): bool {
+        const back = event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+            || (event.key === Qt.Key_Backspace && event.modifiers === Qt.NoModifier)
+            || (event.key === Qt.Key_Left && event.modifiers === Qt.AltModifier)
+        return back && navigation.goBack()
+    }
+
+    Keys.onPressed: event => event.accepted = navigation.backKeyPressed(event)
 
     /** Shows Settings → "Subtitle service" on this tab, over the settings list. */
     function openSubtitleServiceSettings() {
@@ -58,7 +78,7 @@ Page {
             icon.width: 22
             icon.height: 22
             Accessible.name: qsTr("Back")
-            onClicked: stackView.pop()
+            onClicked: navigation.goBack()
         }
 
         Item {
@@ -102,8 +122,21 @@ Page {
 
     StackView {
         id: stackView
+
+        /** The depth before the last push or pop. */
+        property int lastDepth: 0
+
         anchors.fill: parent
+        focus: true
         initialItem: navigation.rootScreen
+        // A pushed screen, or one uncovered by a pop, takes the keys (back to the control that had them
+        // last); the tab's first screen, when it is made, sees to its own focus.
+        onDepthChanged: {
+            const moved = depth !== lastDepth && lastDepth > 0
+            lastDepth = depth
+            if (moved && navigation.visible && currentItem)
+                currentItem.forceActiveFocus()
+        }
     }
 
     Component {

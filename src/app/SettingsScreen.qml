@@ -35,6 +35,10 @@ Page {
         id: row
 
         height: Theme.listRowHeight
+        // A Tab stop of its own, marked while it has the keyboard; Return opens it as Space does.
+        focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         leftPadding: Theme.spacingLarge
         rightPadding: Theme.spacing
         topPadding: 0
@@ -42,7 +46,9 @@ Page {
         Accessible.name: text
 
         background: Rectangle {
-            color: row.down ? Theme.pressed : Theme.background
+            color: row.down || row.visualFocus ? Theme.pressed : Theme.background
+            border.width: row.visualFocus ? Theme.focusRingWidth : 0
+            border.color: Theme.focusRing
             Rectangle {
                 x: Theme.listSeparatorInset
                 width: parent.width - x

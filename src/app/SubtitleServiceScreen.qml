@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Cinecue
 
 // Settings → "Subtitle service": the interface the app searches and downloads through, and the REST
@@ -75,80 +74,88 @@ Page {
                       : qsTr("Gives whole subtitle files to paying members only; others get a short notice instead.")
             }
 
-            Item {
-                width: parent.width
-                height: Theme.spacing
-            }
-            Heading {
-                text: qsTr("API key")
-            }
-            Label {
-                objectName: "apiKeyState"
-                width: parent.width
-                wrapMode: Text.WordWrap
-                color: Theme.primaryText
-                font.pixelSize: Theme.fontSizeAction
-                text: {
-                    switch (screen.controller.keySource) {
-                    case SubtitleServiceSettingsController.EnteredKey:
-                        return qsTr("Your key: %1").arg(screen.controller.maskedApiKey)
-                    case SubtitleServiceSettingsController.BuildKey:
-                        return qsTr("The key that came with Cinecue")
-                    case SubtitleServiceSettingsController.OverrideKey:
-                        return qsTr("A key set for this run")
-                    default:
-                        return qsTr("No key set")
-                    }
-                }
-                textFormat: Text.PlainText
-            }
-            Label {
-                objectName: "ownKeyNotUsed"
-                width: parent.width
-                wrapMode: Text.WordWrap
-                visible: screen.controller.hasOwnApiKey
-                         && screen.controller.keySource !== SubtitleServiceSettingsController.EnteredKey
-                color: Theme.secondaryText
-                font.pixelSize: Theme.fontSizeBody
-                text: qsTr("Your key (%1) is kept, but not used in this run.").arg(screen.controller.maskedApiKey)
-                textFormat: Text.PlainText
-            }
-            TextField {
-                id: keyField
-                objectName: "apiKeyField"
-                width: parent.width
-                echoMode: TextInput.Password
-                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                placeholderText: qsTr("Enter your own API key")
-                Accessible.name: qsTr("API key")
-                onAccepted: saveButton.clicked()
-            }
-            RowLayout {
+            // The key is the REST API's alone: the classic interface needs none.
+            Column {
+                objectName: "apiKeySection"
                 width: parent.width
                 spacing: Theme.spacing
-                Button {
-                    id: saveButton
-                    objectName: "saveApiKey"
-                    text: qsTr("Save key")
-                    enabled: keyField.text.trim().length > 0
-                    onClicked: {
-                        if (screen.controller.saveApiKey(keyField.text))
-                            keyField.clear()
+                visible: screen.controller.restProvider
+
+                Item {
+                    width: parent.width
+                    height: Theme.spacing
+                }
+                Heading {
+                    text: qsTr("API key")
+                }
+                Label {
+                    objectName: "apiKeyState"
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    color: Theme.primaryText
+                    font.pixelSize: Theme.fontSizeAction
+                    text: {
+                        switch (screen.controller.keySource) {
+                        case SubtitleServiceSettingsController.EnteredKey:
+                            return qsTr("Your key: %1").arg(screen.controller.maskedApiKey)
+                        case SubtitleServiceSettingsController.BuildKey:
+                            return qsTr("The key that came with Cinecue")
+                        case SubtitleServiceSettingsController.OverrideKey:
+                            return qsTr("A key set for this run")
+                        default:
+                            return qsTr("No key set")
+                        }
+                    }
+                    textFormat: Text.PlainText
+                }
+                Label {
+                    objectName: "ownKeyNotUsed"
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    visible: screen.controller.hasOwnApiKey
+                             && screen.controller.keySource !== SubtitleServiceSettingsController.EnteredKey
+                    color: Theme.secondaryText
+                    font.pixelSize: Theme.fontSizeBody
+                    text: qsTr("Your key (%1) is kept, but not used in this run.").arg(screen.controller.maskedApiKey)
+                    textFormat: Text.PlainText
+                }
+                TextField {
+                    id: keyField
+                    objectName: "apiKeyField"
+                    width: parent.width
+                    echoMode: TextInput.Password
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    placeholderText: qsTr("Enter your own API key")
+                    Accessible.name: qsTr("API key")
+                    onAccepted: saveButton.clicked()
+                }
+                // A label too long for one line with the other button moves below it, whole.
+                Flow {
+                    width: parent.width
+                    spacing: Theme.spacing
+                    Button {
+                        id: saveButton
+                        objectName: "saveApiKey"
+                        width: Math.min(implicitWidth, parent.width)
+                        text: qsTr("Save key")
+                        enabled: keyField.text.trim().length > 0
+                        onClicked: {
+                            if (screen.controller.saveApiKey(keyField.text))
+                                keyField.clear()
+                        }
+                    }
+                    Button {
+                        objectName: "removeApiKey"
+                        width: Math.min(implicitWidth, parent.width)
+                        text: qsTr("Remove my key")
+                        flat: true
+                        visible: screen.controller.hasOwnApiKey
+                        onClicked: screen.controller.removeApiKey()
                     }
                 }
-                Button {
-                    objectName: "removeApiKey"
-                    text: qsTr("Remove my key")
-                    flat: true
-                    visible: screen.controller.hasOwnApiKey
-                    onClicked: screen.controller.removeApiKey()
+                Explanation {
+                    text: qsTr("A key is free with an account on opensubtitles.com. Yours is kept in Cinecue's settings on this device.")
                 }
-                Item {
-                    Layout.fillWidth: true
-                }
-            }
-            Explanation {
-                text: qsTr("A key is free with an account on opensubtitles.com. Yours is kept in Cinecue's settings on this device.")
             }
         }
     }

@@ -8,6 +8,7 @@ import Cinecue
 // The import encoding chooser: a search field over the encoding list. The chosen encoding carries
 // a checkmark; tapping a row chooses it at once, and the screen stays until the user goes back.
 // The icons are drawn in the Theme's colours: the checkmark in the accent, the others in grey.
+// From the keyboard the list is one Tab stop: the arrows move through it, Return or Space chooses.
 Page {
     id: screen
 
@@ -49,6 +50,8 @@ Page {
             anchors.bottomMargin: Theme.spacingMedium
             radius: Theme.cornerRadius
             color: Theme.surface
+            border.width: searchField.activeFocus ? Theme.focusRingWidth : 0
+            border.color: Theme.focusRing
 
             Icon {
                 id: magnifier
@@ -76,7 +79,18 @@ Page {
                 inputMethodHints: Qt.ImhNoPredictiveText
                 Accessible.name: qsTr("Search encodings")
                 onTextChanged: screen.controller.searchText = text
-                Keys.onEscapePressed: text = ""
+                // Escape empties the field; in an empty field it goes back, as elsewhere.
+                Keys.onEscapePressed: event => {
+                    event.accepted = text !== ""
+                    text = ""
+                }
+                Keys.onDownPressed: {
+                    if (list.currentIndex < 0)
+                        list.currentIndex = 0
+                    list.forceActiveFocus()
+                }
+                // The list follows the field, though the field sits in the page's header.
+                KeyNavigation.tab: list
             }
 
             ToolButton {
@@ -104,7 +118,14 @@ Page {
         clip: true
         model: screen.controller.searchedArray
         boundsBehavior: Flickable.StopAtBounds
+        activeFocusOnTab: true
+        KeyNavigation.backtab: searchField
+        keyNavigationWraps: false
+        highlightMoveDuration: 0
         ScrollIndicator.vertical: ScrollIndicator {}
+        Keys.onReturnPressed: screen.controller.didSelectRow(currentIndex)
+        Keys.onEnterPressed: screen.controller.didSelectRow(currentIndex)
+        Keys.onSpacePressed: screen.controller.didSelectRow(currentIndex)
 
         delegate: ItemDelegate {
             id: row
@@ -113,8 +134,9 @@ Page {
             required property string title
             required property string detail
             required property bool checkmark
+            required property int position
 
-            objectName: "encodingRow_" + title
+            objectName: "encodingRow_" + position
             width: ListView.view.width
             height: 56
             leftPadding: Theme.spacingLarge
@@ -125,11 +147,20 @@ Page {
             Accessible.name: detail === "" ? title : title + ", " + detail
             Accessible.checkable: true
             Accessible.checked: checkmark
-            onClicked: screen.controller.didSelectRow(index)
+            focusPolicy: Qt.NoFocus // the list is the Tab stop
+            onClicked: {
+                ListView.view.currentIndex = index
+                screen.controller.didSelectRow(index)
+            }
+
+            /** The row the arrows have reached, while the list has the keyboard. */
+            readonly property bool keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
 
             // Rows are never shown selected; only the checkmark marks the choice.
             background: Rectangle {
-                color: row.down ? Theme.pressed : Theme.background
+                color: row.down || row.keyboardCurrent ? Theme.pressed : Theme.background
+                border.width: row.keyboardCurrent ? Theme.focusRingWidth : 0
+                border.color: Theme.focusRing
                 Rectangle {
                     anchors.left: parent.left
                     anchors.right: parent.right

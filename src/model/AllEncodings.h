@@ -13,7 +13,8 @@ public:
 
     /**
      * All entries in their fixed order; an entry's position is the value stored under
-     * Encoding::Key(). Built once, on first use, from any thread; never changed afterwards.
+     * Encoding::Key(). Built once, on first use, from any thread; never changed afterwards. Titles
+     * and second lines are in the language of the translations installed by then.
      */
     static const QList<Encoding> &encodings();
 

@@ -19,7 +19,9 @@ public:
     quint64 encoding;
     qint64 CFencoding;
     bool CF;
+    /** The name people know the encoding by, in the user's language: the first line of its row. */
     QString desc;
+    /** What the encoding is for, in the user's language: the second line of its row. */
     QString subtitle;
 
     /** An entry named by the platform number `encoding`. */

@@ -28,7 +28,7 @@ struct KnownName
     const char *name;
 };
 
-// Names people know for the catalogue's entries, the first of each position being the one shown.
+// Other names of the catalogue's entries, as files, file names and the subtitle service give them.
 const KnownName kNames[] = {
     { 0, "UTF-8" }, { 1, "US-ASCII" }, { 1, "ASCII" }, { 3, "EUC-JP" }, { 6, "Shift_JIS" }, { 6, "SJIS" },
     { 7, "UTF-16" }, { 8, "Windows-1251" }, { 8, "CP1251" }, { 9, "Windows-1252" }, { 9, "CP1252" },
@@ -390,10 +390,6 @@ void appendNew(QList<int> &to, int position)
 
 QString EncodingDetection::nameOf(int position)
 {
-    for (const KnownName &known : kNames) {
-        if (known.position == position)
-            return QString::fromLatin1(known.name);
-    }
     if (position >= 0 && position < AllEncodings::kCount)
         return AllEncodings::encodings().at(position).desc;
     return QString();
@@ -410,6 +406,11 @@ int EncodingDetection::positionNamed(QByteArrayView name)
     }
     if (key == "EUCCN" || key == "GB2312")
         return 116; // GB 18030 reads GB 2312 text alike
+    const QList<Encoding> &catalogue = AllEncodings::encodings();
+    for (int position = 0; position < catalogue.size(); ++position) {
+        if (folded(catalogue.at(position).desc.toUtf8()) == key)
+            return position;
+    }
     return -1;
 }
 

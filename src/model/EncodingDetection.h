@@ -15,10 +15,13 @@
  */
 namespace EncodingDetection {
 
-/** A name people know for the catalogue entry at `position` ("Windows-1251"); the entry's title otherwise. */
+/** The title of the catalogue entry at `position`, the name people know it by ("Windows-1251"); empty for none. */
 QString nameOf(int position);
 
-/** The catalogue position an encoding's name denotes ("windows-1251", "SHIFT_JIS", "KOI8-R"); -1 for none. */
+/**
+ * The catalogue position an encoding's name denotes ("windows-1251", "SHIFT_JIS", "KOI8-R", or an
+ * entry's title); -1 for none.
+ */
 int positionNamed(QByteArrayView name);
 
 /**

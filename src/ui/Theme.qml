@@ -13,6 +13,9 @@ QtObject {
     readonly property color separator: "#3a3a3c"
     /** Actions and the controls' accent (also the Material accent of the style). */
     readonly property color accent: "#0a84ff"
+    /** The frame of the control that has the keyboard focus, where the style draws none of its own. */
+    readonly property color focusRing: accent
+    readonly property real focusRingWidth: 2
     /** Actions that delete or end something. */
     readonly property color destructive: "#ff453a"
     /** Raised surfaces on the black: cards, alerts, headers. */

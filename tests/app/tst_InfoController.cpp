@@ -211,7 +211,7 @@ private slots:
         }
     }
 
-    void aNewLanguageChoiceShowsFromTheNextAppearance()
+    void aNewLanguageChoiceShowsOnTheNextAppearance()
     {
         InfoHarness info;
         info.settings.setUserLanguages({QStringLiteral("eng")});
@@ -226,11 +226,25 @@ private slots:
         info.at(15);
         QCOMPARE(info.controller.labelText(), InfoController::infoSubtitlesFor(QStringLiteral("eng")).at(2));
 
-        info.controller.viewDidAppear(390, 844); // back on this screen: from the next text on
-        QCOMPARE(info.controller.labelText(), InfoController::infoSubtitlesFor(QStringLiteral("eng")).at(2));
+        info.controller.viewDidAppear(390, 844); // back on this screen: the text shown changes at once
+        QCOMPARE(info.controller.labelText(), InfoController::infoSubtitlesFor(QStringLiteral("fre")).at(2));
         info.tickAt(18);
         info.at(21);
         QCOMPARE(info.controller.labelText(), InfoController::infoSubtitlesFor(QStringLiteral("fre")).at(3));
+    }
+
+    void aTextFadingOutIsNotSwappedOnAppearance()
+    {
+        InfoHarness info;
+        info.settings.setUserLanguages({QStringLiteral("eng")});
+        info.load();
+        info.tickAt(6); // text 0 fades out until 7; text 1 comes in then
+        info.at(6.5);
+        info.settings.setUserLanguages({QStringLiteral("fre")});
+        info.controller.viewDidAppear(390, 844);
+        QCOMPARE(info.controller.labelText(), QStringLiteral("Cinecue"));
+        info.at(7);
+        QCOMPARE(info.controller.labelText(), InfoController::infoSubtitlesFor(QStringLiteral("fre")).at(1));
     }
 
     void theHandSlidesInOnEveryAppearance_data()
@@ -304,13 +318,27 @@ private slots:
         QCOMPARE(info.opened, page.isEmpty() ? QList<QUrl>{} : QList<QUrl>{page});
     }
 
-    void aRefusedPageIsLogged()
+    void aRefusedPageIsLoggedAndTold()
     {
         InfoHarness info;
         info.browserWorks = false;
         LogCapture log;
         info.controller.touchesBegan(InfoController::MoonquayImage);
         QCOMPARE(log.lines, QStringList{QStringLiteral("Failed to open url:https://maker.example.org/")});
+        AlertState *alert = info.controller.alert();
+        QVERIFY(alert->visible());
+        QCOMPARE(alert->title(), QStringLiteral("No browser"));
+        QVERIFY2(alert->message().contains(makerPage.toString()), qPrintable(alert->message()));
+    }
+
+    void anOpenedPageSaysNothing()
+    {
+        InfoHarness info;
+        LogCapture log;
+        info.controller.touchesBegan(InfoController::OpenSubtitlesImage);
+        QCOMPARE(info.opened, QList<QUrl>{servicePage});
+        QVERIFY(log.lines.isEmpty());
+        QVERIFY(!info.controller.alert()->visible());
     }
 
     void aMemoryWarningStopsTheCycleForGood()

@@ -72,12 +72,12 @@ private slots:
         QCOMPARE(automatic.data(EncodingListModel::DetailRole).toString(), QStringLiteral("Finds each file's encoding"));
         QCOMPARE(automatic.data(EncodingListModel::PositionRole).toInt(), EncodingListModel::kAutomatic);
         const QModelIndex first = list->index(1);
-        QCOMPARE(first.data(EncodingListModel::TitleRole).toString(), QStringLiteral("UTF8"));
-        QCOMPARE(first.data(EncodingListModel::DetailRole).toString(), QStringLiteral("Default"));
+        QCOMPARE(first.data(EncodingListModel::TitleRole).toString(), QStringLiteral("UTF-8"));
+        QCOMPARE(first.data(EncodingListModel::DetailRole).toString(), QStringLiteral("Unicode, the usual choice"));
         QCOMPARE(first.data(EncodingListModel::PositionRole).toInt(), 0);
-        QCOMPARE(list->index(147).data(EncodingListModel::TitleRole).toString(), QStringLiteral("UTF7_IMAP"));
+        QCOMPARE(list->index(147).data(EncodingListModel::TitleRole).toString(), QStringLiteral("UTF-7 for IMAP"));
         QCOMPARE(list->index(147).data(EncodingListModel::DetailRole).toString(),
-            QStringLiteral("UTF-7 (IMAP folder variant)"));
+            QStringLiteral("Unicode, for mail folder names"));
         QCOMPARE(list->roleNames().value(EncodingListModel::CheckmarkRole), QByteArray("checkmark"));
     }
 
@@ -89,22 +89,26 @@ private slots:
         QTest::addColumn<int>("count");
 
         const QLocale c = QLocale::c();
-        const QStringList cyrillic{"WindowsCP1251", "MacCyrillic", "isoLatinCyrillic", "dosCyrillic", "windowsCyrillic"};
-        QTest::newRow("lower case") << "koi8" << c << QStringList{"KOI8_R", "KOI8_U"} << 2;
-        QTest::newRow("upper case") << "KOI8" << c << QStringList{"KOI8_R", "KOI8_U"} << 2;
+        const QStringList cyrillic{"Windows-1251", "Mac OS Cyrillic", "ISO-8859-5", "IBM855", "Windows-1251"};
+        QTest::newRow("lower case") << "koi8" << c << QStringList{"KOI8-R", "KOI8-U"} << 2;
+        QTest::newRow("upper case") << "KOI8" << c << QStringList{"KOI8-R", "KOI8-U"} << 2;
         QTest::newRow("title or detail") << "cyrillic" << c << cyrillic << 5;
         QTest::newRow("part of a word") << "cyr" << c << cyrillic << 5;
-        QTest::newRow("detail only") << "code page 95" << c << QStringList{"DOSChineseTraditional", "dosChineseTrad"} << 2;
-        QTest::newRow("catalogue order") << "unicode" << c << QStringList{"Unicode", "UTF16", "UTF7"} << 3;
+        QTest::newRow("detail only") << "e-mail" << c
+                                     << QStringList{"ISO-2022-JP", "ISO-2022-JP", "ISO-2022-JP-2", "ISO-2022-JP-1",
+                                                    "ISO-2022-JP-3", "ISO-2022-CN", "ISO-2022-CN-EXT", "ISO-2022-KR",
+                                                    "HZ-GB-2312", "UTF-7"}
+                                     << 10;
+        QTest::newRow("catalogue order") << "utf-16" << c << QStringList{"UTF-16", "UTF-16", "UTF-16BE", "UTF-16LE"} << 4;
         // The automatic row's title and detail have spaces too.
-        QTest::newRow("a space is a query") << " " << c << QStringList{} << 60;
+        QTest::newRow("a space is a query") << " " << c << QStringList{} << 127;
         QTest::newRow("nothing matches") << "zzz" << c << QStringList{} << 0;
         QTest::newRow("empty: everything") << "" << c << QStringList{} << 148;
         QTest::newRow("automatic by its title") << "AUTO" << c << QStringList{"Automatic (recommended)"} << 1;
         QTest::newRow("automatic by its detail") << "each file" << c << QStringList{"Automatic (recommended)"} << 1;
         // Both sides are lower-cased by the user's rules: Turkish makes "I" a dotless "ı" in each.
         QTest::newRow("Turkish rules on both sides")
-            << "KOI8" << QLocale(QLocale::Turkish, QLocale::Turkey) << QStringList{"KOI8_R", "KOI8_U"} << 2;
+            << "KOI8" << QLocale(QLocale::Turkish, QLocale::Turkey) << QStringList{"KOI8-R", "KOI8-U"} << 2;
     }
 
     void filter()
@@ -132,12 +136,12 @@ private slots:
         chooser.setSearchText(QStringLiteral("koi8"));
         QCOMPARE(chooser.searchedArray()->rowCount(), 0);
         chooser.viewDidLoad();
-        QCOMPARE(titles(chooser.searchedArray()), (QStringList{"KOI8_R", "KOI8_U"}));
+        QCOMPARE(titles(chooser.searchedArray()), (QStringList{"KOI8-R", "KOI8-U"}));
     }
 
     void checkmarkHidesWithItsEntryAndReturns()
     {
-        m_settings->setEncodingKey(8); // WindowsCP1251: a position chosen before the automatic choice existed
+        m_settings->setEncodingKey(8); // Windows-1251: a position chosen before the automatic choice existed
         auto chooser = loadedChooser();
         QSignalSpy moved(chooser.get(), &ImportEncodingController::checkedRowChanged);
         QCOMPARE(chooser->checkedRow(), 9);
@@ -147,7 +151,7 @@ private slots:
         QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList());
         chooser->setSearchText(QStringLiteral("cyr"));
         QCOMPARE(chooser->checkedRow(), 0);
-        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"WindowsCP1251"});
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"Windows-1251"});
         chooser->setSearchText(QString());
         QCOMPARE(chooser->checkedRow(), 9);
         QCOMPARE(moved.size(), 3);
@@ -159,17 +163,17 @@ private slots:
         chooser->setSearchText(QStringLiteral("koi8"));
         QSignalSpy dataChanged(chooser->searchedArray(), &QAbstractItemModel::dataChanged);
 
-        chooser->didSelectRow(1); // KOI8_U, the second row shown
+        chooser->didSelectRow(1); // KOI8-U, the second row shown
         QCOMPARE(m_settings->encodingKey(), 140);
         QCOMPARE(m_settings->encodingAutomatic(), false);
         QCOMPARE(chooser->checkedRow(), 1);
-        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"KOI8_U"});
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"KOI8-U"});
         QCOMPARE(dataChanged.size(), 1); // the old checkmark row is not shown
         QCOMPARE(dataChanged.first().at(2).value<QList<int>>(), QList<int>{EncodingListModel::CheckmarkRole});
 
         chooser->didSelectRow(0);
         QCOMPARE(m_settings->encodingKey(), 134);
-        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"KOI8_R"});
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"KOI8-R"});
         QCOMPARE(dataChanged.size(), 3); // one row loses the checkmark, one gains it
 
         chooser->didSelectRow(2); // no such row
@@ -180,32 +184,32 @@ private slots:
 
     void equalEntriesStoreTheFirstPosition_data()
     {
-        QTest::addColumn<QString>("tapped");
-        QTest::addColumn<int>("stored");
-        QTest::addColumn<QString>("checked"); // the first equal entry, while both are shown
-        QTest::newRow("UTF16") << "UTF16" << 7 << "Unicode";
-        QTest::newRow("dosChineseTrad") << "dosChineseTrad" << 22 << "DOSChineseTraditional";
+        QTest::addColumn<int>("tapped"); // a catalogue position
+        QTest::addColumn<int>("stored"); // the first equal entry's, which carries the checkmark while both are shown
+        QTest::newRow("UTF-16 listed again") << 14 << 7;
+        QTest::newRow("Big5 listed again") << 96 << 22;
     }
 
     void equalEntriesStoreTheFirstPosition()
     {
-        QFETCH(QString, tapped);
+        QFETCH(int, tapped);
         QFETCH(int, stored);
-        QFETCH(QString, checked);
         auto chooser = loadedChooser();
-        chooser->didSelectRow(rowOf(*chooser, tapped));
+        EncodingListModel *list = chooser->searchedArray();
+        chooser->didSelectRow(int(list->positions().indexOf(tapped)));
         QCOMPARE(m_settings->encodingKey(), stored);
-        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{checked});
+        QCOMPARE(list->positions().value(chooser->checkedRow()), stored);
     }
 
     void theFirstEqualEntryShownCarriesTheCheckmark()
     {
-        m_settings->setEncodingKey(7); // "Unicode", equal to "UTF16"
+        m_settings->setEncodingKey(7); // UTF-16, equal to its second listing
         auto chooser = loadedChooser();
-        chooser->setSearchText(QStringLiteral("utf16"));
-        QCOMPARE(titles(chooser->searchedArray()), (QStringList{"UTF16", "UTF16BigEndian", "UTF16LittleEndian"}));
+        chooser->setSearchText(QStringLiteral("further up")); // the second listings only
+        EncodingListModel *list = chooser->searchedArray();
+        QCOMPARE(list->positions().first(), 14);
         QCOMPARE(chooser->checkedRow(), 0);
-        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"UTF16"});
+        QCOMPARE(checkedTitles(list), QStringList{"UTF-16"});
     }
 
     void aChoiceStoredElsewhereMovesTheCheckmark()
@@ -225,10 +229,10 @@ private slots:
     {
         auto chooser = loadedChooser();
         QSignalSpy moved(chooser.get(), &ImportEncodingController::checkedRowChanged);
-        chooser->didSelectRow(rowOf(*chooser, QStringLiteral("WindowsCP1251")));
+        chooser->didSelectRow(rowOf(*chooser, QStringLiteral("Windows-1251")));
         QCOMPARE(m_settings->encodingAutomatic(), false);
         QCOMPARE(m_settings->encodingKey(), 8);
-        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"WindowsCP1251"});
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"Windows-1251"});
 
         chooser->didSelectRow(0);
         QCOMPARE(m_settings->encodingAutomatic(), true);
@@ -261,7 +265,7 @@ private slots:
         QFETCH(qlonglong, stored);
         m_settings->setEncodingKey(stored);
         auto chooser = loadedChooser();
-        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"UTF8"});
+        QCOMPARE(checkedTitles(chooser->searchedArray()), QStringList{"UTF-8"});
     }
 };
 

@@ -55,7 +55,7 @@ private slots:
             { "rus-koi8r", "KOI8-R", "rus", "rus" },
             { "rus-cp866", "IBM866", "Russian", "rus" },
             { "rus-iso88595", "ISO-8859-5", "RU", "rus" },
-            { "rus-maccyrillic", "MacCyrillic", "rus", "rus" },
+            { "rus-maccyrillic", "Mac OS Cyrillic", "rus", "rus" },
             { "ukr-koi8u", "KOI8-U", "uk", "ukr" },
             { "cze-cp1250", "Windows-1250", "cze", "cze" },
             { "cze-iso88592", "ISO-8859-2", "Czech", "cze" },
@@ -248,6 +248,7 @@ private slots:
         QTest::newRow("no hyphen") << QByteArray("KOI8R") << 134;
         QTest::newRow("ISO") << QByteArray("ISO-8859-13") << 68;
         QTest::newRow("Mac") << QByteArray("MAC-CYRILLIC") << 27;
+        QTest::newRow("a title") << QByteArray("Mac OS Central European") << 48;
         QTest::newRow("IBM") << QByteArray("IBM866") << 90;
         QTest::newRow("GB 2312 as GB 18030") << QByteArray("GB2312") << 116;
         QTest::newRow("unknown") << QByteArray("IBM420_rtl") << -1;
@@ -261,6 +262,16 @@ private slots:
         QCOMPARE(EncodingDetection::positionNamed(name), position);
         if (position >= 0)
             QCOMPARE(EncodingDetection::positionNamed(EncodingDetection::nameOf(position).toLatin1()), position);
+    }
+
+    void readingsAreNamedAsTheCatalogueListsThem()
+    {
+        // The import's detail line and its "Read as" choices use the names the chooser shows.
+        const QList<Encoding> &catalogue = AllEncodings::encodings();
+        for (int position = 0; position < catalogue.size(); ++position)
+            QCOMPARE(EncodingDetection::nameOf(position), catalogue.at(position).desc);
+        QCOMPARE(EncodingDetection::nameOf(-1), QString());
+        QCOMPARE(EncodingDetection::nameOf(AllEncodings::kCount), QString());
     }
 
     void fileNamesNameLanguages_data()

@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 class tst_Encodings : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ private slots:
     void numbersFollowTheConstructionForm();
     void identityRule();
     void onlyTheTwoKnownPairsAreEqual();
+    void theSameEncodingHasTheSameTitleAndSaysItIsListedAgain();
     void anselIsNoPlatformEntry();
     void key();
     void storedPosition();
@@ -61,60 +64,67 @@ void tst_Encodings::entries_data()
         QTest::addRow("%d %s", position, desc)
             << position << QString::fromUtf8(desc) << QString::fromUtf8(subtitle) << cf << number;
     };
-    row(0, "UTF8", "Default", false, 4);
-    row(1, "Ascii", "0..127 only", false, 1);
-    row(2, "NextStep", "", false, 2);
-    row(5, "NonLossyASCII", "", false, 7);
-    row(6, "ShiftJIS", "DOSJapanese", false, 8);
-    row(7, "Unicode", "", false, 10);
-    row(8, "WindowsCP1251", "Cyrillic", false, 11);
-    row(12, "WindowsCP1250", "WinLatin2", false, 15);
-    row(13, "ISO2022JP", "Japanese for e-mail", false, 21);
-    row(14, "UTF16", "Unicode", false, 10);
-    row(15, "UTF16BigEndian", "", false, 0x90000100);
-    row(16, "UTF16LittleEndian", "", false, 0x94000100);
-    row(17, "UTF32", "", false, 0x8C000100);
-    row(19, "UTF32LittleEndian", "", false, 0x9C000100);
-    row(20, "MacJapanese", "Japanese", true, 0x0001);
-    row(21, "MacChineseTraditional", "Chinese Traditional", true, 0x0002);
-    row(22, "DOSChineseTraditional", "Chinese Traditional (code page 950)", true, 0x0423);
-    row(23, "MacKorean", "Korean", true, 0x0003);
-    row(26, "Greek", "Greek", true, 0x0006);
-    row(29, "McGurmukhi", "", true, 0x000A);
-    row(40, "MacThai", "", true, 0x0015);
-    row(44, "MacChineseSimp", "", true, 0x0019);
-    row(51, "MacSymbol", "", true, 0x0021);
-    row(58, "MacFarsi", "", true, 0x008C);
-    row(59, "MacUkrainian", "Uses script code 7", true, 0x0098);
-    row(60, "MacInuit", "Uses script code 32", true, 0x00EC);
-    row(61, "MacVT100", "VT100/102 font from Comm Toolbox", true, 0x00FC);
-    row(62, "ISOLatin1", "", false, 5);
-    row(63, "ISOLatin2", "ISO 8859-2", false, 9);
-    row(64, "ISOLatin3", "ISO 8859-3", true, 0x0203);
-    row(70, "ISOLatin9", "ISO 8859-15", true, 0x020F);
-    row(71, "isoLatinCyrillic", "", true, 0x0205);
-    row(75, "isoLatinThai", "ISO 8859-11", true, 0x020B);
-    row(76, "dosLatinUS", "code page 437", true, 0x0400);
-    row(77, "dosGreek", "code page 737 (formerly code page 437G)", true, 0x0405);
-    row(90, "dosRussian", "code page 866", true, 0x041B);
-    row(92, "dosThai", "code page 874", true, 0x041D);
-    row(96, "dosChineseTrad", "code page 950", true, 0x0423);
-    row(97, "windowsLatin2", "code page 1250, Central Europe", true, 0x0501);
-    row(104, "windowsVietnamese", "code page 1258", true, 0x0508);
-    row(105, "windowsKoreanJohab", "code page 1361", true, 0x0510);
-    row(106, "ANSEL", "ANSEL (ANSI Z39.47)", true, 0x0601);
-    row(112, "shiftJIS_X0213", "Shift-JIS format encoding of JIS X0213 planes 1 and 2", true, 0x0628);
-    row(116, "GB_18030_2000", "", true, 0x0632);
-    row(118, "ksc_5601_92_Johab", "", true, 0x0641);
-    row(125, "ISO_2022_JP_3", "", true, 0x0823);
-    row(132, "EUC_KR", "", true, 0x0940);
-    row(133, "shiftJIS", "plain Shift-JIS", true, 0x0A01);
-    row(136, "macRomanLatin1", "", true, 0x0A04);
-    row(137, "HZ_GB_2312", "Chinese mail & news", true, 0x0A05);
-    row(139, "VISCII", "RFC 1456, Vietnamese", true, 0x0A07);
-    row(143, "EBCDIC_US", "", true, 0x0C01);
-    row(145, "UTF7", "unicode default + UTF7", true, 0x04000100);
-    row(146, "UTF7_IMAP", "UTF-7 (IMAP folder variant)", true, 0x0A10);
+    row(0, "UTF-8", "Unicode, the usual choice", false, 4);
+    row(1, "ASCII", "English letters only, no accents", false, 1);
+    row(2, "NeXTSTEP", "Western European, NeXT computers", false, 2);
+    row(5, "ASCII with escapes", "Other characters as Unicode numbers", false, 7);
+    row(6, "Shift_JIS", "Japanese", false, 8);
+    row(7, "UTF-16", "Unicode, two or four bytes a character", false, 10);
+    row(8, "Windows-1251", "Cyrillic", false, 11);
+    row(12, "Windows-1250", "Central European", false, 15);
+    row(13, "ISO-2022-JP", "Japanese, for e-mail", false, 21);
+    row(14, "UTF-16", "Unicode, two or four bytes a character, as further up in the list", false, 10);
+    row(15, "UTF-16BE", "Unicode, big-endian", false, 0x90000100);
+    row(16, "UTF-16LE", "Unicode, little-endian", false, 0x94000100);
+    row(17, "UTF-32", "Unicode, four bytes a character", false, 0x8C000100);
+    row(19, "UTF-32LE", "Unicode, four bytes, little-endian", false, 0x9C000100);
+    row(20, "Mac OS Japanese", "Classic Mac OS", true, 0x0001);
+    row(21, "Mac OS Traditional Chinese", "Classic Mac OS", true, 0x0002);
+    row(22, "Big5", "Traditional Chinese", true, 0x0423);
+    row(23, "Mac OS Korean", "Classic Mac OS", true, 0x0003);
+    row(26, "Mac OS Greek", "Classic Mac OS", true, 0x0006);
+    row(27, "Mac OS Cyrillic", "Classic Mac OS", true, 0x0007);
+    row(29, "Mac OS Gurmukhi", "Classic Mac OS", true, 0x000A);
+    row(40, "Mac OS Thai", "Classic Mac OS", true, 0x0015);
+    row(44, "Mac OS Simplified Chinese", "Classic Mac OS", true, 0x0019);
+    row(51, "Symbol", "Greek letters and mathematical signs, as further up in the list", true, 0x0021);
+    row(58, "Mac OS Farsi", "Classic Mac OS", true, 0x008C);
+    row(59, "Mac OS Ukrainian", "Classic Mac OS", true, 0x0098);
+    row(60, "Mac OS Inuit", "Classic Mac OS", true, 0x00EC);
+    row(61, "Mac OS VT100", "Terminal characters, classic Mac OS", true, 0x00FC);
+    row(62, "ISO-8859-1", "Western European (Latin-1)", false, 5);
+    row(63, "ISO-8859-2", "Central European (Latin-2)", false, 9);
+    row(64, "ISO-8859-3", "South European (Latin-3)", true, 0x0203);
+    row(70, "ISO-8859-15", "Western European with the euro sign (Latin-9)", true, 0x020F);
+    row(71, "ISO-8859-5", "Cyrillic", true, 0x0205);
+    row(75, "ISO-8859-11", "Thai", true, 0x020B);
+    row(76, "IBM437", "DOS, US English", true, 0x0400);
+    row(77, "IBM737", "DOS, Greek", true, 0x0405);
+    row(90, "IBM866", "DOS, Russian", true, 0x041B);
+    row(92, "Windows-874", "Thai", true, 0x041D);
+    row(93, "Windows-932", "Japanese, the Windows form of Shift_JIS", true, 0x0420);
+    row(94, "GBK", "Simplified Chinese", true, 0x0421);
+    row(96, "Big5", "Traditional Chinese, as further up in the list", true, 0x0423);
+    row(97, "Windows-1250", "Central European, as further up in the list", true, 0x0501);
+    row(98, "Windows-1251", "Cyrillic, as further up in the list", true, 0x0502);
+    row(104, "Windows-1258", "Vietnamese", true, 0x0508);
+    row(105, "Johab", "Korean", true, 0x0510);
+    row(106, "ANSEL", "Latin letters of library catalogues", true, 0x0601);
+    row(112, "Shift_JISX0213", "Japanese, with the characters of JIS X 0213", true, 0x0628);
+    row(115, "GBK", "Simplified Chinese, as further up in the list", true, 0x0631);
+    row(116, "GB18030", "Simplified Chinese, all of Unicode", true, 0x0632);
+    row(117, "Windows-949", "Korean, as further up in the list", true, 0x0640);
+    row(118, "Johab", "Korean, as further up in the list", true, 0x0641);
+    row(125, "ISO-2022-JP-3", "Japanese with the characters of JIS X 0213, for e-mail", true, 0x0823);
+    row(132, "EUC-KR", "Korean", true, 0x0940);
+    row(133, "Shift_JIS", "Japanese, as further up in the list", true, 0x0A01);
+    row(135, "Big5", "Traditional Chinese, as further up in the list", true, 0x0A03);
+    row(136, "Mac OS Roman in Latin-1 order", "Western European", true, 0x0A04);
+    row(137, "HZ-GB-2312", "Simplified Chinese, for e-mail and news", true, 0x0A05);
+    row(139, "VISCII", "Vietnamese", true, 0x0A07);
+    row(143, "EBCDIC US", "IBM mainframes", true, 0x0C01);
+    row(145, "UTF-7", "Unicode, for e-mail", true, 0x04000100);
+    row(146, "UTF-7 for IMAP", "Unicode, for mail folder names", true, 0x0A10);
 }
 
 void tst_Encodings::entries()
@@ -183,6 +193,39 @@ void tst_Encodings::onlyTheTwoKnownPairsAreEqual()
             if (all.at(i) == all.at(j))
                 equalPairs.append({ i, j });
     QCOMPARE(equalPairs, (QList<QPair<int, int>> { { 7, 14 }, { 22, 96 } }));
+}
+
+void tst_Encodings::theSameEncodingHasTheSameTitleAndSaysItIsListedAgain()
+{
+    // Entries read by the same converter are one encoding to a person: one title. A title met again
+    // belongs to the same encoding, and its second line says that it is listed further up.
+    const QList<Encoding> &all = AllEncodings::encodings();
+    const auto sameConverter = [](const Encoding &a, const Encoding &b) {
+        const auto *first = EncodingConverters::converterFor(EncodingConverters::of(a));
+        const auto *second = EncodingConverters::converterFor(EncodingConverters::of(b));
+        return first && second && first->library == second->library && qstrcmp(first->name, second->name) == 0;
+    };
+    int again = 0;
+    for (int later = 0; later < all.size(); ++later) {
+        const Encoding &entry = all.at(later);
+        int first = -1;
+        for (int earlier = 0; earlier < later && first < 0; ++earlier) {
+            if (sameConverter(all.at(earlier), entry))
+                QVERIFY2(all.at(earlier).desc == entry.desc, qPrintable(u"%1 at %2 and %3"_s.arg(entry.desc).arg(earlier).arg(later)));
+            if (all.at(earlier).desc == entry.desc)
+                first = earlier;
+        }
+        const QString listedAgain = u", as further up in the list"_s;
+        if (first < 0) {
+            QVERIFY2(!entry.subtitle.endsWith(listedAgain), qPrintable(entry.desc));
+            continue;
+        }
+        ++again;
+        QCOMPARE(entry.subtitle, all.at(first).subtitle + listedAgain);
+    }
+    // UTF-16, Symbol, Big5 twice, Windows-1250, -1251, -1253, -1254, GBK, Windows-949, Johab,
+    // ISO-2022-JP, EUC-JP, Shift_JIS.
+    QCOMPARE(again, 14);
 }
 
 void tst_Encodings::anselIsNoPlatformEntry()

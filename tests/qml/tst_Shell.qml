@@ -149,14 +149,20 @@ TestCase {
         } else if (data.row === "subtitleServiceRow") {
             // A fresh profile uses the REST API; choosing the classic interface is kept at once.
             verify(child(page, "restProvider").checked)
+            verify(child(page, "apiKeySection").visible)
             mouseClick(child(page, "xmlRpcProvider"))
             verify(!page.controller.restProvider)
+            verify(!child(page, "apiKeySection").visible, "the classic interface needs no key")
             mouseClick(child(page, "restProvider"))
             verify(page.controller.restProvider)
+            verify(child(page, "apiKeySection").visible)
             compare(child(page, "apiKeyField").echoMode, TextInput.Password)
         } else if (data.row === "aboutRow") {
             verify(page.controller)
             compare(child(page, "deviceLabel").text, "Cinecue")
+            verify(/^Cinecue \d+\.\d+/.test(child(page, "versionLine").text), child(page, "versionLine").text)
+            verify(child(page, "licenceLine").text.indexOf("GNU General Public License") >= 0)
+            verify(child(page, "privacyLine").text.indexOf("stay on this device") >= 0)
         } else if (data.row === "encodingRow") {
             verify(page.controller)
             tryCompare(child(page, "encodingList"), "count", 148)
@@ -170,6 +176,149 @@ TestCase {
         } else {
             fail("no check for the row " + data.row)
         }
+    }
+
+    function test_pushedScreensGoBackByKeyboard_data() {
+        return [
+            { tag: "Escape", key: Qt.Key_Escape, modifiers: Qt.NoModifier },
+            { tag: "Alt+Left", key: Qt.Key_Left, modifiers: Qt.AltModifier },
+            { tag: "Backspace", key: Qt.Key_Backspace, modifiers: Qt.NoModifier },
+        ]
+    }
+    function test_pushedScreensGoBackByKeyboard(data) {
+        const screen = createTabs(shellFactory.createTabController())
+        const tab = openSettings(screen)
+        mouseClick(child(tab.stack.currentItem, "subtitleServiceRow"))
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 3)
+
+        keyClick(data.key, data.modifiers)
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 2)
+        compare(child(tab, "barTitle").text, "Settings")
+        keyClick(data.key, data.modifiers)
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 1)
+        // The tab's first screen stays.
+        keyClick(data.key, data.modifiers)
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 1)
+
+        // With the keyboard on the tab bar, too.
+        mouseClick(child(tab, "settingsButton"))
+        tryCompare(tab.stack, "busy", false)
+        child(screen, "searchTabButton").forceActiveFocus()
+        keyClick(data.key, data.modifiers)
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 1)
+    }
+
+    function test_textFieldsKeepTheirKeys() {
+        const screen = createTabs(shellFactory.createTabController())
+        const tab = openSettings(screen)
+        mouseClick(child(tab.stack.currentItem, "subtitleServiceRow"))
+        tryCompare(tab.stack, "busy", false)
+        const field = child(tab.stack.currentItem, "apiKeyField")
+        mouseClick(field)
+        keyClick("a")
+        keyClick("b")
+        keyClick(Qt.Key_Backspace)
+        compare(field.text, "a")
+        compare(tab.stack.depth, 3)
+        field.clear()
+
+        // The encoding search: Escape empties the field first, then goes back.
+        keyClick(Qt.Key_Escape)
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 2)
+        mouseClick(child(tab.stack.currentItem, "encodingRow"))
+        tryCompare(tab.stack, "busy", false)
+        const search = child(tab.stack.currentItem, "searchField")
+        mouseClick(search)
+        keyClick("k")
+        compare(search.text, "k")
+        keyClick(Qt.Key_Escape)
+        compare(search.text, "")
+        compare(tab.stack.depth, 3)
+        keyClick(Qt.Key_Escape)
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.depth, 2)
+    }
+
+    function test_settingsRowsAreTabStopsWithAVisibleFocus() {
+        const screen = createTabs(shellFactory.createTabController())
+        const tab = openSettings(screen)
+        const settings = tab.stack.currentItem
+        const names = ["languagesRow", "encodingRow", "subtitleServiceRow", "signInRow", "aboutRow"]
+        // The bar's buttons may come first.
+        for (let tabs = 0; tabs < 5 && !child(settings, names[0]).activeFocus; ++tabs)
+            keyClick(Qt.Key_Tab)
+        for (const name of names) {
+            if (name !== names[0])
+                keyClick(Qt.Key_Tab)
+            const row = child(settings, name)
+            verify(row.activeFocus, name + " has the keyboard")
+            verify(row.visualFocus)
+            compare(row.background.border.width, Theme.focusRingWidth, name + " shows it")
+        }
+        const about = child(settings, "aboutRow")
+        keyClick(Qt.Key_Backtab)
+        verify(!about.activeFocus)
+        compare(about.background.border.width, 0)
+
+        // Return opens the row that has the keyboard; back on the list, it has the keyboard again.
+        keyClick(Qt.Key_Return)
+        tryCompare(tab.stack, "busy", false)
+        compare(tab.stack.currentItem.title, "Sign in to OpenSubtitles")
+        keyClick(Qt.Key_Escape)
+        tryCompare(tab.stack, "busy", false)
+        verify(child(settings, "signInRow").activeFocus)
+    }
+
+    function test_theEncodingListIsOneTabStopChosenFromByKeys() {
+        const screen = createTabs(shellFactory.createTabController())
+        const tab = openSettings(screen)
+        mouseClick(child(tab.stack.currentItem, "encodingRow"))
+        tryCompare(tab.stack, "busy", false)
+        const page = tab.stack.currentItem
+        const list = child(page, "encodingList")
+        tryCompare(list, "count", 148)
+        const field = child(page, "searchField")
+        mouseClick(field)
+        keyClick(Qt.Key_Down)
+        verify(list.activeFocus)
+        compare(list.currentIndex, 0)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        compare(list.currentIndex, 2) // ASCII
+        const row = list.itemAtIndex(2)
+        compare(row.background.border.width, Theme.focusRingWidth)
+        keyClick(Qt.Key_Return)
+        compare(page.controller.checkedRow, 2)
+        verify(row.checkmark)
+        // Leave the setting as it was for the other tests.
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Space)
+        compare(page.controller.checkedRow, 0)
+    }
+
+    function test_theAboutScreenAppearsAgainWhenItsTabIsChosenAgain() {
+        const controller = shellFactory.createTabController()
+        const screen = createTabs(controller)
+        const tab = openSettings(screen)
+        mouseClick(child(tab.stack.currentItem, "aboutRow"))
+        tryCompare(tab.stack, "busy", false)
+        const about = tab.stack.currentItem
+        shellFactory.advanceClock(3)
+        tryCompare(about.controller, "handProgress", 1)
+
+        controller.selectedIndex = 1
+        controller.selectedIndex = 0
+        // The hand slides in from the bottom edge again.
+        tryCompare(about.controller, "handProgress", 0)
+        shellFactory.advanceClock(3)
+        tryCompare(about.controller, "handProgress", 1)
     }
 
     function test_theNoApiKeyAlertLeadsToTheSubtitleServiceSettings() {
@@ -208,7 +357,7 @@ TestCase {
         const list = child(page, "encodingList")
         tryCompare(list, "count", 148)
         compare(page.controller.checkedRow, 0) // nothing chosen yet: automatic, the first row
-        verify(child(page, "encodingRow_Automatic (recommended)"))
+        verify(child(page, "encodingRow_-1")) // the automatic row
 
         const field = child(page, "searchField")
         mouseClick(field)
@@ -216,7 +365,9 @@ TestCase {
             keyClick(letter)
         tryCompare(list, "count", 5)
         compare(page.controller.checkedRow, -1)
-        const row = child(page, "encodingRow_WindowsCP1251")
+        const row = child(page, "encodingRow_8") // Windows-1251
+        compare(row.title, "Windows-1251")
+        compare(row.detail, "Cyrillic")
         verify(!child(row, "checkmark").opacity)
         mouseClick(row)
         compare(page.controller.checkedRow, 0)
