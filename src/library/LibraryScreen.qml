@@ -201,7 +201,7 @@ Page {
     }
 
     Shortcut {
-        sequences: [StandardKey.Undo]
+        sequence: "Ctrl+Z"
         enabled: screen.visible && screen.controller.deletedCount > 0
         onActivated: screen.controller.undoDeletions()
     }
