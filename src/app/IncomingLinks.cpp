@@ -25,12 +25,14 @@ QUrl httpAddress(const QString &text)
     return url;
 }
 
-/** One name or value of a query as a web form encodes it: "+" is a space, "%XX" a byte of UTF-8. */
-QString decodeFormComponent(QStringView encoded)
+/**
+ * One name or value of a query: "%XX" is a byte of UTF-8 text, every other character stands for
+ * itself. A "+" is the link's own character, not a space: a subtitle address with a "+" in its path
+ * must reach the app unchanged.
+ */
+QString decodeQueryComponent(QStringView encoded)
 {
-    QByteArray bytes = encoded.toUtf8();
-    bytes.replace('+', ' ');
-    return QUrl::fromPercentEncoding(bytes);
+    return QUrl::fromPercentEncoding(encoded.toUtf8());
 }
 
 /** True when the command-line `argument` is written as a link rather than as a path. */
@@ -88,13 +90,13 @@ std::optional<IncomingLink> parseWebLink(const QUrl &link, const QString &webDom
     if (!isWebDomainLink(link, webDomain) || !link.hasQuery())
         return std::nullopt;
 
-    // The encoded query keeps "&", "=", "+" and their escapes apart, so items split cleanly.
+    // The encoded query keeps "&", "=" and their escapes apart, so items split cleanly.
     QString srt, thumb, title;
     const QString query = link.query(QUrl::FullyEncoded);
     for (const QStringView item : QStringView(query).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf(QLatin1Char('='));
-        const QString name = decodeFormComponent(equals < 0 ? item : item.left(equals));
-        const QString value = equals < 0 ? QStringLiteral("") : decodeFormComponent(item.mid(equals + 1));
+        const QString name = decodeQueryComponent(equals < 0 ? item : item.left(equals));
+        const QString value = equals < 0 ? QStringLiteral("") : decodeQueryComponent(item.mid(equals + 1));
         if (name == QLatin1String("srt"))
             srt = value;
         else if (name == QLatin1String("thumb"))

@@ -68,8 +68,8 @@ bool isWebDomainLink(const QUrl &link, const QString &webDomain = defaultWebDoma
 /**
  * The subtitle link that a web link of the app's domain names in its query items `srt`, `thumb` and
  * `title` (names compared exactly; the last occurrence of a name wins; other items are ignored).
- * The query is read as a web form encodes it: "%XX" is a byte of UTF-8 text and "+" is a space (a
- * plus sign arrives as "%2B").
+ * In the query "%XX" is a byte of UTF-8 text and every other character stands for itself: "+" is
+ * a plus sign (as in the subtitle address "https://example.org/a+b.srt"), not a space.
  *
  * Nothing (std::nullopt) when the link is not of the domain, or `srt` is missing, empty, or not an
  * absolute http(s) address: a web page must not make the app read a local file, so file:, data:,

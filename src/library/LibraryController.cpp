@@ -1,5 +1,6 @@
 #include "library/LibraryController.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include "model/AllEncodings.h"
@@ -26,6 +27,21 @@ QList<SubtitleRowModel::Row> rowsOf(const QList<SubtitleDescription> &descriptio
         rows.append({description, poster.isEmpty() ? QUrl() : QUrl(poster)});
     }
     return rows;
+}
+
+/**
+ * The name of the subtitle at `url`: its file name; for a link that ends in "/" (a page that serves
+ * the file), its last path segment, or its host when the path has none ("example.org").
+ */
+QString nameOfLink(const QUrl &url)
+{
+    if (const QString fileName = url.fileName(); !fileName.isEmpty())
+        return fileName;
+    const QStringList segments = url.path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
+    QString name = segments.isEmpty() ? url.host() : segments.constLast();
+    // An escaped "/" in the segment must not reach a file name.
+    name.replace(u'/', u'_');
+    return name.isEmpty() ? QStringLiteral("subtitles") : name;
 }
 
 /** A title from outside, cut to a length that a row and a log line can hold. */
@@ -62,9 +78,18 @@ LibraryController::LibraryController(SubtitleLibrary &library, const PlayerFacto
         if (defaultAction)
             recoverSubtitles();
     });
+    m_undoTimer.setSingleShot(true);
+    m_undoTimer.setInterval(defaultUndoInterval);
+    connect(&m_undoTimer, &QTimer::timeout, this, &LibraryController::finishDeletions);
+    // Quitting ends the chance to undo: the library finishes the deletions before it goes.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LibraryController::finishDeletions);
 }
 
-LibraryController::~LibraryController() = default;
+LibraryController::~LibraryController()
+{
+    finishDeletions();
+}
 
 QList<SubtitleDescription> LibraryController::subtitles() const
 {
@@ -95,12 +120,33 @@ void LibraryController::viewDidAppear()
 
 void LibraryController::reloadList()
 {
-    m_rows->setRows(rowsOf(m_library.subtitles()));
+    QList<SubtitleDescription> shown = m_library.subtitles();
+    // Rows deleted that can still be brought back stay hidden; each hides one entry equal to it.
+    for (const SubtitleDescription &deleted : std::as_const(m_deleted)) {
+        if (const qsizetype at = shown.indexOf(deleted); at >= 0)
+            shown.removeAt(at);
+    }
+    m_rows->setRows(rowsOf(shown));
     offerRecovery();
 }
 
 void LibraryController::libraryChanged(const SubtitleLibrary::Change &change)
 {
+    // A subtitle stored again under the identifier of a deleted row (downloaded anew) is wanted:
+    // that row's deletion is called off, so the new download is not deleted with it.
+    if (change.kind == SubtitleLibrary::Change::Added || change.kind == SubtitleLibrary::Change::Updated) {
+        const qsizetype before = m_deleted.size();
+        m_deleted.removeIf([&](const SubtitleDescription &deleted) {
+            return std::any_of(change.subtitles.cbegin(), change.subtitles.cend(), [&](const SubtitleDescription &stored) {
+                return stored.IDSubtitleFile == deleted.IDSubtitleFile;
+            });
+        });
+        if (m_deleted.size() != before) {
+            if (m_deleted.isEmpty())
+                m_undoTimer.stop();
+            emit deletionsChanged();
+        }
+    }
     reloadList();
     // A subtitle read again shows its new text at once in the player that plays it.
     if (change.kind == SubtitleLibrary::Change::Updated && m_player && m_player->currentSubtitleDescription()) {
@@ -288,7 +334,39 @@ void LibraryController::commitDeleteRow(int row)
     if (!description)
         return;
     m_rows->removeRowAt(row);
-    m_library.remove(row, *description);
+    m_deleted.append(*description);
+    m_undoTimer.start(); // every deletion gives the chance to undo anew
+    emit deletionsChanged();
+}
+
+void LibraryController::undoDeletions()
+{
+    if (m_deleted.isEmpty())
+        return;
+    m_undoTimer.stop();
+    m_deleted.clear();
+    reloadList(); // the rows come back where they stood
+    emit deletionsChanged();
+}
+
+void LibraryController::finishDeletions()
+{
+    m_undoTimer.stop();
+    if (m_deleted.isEmpty())
+        return;
+    // Rows that are equal are the same subtitle to the person: the library deletes the first entry
+    // equal to each, in the order they were deleted.
+    for (const SubtitleDescription &deleted : std::exchange(m_deleted, {}))
+        m_library.remove(-1, deleted);
+    emit deletionsChanged();
+}
+
+QString LibraryController::deletedName() const
+{
+    if (m_deleted.isEmpty())
+        return {};
+    const SubtitleDescription &last = m_deleted.constLast();
+    return last.movieName.value_or(last.IDSubtitleFile.value_or(QString()));
 }
 
 void LibraryController::selectUpload()
@@ -310,7 +388,8 @@ void LibraryController::chooserFinished(const QList<QUrl> &files)
     qInfo().noquote() << u"file name = %1"_s.arg(Logging::escaped(name));
     SubtitleDescription description;
     description.movieName = name;
-    description.setLanguage(u"upl"_s);
+    // A file picked in the dialog is a file like one handed over: the same folder picture.
+    description.setLanguage(u"srt"_s);
     description.IDSubtitleFile = name;
     description.thumbURL = QString();
     m_library.importSubtitles(file.toString(QUrl::FullyEncoded), description);
@@ -334,7 +413,7 @@ void LibraryController::handleOpenURLAfterLoad(const QUrl &url)
 
 void LibraryController::openURL(const QUrl &url)
 {
-    const QString fileName = url.fileName();
+    const QString fileName = nameOfLink(url);
     SubtitleDescription description;
     description.movieName = m_subtitleTitle.isEmpty() ? fileName : cutTitle(m_subtitleTitle);
     description.setLanguage(u"srt"_s);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +26,10 @@ class UserSettings;
  *
  * The screen shows the app's SubtitleLibrary and asks it for every change: imports (one at a time,
  * in the order they arrived), deletions and the recovery of a damaged list. A deleted row leaves the
- * screen at once; the rows are read again whenever the library says that it changed.
+ * screen at once, but the library is asked to delete it only when the chance to undo ends (after
+ * `undoInterval` without another deletion, or when the app quits): until then its entry, cue file
+ * and original bytes stay as they were, and Undo brings the rows deleted since back where they
+ * stood. The rows are read again whenever the library says that it changed.
  */
 class LibraryController : public QObject
 {
@@ -37,6 +41,10 @@ class LibraryController : public QObject
     Q_PROPERTY(AlertState *alert READ alert CONSTANT)
     /** The activity indicator runs: an import is under way. */
     Q_PROPERTY(bool thinking READ thinking NOTIFY thinkingChanged)
+    /** Rows deleted that can still be brought back with undoDeletions(). */
+    Q_PROPERTY(int deletedCount READ deletedCount NOTIFY deletionsChanged)
+    /** The name of the row deleted last, while it can be brought back. */
+    Q_PROPERTY(QString deletedName READ deletedName NOTIFY deletionsChanged)
 
 public:
     /** The screen of `library`, opening its players with `players`; `settings` keep the answered notices. */
@@ -64,8 +72,21 @@ public:
     Q_INVOKABLE void viewDidAppear();
     /** Opens row `row`'s subtitle in the player. */
     Q_INVOKABLE void didSelectRow(int row);
-    /** Deletes row `row`'s subtitle: the row at once, the files after the library's changes before it. */
+    /**
+     * Deletes row `row`'s subtitle: the row leaves at once; its files are deleted when the chance to
+     * undo ends, after the library's changes before that.
+     */
     Q_INVOKABLE void commitDeleteRow(int row);
+    /** Brings back every row deleted since the last chance to undo ended, in its place. */
+    Q_INVOKABLE void undoDeletions();
+    /** Ends the chance to undo: the library deletes the rows deleted so far. */
+    Q_INVOKABLE void finishDeletions();
+    int deletedCount() const { return int(m_deleted.size()); }
+    QString deletedName() const;
+    /** How long a deletion can be undone, without another one, in milliseconds. */
+    int undoInterval() const { return m_undoTimer.interval(); }
+    void setUndoInterval(int milliseconds) { m_undoTimer.setInterval(milliseconds); }
+    static constexpr int defaultUndoInterval = 6000;
     /** Waits until the library's files hold every change asked for. */
     void waitForFiles() { m_library.waitForFiles(); }
 
@@ -128,6 +149,7 @@ public:
 
 signals:
     void thinkingChanged();
+    void deletionsChanged();
     /** The screen should open the file chooser and answer with chooserFinished(). */
     void fileChooserRequested();
     /** An import arrived at `row`: the screen shows it and marks it briefly. */
@@ -161,4 +183,7 @@ private:
     QString m_subtitleTitle;
     /** The damaged list copy whose notice is up (or was put up this session). */
     QString m_offeredDamagedList;
+    /** Rows deleted whose chance to undo has not ended: hidden from the rows, still in the library. */
+    QList<SubtitleDescription> m_deleted;
+    QTimer m_undoTimer;
 };

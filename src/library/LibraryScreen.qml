@@ -1,10 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Cinecue
 
 // The library tab: every stored subtitle as a row (flag, title, details, poster). A tap opens the
-// row in the player; a swipe to the left, the row's delete button or the Delete key deletes it.
+// row in the player; a swipe to the left, the row's delete button or the Delete key deletes it,
+// and a bar at the bottom offers to undo that for a few seconds (also Ctrl+Z). The delete button
+// shows on one row at a time: the one under the pointer, else the current one.
 // A row's menu (a right click, a long press or the menu key) offers Read as… (also Ctrl+E) and
 // Delete. The import button of the tab's bar opens the platform's file dialog; while an import runs
 // the activity indicator turns, an import that arrives is scrolled to and marked, and every failure
@@ -60,14 +63,34 @@ Page {
         activeFocusOnTab: true
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // The undo bar never hides the last row: the list can scroll it above the bar.
+        bottomMargin: undoBar.visible ? undoBar.height + 2 * Theme.spacingMedium : 0
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            objectName: "libraryScrollBar"
+        }
         Accessible.role: Accessible.List
         Accessible.name: screen.title
+
+        /** The width at the right that the scroll bar takes while the rows need it: the rows' contents keep out of it. */
+        readonly property real scrollGutter: scrollBar.size < 1 ? scrollBar.width : 0
+        /** The row under the pointer; null for none (also once that row is gone). */
+        property Item pointerRow: null
 
         delegate: SubtitleRow {
             id: row
             width: list.width
+            rightPadding: list.scrollGutter
             deletable: true
+            // One delete button at a time: the row under the pointer's, else the current row's.
+            hoverEnabled: true
+            pointerDeleteButton: list.pointerRow ? row.hovered : row.ListView.isCurrentItem && list.activeFocus
+            onHoveredChanged: {
+                if (row.hovered)
+                    list.pointerRow = row
+                else if (list.pointerRow === row)
+                    list.pointerRow = null
+            }
             highlighted: (ListView.isCurrentItem && list.activeFocus) || row.index === screen.markedRow
             onClicked: {
                 list.currentIndex = row.index
@@ -76,14 +99,6 @@ Page {
             }
             onPressAndHold: screen.openRowMenu(row.index, row, row.width / 2, row.height / 2)
             onDeleteRequested: screen.controller.commitDeleteRow(row.index)
-
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                onTapped: (point) => {
-                    list.currentIndex = row.index
-                    screen.openRowMenu(row.index, row, point.position.x, point.position.y)
-                }
-            }
         }
 
         Keys.onPressed: (event) => {
@@ -119,6 +134,76 @@ Page {
         displaced: Transition {
             NumberAnimation { property: "y"; duration: 200 }
         }
+    }
+
+    // A right click opens the row's menu, however quick or slow. It is caught over the list rather
+    // than in the rows, whose swipe would otherwise see the press; the left button passes through.
+    MouseArea {
+        objectName: "rowMenuArea"
+        anchors.fill: list
+        acceptedButtons: Qt.RightButton
+        onPressed: (mouse) => {
+            const row = list.indexAt(mouse.x + list.contentX, mouse.y + list.contentY)
+            const item = row >= 0 ? list.itemAtIndex(row) : null
+            if (!item) {
+                mouse.accepted = false
+                return
+            }
+            list.currentIndex = row
+            list.forceActiveFocus()
+            const at = mapToItem(item, mouse.x, mouse.y)
+            screen.openRowMenu(row, item, at.x, at.y)
+        }
+    }
+
+    // Undo of the rows just deleted, until the chance ends.
+    Rectangle {
+        id: undoBar
+        objectName: "undoBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.spacingMedium
+        width: Math.min(parent.width - 2 * Theme.spacingMedium, 480)
+        height: 52
+        radius: 8
+        color: Theme.alertBackground
+        border.color: Theme.alertBorder
+        visible: screen.controller.deletedCount > 0
+
+        Label {
+            objectName: "undoText"
+            anchors.left: parent.left
+            anchors.leftMargin: Theme.subtitleRowMargin
+            anchors.right: undoButton.left
+            anchors.rightMargin: Theme.spacingSmall
+            anchors.verticalCenter: parent.verticalCenter
+            text: screen.controller.deletedCount === 1 ? qsTr("“%1” deleted").arg(screen.controller.deletedName)
+                                                        : qsTr("%1 subtitles deleted").arg(screen.controller.deletedCount)
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            color: Theme.primaryText
+            font.pixelSize: Theme.fontSizeBody
+        }
+        Button {
+            id: undoButton
+            objectName: "undoButton"
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.spacingSmall
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            text: qsTr("Undo")
+            font.pixelSize: Theme.fontSizeAction
+            font.capitalization: Font.MixedCase
+            Material.foreground: Theme.accent
+            Accessible.name: qsTr("Undo")
+            onClicked: screen.controller.undoDeletions()
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Z"
+        enabled: screen.visible && screen.controller.deletedCount > 0
+        onActivated: screen.controller.undoDeletions()
     }
 
     Column {

@@ -68,10 +68,6 @@ Dialog {
         rightPadding: Theme.alertPadding
     }
 
-    // Return or Enter reads it again in the chosen encoding; Escape closes.
-    Keys.onReturnPressed: confirm.clicked()
-    Keys.onEnterPressed: confirm.clicked()
-
     Flickable {
         anchors.fill: parent
         implicitHeight: column.implicitHeight
@@ -113,8 +109,14 @@ Dialog {
                         dialog.chosenName = choice.modelData.encoding
                         other.currentIndex = -1
                     }
-                    Keys.onReturnPressed: choice.clicked()
-                    Keys.onEnterPressed: choice.clicked()
+                    // Space chooses a reading; Return or Enter chooses it and reads the subtitle
+                    // again so. Escape closes.
+                    Keys.onReturnPressed: choice.choose()
+                    Keys.onEnterPressed: choice.choose()
+                    function choose() {
+                        choice.clicked()
+                        confirm.clicked()
+                    }
                     background: Rectangle {
                         radius: 6
                         color: choice.highlighted ? Theme.surface : "transparent"

@@ -6,8 +6,8 @@ import Cinecue
 // The row of a subtitle list (search results and the library), drawn from a SubtitleRowModel row:
 // the language's flag at the left with the hearing-impaired symbol over it, the title and up to two
 // lines of details in white, and the film's poster at the right edge. A deletable row offers its
-// delete action by a swipe to the left and, where there is a pointer, a delete button while the
-// pointer is over it or the row is the list's current one.
+// delete action by a swipe to the left (its red Delete is then clicked or tapped) and, where there is
+// a pointer, a delete button while the pointer is over it or the row is the list's current one.
 SwipeDelegate {
     id: cell
 
@@ -49,9 +49,9 @@ SwipeDelegate {
             color: Theme.primaryText
             font.pixelSize: Theme.fontSizeAction
         }
-        TapHandler {
-            onTapped: cell.deleteRequested()
-        }
+        // The row takes the presses on its swipe actions (to follow a swipe): a click on one is
+        // told by the attached signal.
+        SwipeDelegate.onClicked: cell.deleteRequested()
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Delete")
         Accessible.onPressAction: cell.deleteRequested()

@@ -52,11 +52,30 @@ void SubtitleRowModel::setRows(const QList<Row> &rows)
 {
     if (rows == m_rows)
         return;
-    const qsizetype shown = m_rows.size();
-    if (rows.size() > shown && std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin())) {
-        beginInsertRows(QModelIndex(), int(shown), int(rows.size() - 1));
-        m_rows.append(rows.mid(shown));
-        endInsertRows();
+    // The rows shown, in order, among the new ones: the others are inserted where they stand.
+    const QList<Row> shown = m_rows;
+    qsizetype kept = 0;
+    for (const Row &row : rows) {
+        if (kept < shown.size() && row == shown.at(kept))
+            ++kept;
+    }
+    if (rows.size() > shown.size() && kept == shown.size()) {
+        kept = 0;
+        for (qsizetype at = 0; at < rows.size();) {
+            if (kept < shown.size() && rows.at(at) == shown.at(kept)) {
+                ++at;
+                ++kept;
+                continue;
+            }
+            qsizetype end = at;
+            while (end < rows.size() && !(kept < shown.size() && rows.at(end) == shown.at(kept)))
+                ++end;
+            beginInsertRows(QModelIndex(), int(at), int(end - 1));
+            for (qsizetype i = at; i < end; ++i)
+                m_rows.insert(i, rows.at(i));
+            endInsertRows();
+            at = end;
+        }
     } else {
         beginResetModel();
         m_rows = rows;

@@ -53,9 +53,9 @@ public:
     int count() const { return int(m_rows.size()); }
 
     /**
-     * Shows `rows`. Nothing changes when they are the rows shown already, and rows added at the end
-     * of the shown ones are inserted, so a list read again keeps its views' places; anything else
-     * resets the model.
+     * Shows `rows`. Nothing changes when they are the rows shown already, and rows added among the
+     * shown ones (at the end, or back where deleted rows stood) are inserted, so a list read again
+     * keeps its views' places; anything else resets the model.
      */
     void setRows(const QList<Row> &rows);
     /** Shows `descriptions` without posters (see setRows). */

@@ -19,7 +19,7 @@ const Link web{QUrl(QStringLiteral("https://subs.example/b.srt")), QUrl(QStringL
 QUrl webPageLink()
 {
     return QUrl(QStringLiteral("https://%1/open?srt=https%3A%2F%2Fsubs.example%2Fb.srt&thumb=https%3A%2F%2Fsubs.example%2Fb.jpg"
-                               "&title=Night+Train")
+                               "&title=Night%20Train")
                     .arg(QLatin1String(BuildSettings::webDomain)));
 }
 const Link other{QUrl::fromLocalFile(QStringLiteral("/films/Other.srt")), {}, {}};

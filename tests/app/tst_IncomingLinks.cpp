@@ -63,9 +63,16 @@ void tst_IncomingLinks::webLink_data()
     QTest::newRow("percent-encoded srt with its own query")
         << "https://cinecue.app/?srt=http%3A%2F%2Ffiles.example.org%2Fget%3Fid%3D7%26lang%3Dde"
         << "Web http://files.example.org/get?id=7&lang=de thumb= title=<none>";
-    QTest::newRow("plus is a space, %2B a plus")
-        << "https://cinecue.app/?" + srt + "&title=Romeo+%2B+Juliet"
-        << "Web https://files.example.org/film.srt thumb= title=Romeo + Juliet";
+    // A "+" is the link's own character: an address with one in its path arrives unchanged.
+    QTest::newRow("plus in the srt path stays a plus")
+        << "https://cinecue.app/?srt=https://files.example.org/Romeo+Juliet/R+J.srt&thumb=https://img.example.org/a+b.jpg"
+        << "Web https://files.example.org/Romeo+Juliet/R+J.srt thumb=https://img.example.org/a+b.jpg title=<none>";
+    QTest::newRow("plus in an escaped srt stays a plus")
+        << "https://cinecue.app/?srt=https%3A%2F%2Ffiles.example.org%2FR+J.srt%3Fq%3Da+b"
+        << "Web https://files.example.org/R+J.srt?q=a+b thumb= title=<none>";
+    QTest::newRow("plus and %2B are both a plus, %20 a space")
+        << "https://cinecue.app/?" + srt + "&title=Romeo+%2B%20Juliet"
+        << "Web https://files.example.org/film.srt thumb= title=Romeo++ Juliet";
     QTest::newRow("UTF-8 title")
         << "https://cinecue.app/?" + srt + "&title=Am%C3%A9lie%20%E2%80%93%20%E6%98%A0%E7%94%BB"
         << QString::fromUtf8("Web https://files.example.org/film.srt thumb= title=Amélie – 映画");

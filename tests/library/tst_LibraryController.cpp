@@ -264,6 +264,7 @@ private slots:
         // for the first.
         LogCapture log;
         screen->commitDeleteRow(2);
+        screen->finishDeletions();
         screen->waitForFiles();
         QVERIFY(log.lines.contains(u"row = 2"_s));
         QCOMPARE(m_list.readSubtitleList(), QList<SubtitleDescription>({first, other}));
@@ -277,6 +278,7 @@ private slots:
 
         // Its last entry gone, the cue file goes too; the other subtitle keeps its own.
         screen->commitDeleteRow(0);
+        screen->finishDeletions();
         screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<SubtitleDescription>({other}));
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"Film.srt"_s)));
@@ -284,6 +286,7 @@ private slots:
 
         // The last row: an empty table and a list file holding an empty array.
         screen->commitDeleteRow(0);
+        screen->finishDeletions();
         screen->waitForFiles();
         QCOMPARE(screen->rows()->count(), 0);
         QFile list(m_list.getSubtitlePath());
@@ -308,11 +311,14 @@ private slots:
         QVERIFY(states.write(u"1955"_s, remembered));
 
         screen->commitDeleteRow(1);
+
+        screen->finishDeletions();
         screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<SubtitleDescription>({twice}));
         QVERIFY(QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
         QCOMPARE(states.read(u"1954"_s), remembered);
         screen->commitDeleteRow(0);
+        screen->finishDeletions();
         screen->waitForFiles();
         QCOMPARE(m_list.readSubtitleList(), QList<SubtitleDescription>());
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1954"_s)));
@@ -331,6 +337,8 @@ private slots:
         m_list.writeSubtitleList({stored(u"0"_s, u"Inserted"_s), a, b});
 
         screen->commitDeleteRow(1);
+
+        screen->finishDeletions();
         screen->waitForFiles();
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"0", "1"}));
     }
@@ -353,6 +361,7 @@ private slots:
             expected.append(QString::number(i));
         for (int i = 0; i < 20; ++i) {
             screen->commitDeleteRow(0);
+            screen->finishDeletions();
             QCOMPARE(screen->rows()->count(), 40 - i - 1); // the row leaves at once
             const QString downloaded = u"d%1"_s.arg(i);
             m_libraries.back()->addDownload(cues(downloaded), stored(downloaded, downloaded));
@@ -363,6 +372,112 @@ private slots:
         QCOMPARE(idsOf(screen->subtitles()), expected);
         for (int i = 0; i < 40; ++i)
             QCOMPARE(QFile::exists(m_store.getSubtitlePath(QString::number(i))), i >= 20);
+    }
+
+    void aDeletionCanBeUndoneUntilItsChanceEnds()
+    {
+        // Three subtitles, each with its cue file and the original bytes it was imported from.
+        const SubtitleDescription a = roundTrip(stored(u"a.srt"_s, u"Alpha"_s, u"srt"_s));
+        const SubtitleDescription b = roundTrip(stored(u"b.srt"_s, u"Bravo"_s, u"srt"_s));
+        const SubtitleDescription c = roundTrip(stored(u"c.srt"_s, u"Charlie"_s, u"srt"_s));
+        m_list.writeSubtitleList({a, b, c});
+        for (const QString &id : {u"a.srt"_s, u"b.srt"_s, u"c.srt"_s}) {
+            QVERIFY(m_store.writeSubtitles(cues(id), id));
+            QVERIFY(m_store.writeOriginal(srt(id), id));
+        }
+        const QMap<QString, QByteArray> before = snapshot();
+        auto screen = library();
+        screen->viewDidAppear();
+        QSignalSpy told(screen.get(), &LibraryController::deletionsChanged);
+
+        // Two rows leave at once (the second one slid under the pointer); no file changes.
+        screen->commitDeleteRow(1);
+        QCOMPARE(screen->deletedCount(), 1);
+        QCOMPARE(screen->deletedName(), u"Bravo"_s);
+        screen->commitDeleteRow(1);
+        QCOMPARE(screen->deletedCount(), 2);
+        QCOMPARE(screen->deletedName(), u"Charlie"_s);
+        QCOMPARE(screen->subtitles(), QList<SubtitleDescription>({a}));
+        QCOMPARE(told.size(), 2);
+        // Reading the list again (a download arrived, the tab was shown) keeps them away.
+        screen->viewDidAppear();
+        QCOMPARE(screen->subtitles(), QList<SubtitleDescription>({a}));
+        screen->waitForFiles();
+        QCOMPARE(snapshot(), before);
+
+        // Undo brings both back whole, where they stood.
+        screen->undoDeletions();
+        QCOMPARE(screen->deletedCount(), 0);
+        QCOMPARE(screen->subtitles(), QList<SubtitleDescription>({a, b, c}));
+        screen->finishDeletions(); // nothing left to delete
+        screen->waitForFiles();
+        QCOMPARE(snapshot(), before);
+        screen->didSelectRow(1);
+        QCOMPARE(m_players.size(), size_t(1));
+        QCOMPARE(textsOf(m_players.back()->subtitles()), QStringList({"b.srt 1", "b.srt 2"}));
+
+        // Once the chance ends, the entry, the cue file and the original go for good.
+        screen->commitDeleteRow(1);
+        screen->finishDeletions();
+        QCOMPARE(screen->deletedCount(), 0);
+        screen->waitForFiles();
+        QCOMPARE(m_list.readSubtitleList(), QList<SubtitleDescription>({a, c}));
+        QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"b.srt"_s)));
+        QVERIFY(!QFile::exists(m_store.originalPath(u"b.srt"_s)));
+        QVERIFY(QFile::exists(m_store.originalPath(u"c.srt"_s)));
+        screen->undoDeletions(); // too late: nothing comes back
+        QCOMPARE(screen->subtitles(), QList<SubtitleDescription>({a, c}));
+    }
+
+    void theChanceToUndoEndsByItselfOrWhenTheScreenGoes()
+    {
+        const SubtitleDescription a = roundTrip(stored(u"1"_s, u"A"_s));
+        const SubtitleDescription b = roundTrip(stored(u"2"_s, u"B"_s));
+        m_list.writeSubtitleList({a, b});
+        QVERIFY(m_store.writeSubtitles(cues(u"a"_s), u"1"_s));
+        QVERIFY(m_store.writeSubtitles(cues(u"b"_s), u"2"_s));
+        auto screen = library();
+        screen->viewDidAppear();
+        QCOMPARE(screen->undoInterval(), LibraryController::defaultUndoInterval);
+
+        screen->setUndoInterval(50);
+        screen->commitDeleteRow(0);
+        QTRY_COMPARE(screen->deletedCount(), 0);
+        screen->waitForFiles();
+        QCOMPARE(m_list.readSubtitleList(), QList<SubtitleDescription>({b}));
+        QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1"_s)));
+
+        // The app quits (its screens go) before the chance ends: the deletion is still made.
+        screen->setUndoInterval(60000);
+        screen->commitDeleteRow(0);
+        screen.reset();
+        m_libraries.back()->waitForFiles();
+        QCOMPARE(m_list.readSubtitleList(), QList<SubtitleDescription>());
+        QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"2"_s)));
+    }
+
+    void aDownloadUnderADeletedIdentifierCallsOffItsDeletion()
+    {
+        const SubtitleDescription window = roundTrip(stored(u"1954"_s, u"Rear Window"_s));
+        const SubtitleDescription other = roundTrip(stored(u"1955"_s, u"To Catch a Thief"_s));
+        m_list.writeSubtitleList({window, other});
+        QVERIFY(m_store.writeSubtitles(cues(u"window"_s), u"1954"_s));
+        QVERIFY(m_store.writeSubtitles(cues(u"thief"_s), u"1955"_s));
+        auto screen = library();
+        screen->viewDidAppear();
+
+        screen->commitDeleteRow(0);
+        screen->commitDeleteRow(0);
+        QCOMPARE(screen->deletedCount(), 2);
+        // The search screen stores the same subtitle again before the chance ends: it is wanted.
+        m_libraries.back()->addDownload(cues(u"again"_s), window);
+        QTRY_COMPARE(screen->deletedCount(), 1);
+        QCOMPARE(screen->deletedName(), u"To Catch a Thief"_s);
+        screen->finishDeletions();
+        screen->waitForFiles();
+        QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"1954", "1954"}));
+        QCOMPARE(textsOf(m_store.readSubtitles(u"1954"_s)), QStringList({"again 1", "again 2"}));
+        QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1955"_s)));
     }
 
     // --- Importing ---------------------------------------------------------------------------
@@ -390,7 +505,7 @@ private slots:
         QCOMPARE(m_fakeNetwork.requests.at(0).url(), picked);
         SubtitleDescription expected;
         expected.movieName = u"Night Train.srt"_s;
-        expected.setLanguage(u"upl"_s);
+        expected.setLanguage(u"srt"_s); // a file, as one handed over
         expected.IDSubtitleFile = u"Night Train.srt"_s;
         expected.thumbURL = u""_s;
         // With how it was read, for the row's detail line.
@@ -501,6 +616,20 @@ private slots:
         QTest::newRow("a web link without title or poster: the file name")
             << QUrl(u"https://example.org/subs/night.srt"_s) << QUrl() << QString() << u"night.srt"_s
             << u"night.srt"_s << QString();
+        // A "+" in the address is the address's own.
+        QTest::newRow("a web link with a plus in its path")
+            << QUrl(u"https://example.org/Romeo+Juliet/R+J.srt"_s) << QUrl() << QString() << u"R+J.srt"_s
+            << u"R+J.srt"_s << QString();
+        // A link that ends in "/" is named after its path, or its host when it has none.
+        QTest::newRow("a web link ending in a slash")
+            << QUrl(u"https://example.org/subs/night-train/"_s) << QUrl() << QString() << u"night-train"_s
+            << u"night-train"_s << QString();
+        QTest::newRow("a web link of a host alone")
+            << QUrl(u"https://files.example.org/"_s) << QUrl() << QString() << u"files.example.org"_s
+            << u"files.example.org"_s << QString();
+        QTest::newRow("a web link ending in a slash, with a title")
+            << QUrl(u"https://example.org/get/7/"_s) << QUrl() << u"Night Train"_s << u"Night Train"_s << u"7"_s
+            << QString();
         QTest::newRow("a file handed over: no .srt needed")
             << QUrl::fromLocalFile(u"/home/user/Film Night.txt"_s) << QUrl() << QString() << u"Film Night.txt"_s
             << u"Film Night.txt"_s << QString();
@@ -741,6 +870,7 @@ private slots:
         QVERIFY(disk.fill());
         screen->commitDeleteRow(3);
         QCOMPARE(screen->rows()->count(), 29);
+        screen->finishDeletions();
         screen->waitForFiles();
         QTRY_COMPARE(screen->rows()->count(), 30);
         QVERIFY(screen->alert()->message().startsWith(u"“Film 3” could not be deleted: "_s));
@@ -808,6 +938,7 @@ private slots:
         QCOMPARE(m_players.size(), size_t(1));
         QCOMPARE(textsOf(m_players.front()->subtitles()), QStringList({"film 1", "film 2", "film 3"}));
         screen->commitDeleteRow(0);
+        screen->finishDeletions();
         screen->waitForFiles();
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList{u"Film.srt"_s});
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1954"_s)));

@@ -14,6 +14,7 @@
 
 #include "app/App.h"
 #include "model/Cue.h"
+#include "model/SubtitleDescription.h"
 #include "platform/JsonFile.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
@@ -206,6 +207,30 @@ public:
     Q_INVOKABLE void advanceClock(double seconds) { time.advance(seconds); }
     /** Every download of the fake network answers with `body`. */
     Q_INVOKABLE void serveSubtitles(const QByteArray &body) { network.defaultResponse.body = body; }
+    /**
+     * Stores a subtitle of two cues under each of `names` (its title and identifier) in the app's
+     * library, each with the poster `poster` when it is not empty, and waits until they are written.
+     */
+    Q_INVOKABLE void storeSubtitles(const QStringList &names, const QString &poster)
+    {
+        for (const QString &name : names) {
+            SubtitleDescription description;
+            description.movieName = name;
+            description.setLanguage(QStringLiteral("srt"));
+            description.IDSubtitleFile = name;
+            description.thumbURL = poster;
+            QList<Cue> cues;
+            for (int i = 0; i < 2; ++i) {
+                Cue cue;
+                cue.startSeconds = 1 + 2 * i;
+                cue.endSeconds = 2 + 2 * i;
+                cue.text = name;
+                cues.append(cue);
+            }
+            delegate.library().addDownload(cues, description);
+        }
+        delegate.library().waitForFiles();
+    }
     /** Empties the library: no list file, no cue files (once the changes an earlier test asked for are done). */
     Q_INVOKABLE void clearLibrary()
     {

@@ -49,6 +49,7 @@ private slots:
     void rolesHaveTheNamesTheCellReads();
     void settingTheSameRowsChangesNothing();
     void rowsAddedAtTheEndAreInserted();
+    void rowsBackAmongTheShownOnesAreInsertedWhereTheyStand();
     void otherRowsResetTheModel();
     void aPosterArrivesForOneRow();
     void removingARowTakesThatRowAway();
@@ -143,6 +144,25 @@ void tst_SubtitleRowModel::rowsAddedAtTheEndAreInserted()
     QCOMPARE(count.size(), 1);
     QCOMPARE(model.count(), 4);
     QCOMPARE(titles(model), QStringList({"A", "B", "C", "D"}));
+}
+
+void tst_SubtitleRowModel::rowsBackAmongTheShownOnesAreInsertedWhereTheyStand()
+{
+    SubtitleRowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRows(rowsOf({QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("D")}));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    // Rows deleted and brought back: before the first, between two, and two at the end.
+    model.setRows(rowsOf({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                          QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F")}));
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(titles(model), QStringList({"A", "B", "C", "D", "D", "E", "F"}));
+    QList<QPair<int, int>> ranges;
+    for (const QList<QVariant> &signal : std::as_const(inserted))
+        ranges.append({signal.at(1).toInt(), signal.at(2).toInt()});
+    QCOMPARE(ranges, (QList<QPair<int, int>>{{0, 0}, {2, 2}, {5, 6}}));
 }
 
 void tst_SubtitleRowModel::otherRowsResetTheModel()
