@@ -1141,6 +1141,10 @@
         <source>No search results for %1.</source>
         <translation>Keine Suchergebnisse für %1.</translation>
     </message>
+    <message>
+        <source>Your network is blocking access to opensubtitles.</source>
+        <translation>Dein Netzwerk sperrt den Zugriff auf opensubtitles.</translation>
+    </message>
 </context>
 <context>
     <name>SearchBar</name>
@@ -1191,6 +1195,18 @@
     <message>
         <source>Play</source>
         <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>To search a TV series, give the numbers of its season and episode.</source>
+        <translation>Um eine Serie zu suchen, gib die Nummern von Staffel und Folge an.</translation>
+    </message>
+    <message>
+        <source>Season and episode</source>
+        <translation>Staffel und Folge</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Ergebnisse</translation>
     </message>
 </context>
 <context>
@@ -1367,6 +1383,18 @@
     <message>
         <source>%1 · %2 · %3 cues · %4</source>
         <translation>%1 · %2 · %3 Untertitel · %4</translation>
+    </message>
+    <message>
+        <source>Year: %1  <byte value="xd"/>Season: %2 Episode %3%4</source>
+        <translation>Jahr: %1  <byte value="xd"/>Staffel: %2 Folge %3%4</translation>
+    </message>
+    <message>
+        <source>Year: %1%2</source>
+        <translation>Jahr: %1%2</translation>
+    </message>
+    <message>
+        <source>Year: %1  <byte value="xd"/>Last Subtitle: %2%3</source>
+        <translation>Jahr: %1  <byte value="xd"/>Letzter Untertitel: %2%3</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,12 @@
 #include "model/SubtitleDescription.h"
 
+#include <algorithm>
+
 #include "model/Language.h"
 #include "model/LanguageCatalogue.h"
 
 #include <QLocale>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -158,12 +161,24 @@ QString SubtitleDescription::getDetail() const
     const auto orEmpty = [](const Text &text) { return text.value_or(u""_s); };
     // A rating the record does not carry is left out rather than shown blank.
     const QString rating = isEmpty(subRating) || *subRating == u"0.0" ? u""_s : tr(" Rating %1").arg(*subRating);
+    // A count that is no whole number (the service sent something else) is left out, not shown as it came.
+    const QString downloads = orEmpty(downloadsCount).trimmed();
+    const bool counted = !downloads.isEmpty() && std::all_of(downloads.begin(), downloads.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
     if (isNumbered(season) && isNumbered(episode)) {
+        if (!counted)
+            return tr("Year: %1  \rSeason: %2 Episode %3%4").arg(*movieYear, *season, *episode, rating);
         return tr("Year: %1  Downloads: %2 \rSeason: %3 Episode %4%5")
-            .arg(*movieYear, orEmpty(downloadsCount), *season, *episode, rating);
+            .arg(*movieYear, downloads, *season, *episode, rating);
     }
-    if (isEmpty(duration))
-        return tr("Year: %1  \rDownloads: %2%3").arg(*movieYear, orEmpty(downloadsCount), rating);
+    if (isEmpty(duration)) {
+        if (!counted)
+            return tr("Year: %1%2").arg(*movieYear, rating);
+        return tr("Year: %1  \rDownloads: %2%3").arg(*movieYear, downloads, rating);
+    }
+    if (!counted)
+        return tr("Year: %1  \rLast Subtitle: %2%3").arg(*movieYear, *duration, rating);
     return tr("Year: %1  Downloads: %2 \rLast Subtitle: %3%4")
-        .arg(*movieYear, orEmpty(downloadsCount), *duration, rating);
+        .arg(*movieYear, downloads, *duration, rating);
 }

@@ -19,6 +19,10 @@ Rectangle {
         function onSearchBarResignRequested() {
             if (searchField.activeFocus)
                 bar.focusSink.forceActiveFocus()
+            else if (searchField.focus)
+                // A popup holds the keyboard (the notice's "Search anyway"): when it closes, the
+                // keyboard must not come back to the field and start editing again.
+                bar.focusSink.focus = true
         }
     }
 
@@ -70,7 +74,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacingSmall
         anchors.verticalCenter: parent.verticalCenter
-        visible: bar.controller.cancelButtonVisible
+        // Also while a search runs: Cancel ends it.
+        visible: bar.controller.cancelButtonVisible || bar.controller.searching
         text: qsTr("Cancel")
         flat: true
         focusPolicy: Qt.NoFocus

@@ -1,10 +1,12 @@
 #include "search/SearchController.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 #include "platform/AnalyticsReporter.h"
 #include "player/PlayerController.h"
 #include "player/PlayerFactory.h"
+#include "model/SubtitleFormats.h"
 #include "search/NumberFieldValidator.h"
 #include "storage/SubtitleLibrary.h"
 #include "service/PosterLookup.h"
@@ -163,9 +165,21 @@ void SearchController::searchBarSearchButtonClicked()
 
 void SearchController::searchBarCancelButtonClicked()
 {
+    cancelSearch();
     setSearchText(QString());
     setOverlayVisible(false);
     searchBarAction(false);
+}
+
+void SearchController::cancelSearch()
+{
+    if (!m_searching)
+        return;
+    m_subtitlesService->cancelSearch();
+    setSearching(false);
+    setThinking(false);
+    setOverlayVisible(false);
+    setTableInteractive(true);
 }
 
 void SearchController::changeMovieTelevision(int selectedSegment)
@@ -233,6 +247,15 @@ void SearchController::hintDismissedByUser()
 
 void SearchController::searchNow()
 {
+    // A series is searched by its episode: without both numbers the service would search films.
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (m_searchingForTelevisionNotMovie && (!m_seasonText.contains(digit) || !m_episodeText.contains(digit))) {
+        setOverlayVisible(false);
+        searchBarAction(false);
+        displayAlert(tr("To search a TV series, give the numbers of its season and episode."),
+                     tr("Season and episode"));
+        return;
+    }
     if (m_environment.localeName == australianLocale) {
         displayWarning();
         return;
@@ -279,11 +302,13 @@ void SearchController::reallySearchNow()
     else
         m_subtitlesService->searchSubtitles(m_searchText, QString(), QString(), m_receivedSearchData,
                                             m_searchErrorReceived);
+    setSearching(true);
     setThinking(true);
 }
 
 void SearchController::receivedSearchData()
 {
+    setSearching(false);
     m_searchResult = m_subtitlesService->searchResults();
     emit searchResultChanged();
     showResults();
@@ -291,7 +316,10 @@ void SearchController::receivedSearchData()
 
 void SearchController::searchErrorReceived()
 {
-    displayServiceFailure(m_subtitlesService->failureMessage(), tr("Search problem"));
+    setSearching(false);
+    // Finding nothing is no fault: its alert says so plainly.
+    const bool nothingFound = m_subtitlesService->failureKind() == SubtitleProvider::FailureKind::NoResults;
+    displayServiceFailure(m_subtitlesService->failureMessage(), nothingFound ? tr("No results") : tr("Search problem"));
     showResults();
     searchBarAction(false);
 }
@@ -453,12 +481,39 @@ void SearchController::showSubtitles()
     m_players.present(player);
 }
 
+QString SearchController::downloadFailureMessage() const
+{
+    if (const QString message = m_subtitlesService->failureMessage(); !message.isEmpty())
+        return message;
+    if (!m_currentSubtitleDescription)
+        return {};
+    const SubtitleDescription &description = *m_currentSubtitleDescription;
+    const QString name = description.movieName.value_or(QString()).isEmpty()
+        ? description.IDSubtitleFile.value_or(QString())
+        : *description.movieName;
+    const QList<Cue> &cues = m_subtitlesService->cues();
+    switch (m_subtitlesService->lastDownloadOutcome()) {
+    case SubtitleProvider::DownloadOutcome::NetworkFailed:
+        return SubtitleLibrary::fetchFailureMessage(name, description.downloadURL.value_or(QString()),
+                                                    m_subtitlesService->lastDownloadFailure());
+    case SubtitleProvider::DownloadOutcome::NoDecodableText:
+        return SubtitleLibrary::readFailureMessage(name, SubtitleFormats::Format::SubRip, 0);
+    case SubtitleProvider::DownloadOutcome::TooFewCues:
+        // A file of one cue may be the service's notice for non-members.
+        if (const QString placeholder = SubtitleProvider::placeholderMessage(cues); !placeholder.isEmpty())
+            return placeholder;
+        return SubtitleLibrary::readFailureMessage(name, SubtitleFormats::Format::SubRip, cues.size());
+    case SubtitleProvider::DownloadOutcome::None:
+    case SubtitleProvider::DownloadOutcome::Parsed:
+    case SubtitleProvider::DownloadOutcome::Refused:
+        break;
+    }
+    return {};
+}
+
 void SearchController::downloadErrorReceived()
 {
-    QString message = m_subtitlesService->failureMessage();
-    if (message.isEmpty()) // a file of one cue may be the service's notice for non-members
-        message = SubtitleProvider::placeholderMessage(m_subtitlesService->cues());
-    displayServiceFailure(message, tr("Download problem"));
+    displayServiceFailure(downloadFailureMessage(), tr("Download problem"));
     setThinking(false);
     setOverlayVisible(false);
     searchBarAction(false);
@@ -470,9 +525,10 @@ void SearchController::displayAlert(const QString &message, const QString &title
         m_alert->show(message, title);
         return;
     }
-    // Failures never stack alerts: the alert that is up shows the newest message.
+    // Failures never stack alerts: the alert that is up shows the newest message, under its own
+    // title (a failure must not read "No results").
     if (m_alert->visible())
-        m_alert->show(message, m_alert->title(), m_alert->style(), m_alert->cancelText(), m_alert->defaultText());
+        m_alert->show(message, title, m_alert->style(), m_alert->cancelText(), m_alert->defaultText());
 }
 
 void SearchController::displayServiceFailure(const QString &message, const QString &title)

@@ -55,6 +55,7 @@ class SearchController : public QObject, private PosterListener
     Q_PROPERTY(bool cancelButtonVisible READ cancelButtonVisible NOTIFY cancelButtonVisibleChanged)
     Q_PROPERTY(bool hintVisible READ hintVisible NOTIFY hintVisibleChanged)
     Q_PROPERTY(bool thinking READ thinking NOTIFY thinkingChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     Q_PROPERTY(AlertState *alert READ alert CONSTANT)
     Q_PROPERTY(bool noticeVisible READ noticeVisible NOTIFY noticeVisibleChanged)
     Q_PROPERTY(PosterController *posterController READ posterController NOTIFY
@@ -117,6 +118,8 @@ public:
     bool hintVisible() const { return m_hintVisible; }
     /** The spinner runs. */
     bool thinking() const { return m_thinking; }
+    /** A search is under way: Cancel and Escape end it. */
+    bool searching() const { return m_searching; }
     /** The screen's alert (`alertController`): one "OK" action. */
     AlertState *alert() const { return m_alert; }
     bool noticeVisible() const { return m_noticeVisible; }
@@ -152,7 +155,10 @@ public:
     // Search bar, toggle, fields and overlay
     Q_INVOKABLE void searchBarTextDidBeginEditing();
     Q_INVOKABLE void searchBarSearchButtonClicked();
+    /** Clears the title and ends editing; ends a search under way too. */
     Q_INVOKABLE void searchBarCancelButtonClicked();
+    /** Ends the search under way, if any: the spinner stops, and its answer, should one still come, is dropped. */
+    Q_INVOKABLE void cancelSearch();
     /** The film/TV toggle's segment changed (0 films, 1 TV). */
     Q_INVOKABLE void changeMovieTelevision(int selectedSegment);
     /**
@@ -198,6 +204,7 @@ signals:
     void cancelButtonVisibleChanged();
     void hintVisibleChanged();
     void thinkingChanged();
+    void searchingChanged();
     void noticeVisibleChanged();
     void posterControllerChanged();
     void posterPresentedChanged();
@@ -233,6 +240,8 @@ private:
     /** The download is stored, or could not be: plays it, or says so. */
     void downloadStored(const JsonFile::WriteOutcome &stored);
     void downloadErrorReceived();
+    /** Why the latest download failed, in words: the service's message, else the transfer's or the file's fault. */
+    QString downloadFailureMessage() const;
     void receivedIMDBData();
 
     /** Sets `member` to `value`; emits `changed` when that changed it. */
@@ -245,6 +254,7 @@ private:
     void setCancelButtonVisible(bool value) { setFlag(m_cancelButtonVisible, value, &SearchController::cancelButtonVisibleChanged); }
     void setHintVisible(bool value) { setFlag(m_hintVisible, value, &SearchController::hintVisibleChanged); }
     void setThinking(bool value) { setFlag(m_thinking, value, &SearchController::thinkingChanged); }
+    void setSearching(bool value) { setFlag(m_searching, value, &SearchController::searchingChanged); }
     void setNoticeVisible(bool value) { setFlag(m_noticeVisible, value, &SearchController::noticeVisibleChanged); }
     void setPosterPresented(bool value) { setFlag(m_posterPresented, value, &SearchController::posterPresentedChanged); }
     void setPlayerPresented(bool value) { setFlag(m_playerPresented, value, &SearchController::playerPresentedChanged); }
@@ -279,6 +289,7 @@ private:
     bool m_cancelButtonVisible = false;
     bool m_hintVisible = false;
     bool m_thinking = false;
+    bool m_searching = false;
     bool m_noticeVisible = false;
     bool m_posterPresented = false;
     bool m_playerPresented = false;

@@ -19,6 +19,23 @@ SearchLanguagesController::SearchLanguagesController(UserSettings &settings, Lan
         if (Language *language = m_catalogue.getLanguageWithCode(code))
             language->selected = true;
     }
+    // One list for every screen: a change made on another screen shows here at once.
+    connect(&m_settings, &UserSettings::userLanguagesChanged, this, &SearchLanguagesController::storedListChanged);
+}
+
+void SearchLanguagesController::storedListChanged()
+{
+    const std::optional<QStringList> stored = m_settings.userLanguages();
+    if (!stored || *stored == m_userLanguages)
+        return;
+    m_userLanguages = *stored;
+    // The switches follow the list; the flags are shared, so another screen may have set them already.
+    for (qsizetype row = 0; row < m_catalogue.languages().size(); ++row) {
+        Language &language = m_catalogue.languages()[row];
+        language.selected = m_userLanguages.contains(language.languageCode);
+    }
+    emit dataChanged(index(0), index(rowCount() - 1), {SelectedRole});
+    emit userLanguagesChanged();
 }
 
 int SearchLanguagesController::rowCount(const QModelIndex &parent) const
@@ -78,12 +95,17 @@ void SearchLanguagesController::switchChanged(int row, bool on)
         return;
     qInfo().noquote() << u"The switch is %1"_s.arg(on ? u"ON"_s : u"OFF"_s);
 
+    // Edited from the list as stored now: another screen may have changed it since this one read it.
+    if (const std::optional<QStringList> stored = m_settings.userLanguages())
+        m_userLanguages = *stored;
     Language &language = m_catalogue.languages()[row];
     const bool flagChanged = language.selected != on;
     language.selected = on;
     bool listChanged = true;
-    if (on)
+    if (on && !m_userLanguages.contains(language.languageCode)) // already on when another screen switched it on
         m_userLanguages.append(language.languageCode);
+    else if (on)
+        listChanged = false;
     else
         listChanged = m_userLanguages.removeAll(language.languageCode) > 0;
     if (flagChanged) {

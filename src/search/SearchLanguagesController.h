@@ -13,8 +13,10 @@ class UserSettings;
  * the chosen-languages list as edited here, in the order the languages were switched on, and is
  * written to the user settings at every change.
  *
- * The list is read once, at creation: the stored list, or the device's default language when none
- * was ever saved (not written until a switch changes). Codes outside the catalogue stay in the list.
+ * The list is read at creation: the stored list, or the device's default language when none was
+ * ever saved (not written until a switch changes). Codes outside the catalogue stay in the list.
+ * Every screen edits the one stored list: a switch changes the list as stored at that moment, and
+ * a change made elsewhere shows at once in the list and the switches.
  */
 class SearchLanguagesController : public QAbstractListModel
 {
@@ -62,6 +64,9 @@ signals:
     void userLanguagesChanged();
 
 private:
+    /** The stored list changed (here or on another screen): the list and the switches follow it. */
+    void storedListChanged();
+
     UserSettings &m_settings;
     LanguageCatalogue &m_catalogue;
     QStringList m_userLanguages;

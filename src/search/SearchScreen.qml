@@ -15,6 +15,14 @@ Page {
 
     title: qsTr("Search")
 
+    // Escape ends a search under way, wherever the keyboard is on the screen.
+    Keys.onEscapePressed: event => {
+        if (screen.controller.searching)
+            screen.controller.cancelSearch()
+        else
+            event.accepted = false
+    }
+
     background: Rectangle {
         color: Theme.background
     }
@@ -204,11 +212,12 @@ Page {
 
     // --- What the screen presents ------------------------------------------------------------
 
-    // The first-use hint, pointing at the search bar.
+    // The first-use hint, pointing up at the search bar past the toggle's left end: under the
+    // toggle bar, so that it covers neither of its segments at any width.
     SearchHintBubble {
         id: hint
         x: Theme.spacing
-        y: searchBar.height + Theme.spacingSmall
+        y: toggleBar.y + toggleBar.height + Theme.spacingSmall
         labelController: screen.hintController
         onClosed: screen.controller.hintDismissedByUser()
     }

@@ -58,7 +58,8 @@ RestSubtitlesService::RestSubtitlesService(QNetworkAccessManager *network, TimeS
       m_client(new RestClient(network, time, settings, addresses, this)),
       m_account(new RestAccount(*m_client, this)),
       m_analytics(&analytics),
-      m_settings(&settings)
+      m_settings(&settings),
+      m_blockPageHost(addresses.blockPageHost)
 {
 }
 
@@ -73,7 +74,8 @@ QUrl RestSubtitlesService::searchAddress(const QUrl &base, const QString &query,
                                          const QString &season, const QString &episode, int page)
 {
     const bool episodeSearch = !season.isEmpty() && !episode.isEmpty();
-    // The service redirects requests whose parameters are not in lower case and sorted by name.
+    // The service redirects requests whose parameters are not in lower case and sorted by name, or
+    // whose spaces are not written "+".
     QList<std::pair<QString, QString>> items{
         {u"languages"_s, languages},
         {u"order_by"_s, u"download_count"_s},
@@ -90,7 +92,7 @@ QUrl RestSubtitlesService::searchAddress(const QUrl &base, const QString &query,
     QUrlQuery parameters;
     for (const auto &[name, value] : items) {
         if (!value.isEmpty())
-            parameters.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+            parameters.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value).replace("%20", "+")));
     }
     QUrl url = RestClient::endpoint(base, u"/subtitles");
     url.setQuery(parameters.query(QUrl::FullyEncoded), QUrl::StrictMode);
@@ -221,6 +223,17 @@ void RestSubtitlesService::searchSubtitles(const QString &search, const QString 
     fetchPage(generation, 1);
 }
 
+void RestSubtitlesService::cancelSearch()
+{
+    if (!m_searching)
+        return;
+    qInfo().noquote() << u"Search cancelled"_s;
+    ++m_searchGeneration;
+    m_searching = false;
+    m_pending.clear();
+    m_posters.clear();
+}
+
 void RestSubtitlesService::fetchPage(int generation, int page)
 {
     const QUrl url =
@@ -235,7 +248,11 @@ void RestSubtitlesService::searchPageAnswered(int generation, int page, const An
 {
     const QJsonDocument document = answer.body ? QJsonDocument::fromJson(*answer.body) : QJsonDocument();
     if (!answer.body || !document.isObject()) {
-        if (answer.body)
+        const QByteArray &text = answer.body ? *answer.body : answer.errorBody;
+        if (!m_blockPageHost.isEmpty() && !document.isObject()
+            && QString::fromUtf8(text).contains(m_blockPageHost, Qt::CaseInsensitive))
+            fail(FailureKind::None, tr("Your network is blocking access to opensubtitles."));
+        else if (answer.body)
             fail(FailureKind::None, RestClient::genericError());
         else
             describeFailure(answer, false);
@@ -274,7 +291,7 @@ void RestSubtitlesService::finishSearch()
     m_searching = false;
     const Callback onData = m_receivedData;
     if (m_results.isEmpty()) {
-        fail(FailureKind::None, tr("No search results for %1.").arg(m_searchString));
+        fail(FailureKind::NoResults, tr("No search results for %1.").arg(m_searchString));
         notifyAnalyticsEvent(u"SearchFailure"_s, m_errorMessage);
         run(m_errorCallBack);
         notifyAnalyticsEvent(u"SearchSuccessNoResults"_s);
@@ -314,8 +331,10 @@ void RestSubtitlesService::downloadSubtitlesFromSearchURL(const QString &url, co
                 return;
             if (noKey)
                 fail(FailureKind::NoApiKey, RestClient::noApiKeyMessage());
-            downloadFailed(noKey ? DownloadOutcome::Refused : DownloadOutcome::NetworkFailed,
-                           noKey ? QString() : u"not a download address of the REST API"_s);
+            BoundedReply::Outcome refused;
+            if (!noKey)
+                refused.error = u"not a download address of the REST API"_s;
+            downloadFailed(noKey ? DownloadOutcome::Refused : DownloadOutcome::NetworkFailed, refused);
         });
         return;
     }
@@ -333,13 +352,19 @@ void RestSubtitlesService::downloadAnswered(const Answer &answer)
     const QJsonObject object = answer.json();
     if (!answer.body) {
         const bool particular = describeFailure(answer, true);
-        downloadFailed(particular ? DownloadOutcome::Refused : DownloadOutcome::NetworkFailed, answer.networkError);
+        BoundedReply::Outcome transfer;
+        transfer.error = answer.networkError;
+        transfer.httpStatus = answer.status;
+        transfer.timedOut = answer.timedOut;
+        downloadFailed(particular ? DownloadOutcome::Refused : DownloadOutcome::NetworkFailed, transfer);
         return;
     }
     m_account->readAllowance(object);
     const QUrl link(object.value("link"_L1).toString(), QUrl::StrictMode);
     if (!WebAddress::isWebAddress(link)) {
-        downloadFailed(DownloadOutcome::NetworkFailed, u"the answer names no file"_s);
+        BoundedReply::Outcome none;
+        none.error = u"the answer names no file"_s;
+        downloadFailed(DownloadOutcome::NetworkFailed, none);
         return;
     }
     fetchFile(link);
@@ -355,7 +380,7 @@ void RestSubtitlesService::fetchFile(const QUrl &link)
         if (outcome.body)
             completeDownload(*outcome.body);
         else
-            downloadFailed(DownloadOutcome::NetworkFailed, outcome.error);
+            downloadFailed(DownloadOutcome::NetworkFailed, outcome);
     });
 }
 
@@ -363,6 +388,7 @@ void RestSubtitlesService::completeDownload(const QByteArray &bytes)
 {
     const std::optional<QString> text = SubtitleDecoding::convertDownloadResult2(bytes, m_downloadLanguage, u"UTF-8"_s);
     m_downloadNetworkError = QString();
+    m_downloadFailure = {};
     m_cues = SubtitleIngest::parseInTwoPasses(text.value_or(QString()));
     const bool parsed = SrtParser::succeeded(m_cues);
     m_downloadOutcome = parsed ? DownloadOutcome::Parsed
@@ -379,10 +405,11 @@ void RestSubtitlesService::completeDownload(const QByteArray &bytes)
     m_analytics->logEvent(u"UploadConvertFailure"_s, {{u"languages"_s, u"upl"_s}, {u"msg"_s, QString()}});
 }
 
-void RestSubtitlesService::downloadFailed(DownloadOutcome outcome, const QString &networkError)
+void RestSubtitlesService::downloadFailed(DownloadOutcome outcome, const BoundedReply::Outcome &transfer)
 {
     m_downloadOutcome = outcome;
-    m_downloadNetworkError = networkError;
+    m_downloadNetworkError = transfer.error;
+    m_downloadFailure = transfer;
     run(m_errorCallBack);
     m_analytics->logEvent(u"UploadConvertFailure"_s, {{u"languages"_s, u"upl"_s}, {u"msg"_s, QString()}});
 }

@@ -46,6 +46,8 @@ public:
     bool busy() const override { return m_searching; }
     void searchSubtitles(const QString &search, const QString &season, const QString &episode, Callback onData,
                          Callback onError) override;
+    /** The pages of the search under way are no longer waited for: their answers are dropped. */
+    void cancelSearch() override;
     void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                         Callback onData, Callback onError) override;
     const QList<SubtitleDescription> &searchResults() const override { return m_results; }
@@ -54,6 +56,7 @@ public:
     FailureKind failureKind() const override { return m_failureKind; }
     DownloadOutcome lastDownloadOutcome() const override { return m_downloadOutcome; }
     QString lastDownloadNetworkError() const override { return m_downloadNetworkError; }
+    BoundedReply::Outcome lastDownloadFailure() const override { return m_downloadFailure; }
     void setPosterLookup(PosterLookup *lookup) override;
 
     /** The requests' client. */
@@ -98,7 +101,7 @@ private:
     void downloadAnswered(const Answer &answer);
     void fetchFile(const QUrl &link);
     void completeDownload(const QByteArray &bytes);
-    void downloadFailed(DownloadOutcome outcome, const QString &networkError);
+    void downloadFailed(DownloadOutcome outcome, const BoundedReply::Outcome &transfer);
 
     /** The message and kind for an answer that failed; false when it is none of the particular kinds. */
     bool describeFailure(const Answer &answer, bool download);
@@ -133,4 +136,7 @@ private:
     QList<Cue> m_cues;
     DownloadOutcome m_downloadOutcome = DownloadOutcome::None;
     QString m_downloadNetworkError;
+    BoundedReply::Outcome m_downloadFailure;
+    /** The host named by a DNS filter's block page. */
+    QString m_blockPageHost;
 };

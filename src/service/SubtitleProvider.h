@@ -7,6 +7,7 @@
 
 #include "model/SubtitleDescription.h"
 #include "model/Cue.h"
+#include "platform/BoundedReply.h"
 
 class PosterLookup;
 
@@ -46,6 +47,7 @@ public:
         AllowanceUsed, ///< the day's downloads are used up
         TooManyRequests,
         Placeholder,   ///< the service sent its one-cue placeholder instead of the subtitle
+        NoResults,     ///< the search found nothing: not a fault of the service
     };
 
     explicit SubtitleProvider(QObject *parent = nullptr);
@@ -56,6 +58,11 @@ public:
     /** Searches in the user's languages; `season` and `episode` are empty for a film. */
     virtual void searchSubtitles(const QString &search, const QString &season, const QString &episode,
                                  Callback onData, Callback onError) = 0;
+    /**
+     * Ends the search under way, if any: its callbacks are not called, and an answer that still
+     * arrives for it is dropped. Leaves a download alone.
+     */
+    virtual void cancelSearch() = 0;
     /** Downloads a search result's subtitle (its `downloadURL`) and parses it into `cues`. */
     virtual void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                                 Callback onData, Callback onError) = 0;
@@ -68,6 +75,11 @@ public:
     virtual FailureKind failureKind() const { return FailureKind::None; }
     virtual DownloadOutcome lastDownloadOutcome() const = 0;
     virtual QString lastDownloadNetworkError() const = 0;
+    /**
+     * The transfer of the latest download that brought no bytes (`NetworkFailed`): the network's
+     * error and the HTTP status, if the server answered; empty otherwise.
+     */
+    virtual BoundedReply::Outcome lastDownloadFailure() const = 0;
     /**
      * The poster lookup the screens ask: a provider whose answers name a film's poster hands it
      * over as if the poster service had answered. The lookup must outlive the provider's use of it.

@@ -36,6 +36,12 @@ void SubtitleProviderChoice::searchSubtitles(const QString &search, const QStrin
     m_latest->searchSubtitles(search, season, episode, std::move(onData), std::move(onError));
 }
 
+void SubtitleProviderChoice::cancelSearch()
+{
+    m_xmlRpc->cancelSearch();
+    m_rest->cancelSearch();
+}
+
 void SubtitleProviderChoice::downloadSubtitlesFromSearchURL(const QString &url, const QString &language,
                                                             const QString &encoding, Callback onData,
                                                             Callback onError)

@@ -33,6 +33,8 @@ public:
     bool busy() const override;
     void searchSubtitles(const QString &search, const QString &season, const QString &episode, Callback onData,
                          Callback onError) override;
+    /** Cancels the search of both clients. */
+    void cancelSearch() override;
     void downloadSubtitlesFromSearchURL(const QString &url, const QString &language, const QString &encoding,
                                         Callback onData, Callback onError) override;
     const QList<SubtitleDescription> &searchResults() const override { return m_latest->searchResults(); }
@@ -41,6 +43,7 @@ public:
     FailureKind failureKind() const override { return m_latest->failureKind(); }
     DownloadOutcome lastDownloadOutcome() const override { return m_latest->lastDownloadOutcome(); }
     QString lastDownloadNetworkError() const override { return m_latest->lastDownloadNetworkError(); }
+    BoundedReply::Outcome lastDownloadFailure() const override { return m_latest->lastDownloadFailure(); }
     void setPosterLookup(PosterLookup *lookup) override;
 
 private:

@@ -96,6 +96,7 @@ void XmlRpcSubtitleService::searchSubtitles(const QString &search, const QString
                                           Callback onData, Callback onError)
 {
     errorMessage = QString();
+    failure = FailureKind::None;
     searchString = search;
     searchSeason = season;
     searchEpisode = episode;
@@ -108,6 +109,20 @@ void XmlRpcSubtitleService::searchSubtitles(const QString &search, const QString
     } else {
         makeLoginCall(callSearch);
     }
+}
+
+void XmlRpcSubtitleService::cancelSearch()
+{
+    if (!midCall)
+        return;
+    qInfo().noquote() << QStringLiteral("Search cancelled");
+    m_call = -1; // before the connections close: nothing they report is for a call under way
+    turnOffTimer();
+    if (connectionManager)
+        connectionManager->closeAllConnections();
+    midCall = false;
+    thereWasAnError = false;
+    pendingCallType = QString();
 }
 
 void XmlRpcSubtitleService::makeLoginCall(const QString &pendingCall)
@@ -278,6 +293,7 @@ void XmlRpcSubtitleService::handleSearchResponse(const QVariant &answer)
         break;
     case Outcome::NoResults:
         result.clear();
+        failure = FailureKind::NoResults;
         callError(tr("No search results for %1.").arg(searchString));
         notifyAnalyticsEvent(QStringLiteral("SearchSuccessNoResults"), languagesString);
         run(onData);
@@ -303,6 +319,7 @@ void XmlRpcSubtitleService::downloadSubtitlesFromSearchURL(const QString &url, c
 {
     qInfo().noquote() << QStringLiteral("Downloading %1").arg(Logging::escaped(url));
     errorMessage = QString();
+    failure = FailureKind::None;
     inLanguage = language;
     receivedData = std::move(onData);
     errorCallBack = std::move(onError);
@@ -314,7 +331,9 @@ void XmlRpcSubtitleService::downloadSubtitlesFromSearchURL(const QString &url, c
             if (generation != m_download)
                 return;
             errorMessage = tr("The subtitle service named no web address for this subtitle: nothing was downloaded.");
-            downloadFailed(QStringLiteral("not an http or https address"));
+            BoundedReply::Outcome refused;
+            refused.error = QStringLiteral("not an http or https address");
+            downloadFailed(refused);
         });
         return;
     }
@@ -323,10 +342,11 @@ void XmlRpcSubtitleService::downloadSubtitlesFromSearchURL(const QString &url, c
     });
 }
 
-void XmlRpcSubtitleService::downloadFailed(const QString &networkError)
+void XmlRpcSubtitleService::downloadFailed(const BoundedReply::Outcome &transfer)
 {
     downloadOutcome = DownloadOutcome::NetworkFailed;
-    downloadNetworkError = networkError;
+    downloadNetworkError = transfer.error;
+    downloadFailure = transfer;
     run(errorCallBack);
     notifyAnalyticsEvent(QStringLiteral("UploadConvertFailure"), QStringLiteral("upl"));
 }
@@ -336,8 +356,11 @@ void XmlRpcSubtitleService::download(const QString &url, std::function<void(cons
     const int generation = ++m_download;
     if (!m_network) {
         QTimer::singleShot(0, this, [this, generation] {
-            if (generation == m_download)
-                downloadFailed(QStringLiteral("no network"));
+            if (generation != m_download)
+                return;
+            BoundedReply::Outcome none;
+            none.error = QStringLiteral("no network");
+            downloadFailed(none);
         });
         return;
     }
@@ -353,7 +376,7 @@ void XmlRpcSubtitleService::download(const QString &url, std::function<void(cons
                            if (outcome.body)
                                completion(*outcome.body);
                            else
-                               downloadFailed(outcome.error);
+                               downloadFailed(outcome);
                        });
 }
 
@@ -361,6 +384,7 @@ void XmlRpcSubtitleService::completeDownload(const std::optional<QString> &text,
 {
     qInfo().noquote() << QStringLiteral("Response: %1").arg(describeDownload(byteCount, text));
     downloadNetworkError = QString();
+    downloadFailure = {};
     const bool parsed = generateSubtitlesInTwoPasses(text.value_or(QString()));
     downloadOutcome = parsed ? DownloadOutcome::Parsed
                       : text ? DownloadOutcome::TooFewCues

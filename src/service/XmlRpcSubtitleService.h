@@ -87,6 +87,10 @@ public:
     DownloadOutcome downloadOutcome = DownloadOutcome::None;
     /** The network's error text of a download that brought no bytes. */
     QString downloadNetworkError;
+    /** The transfer of a download that brought no bytes. */
+    BoundedReply::Outcome downloadFailure;
+    /** What kind of failure the latest request ended in. */
+    FailureKind failure = FailureKind::None;
 
     /** The device's preferred languages, for the default search language (the system's unless set). */
     QStringList preferredLanguages;
@@ -94,6 +98,8 @@ public:
     // Requests
     void searchSubtitles(const QString &search, const QString &season, const QString &episode, Callback onData,
                          Callback onError) override;
+    /** Closes the call under way and stops its time-out; its answer, should one come, is dropped. */
+    void cancelSearch() override;
     /**
      * Downloads a search result's file. Its address comes from the service's answer: anything but an
      * `http` or `https` address (a `file:` link, a bare path, a `qrc:` resource) is refused, unread.
@@ -138,12 +144,14 @@ public:
     QString failureMessage() const override { return errorMessage; }
     DownloadOutcome lastDownloadOutcome() const override { return downloadOutcome; }
     QString lastDownloadNetworkError() const override { return downloadNetworkError; }
+    BoundedReply::Outcome lastDownloadFailure() const override { return downloadFailure; }
+    FailureKind failureKind() const override { return failure; }
 
 private:
     void handleSearchResponse(const QVariant &answer);
     void download(const QString &url, std::function<void(const QByteArray &)> completion);
     void completeDownload(const std::optional<QString> &text, qsizetype byteCount);
-    void downloadFailed(const QString &networkError);
+    void downloadFailed(const BoundedReply::Outcome &transfer);
 
     QPointer<QNetworkAccessManager> m_network;
     TimeSource &m_time;

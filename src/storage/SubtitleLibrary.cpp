@@ -69,65 +69,69 @@ QString fileNameOf(const QString &address)
     return importAddress(address).fileName();
 }
 
-/** What an import that could not be fetched tells the person, by its cause. */
-QString fetchFailureMessage(const QString &name, const QString &address, const BoundedReply::Outcome &outcome)
+} // namespace
+
+QString SubtitleLibrary::fetchFailureMessage(const QString &name, const QString &address,
+                                             const BoundedReply::Outcome &outcome)
 {
     if (outcome.timedOut) {
-        return SubtitleLibrary::tr("“%1” did not arrive within %2 seconds. Try again in a few minutes.")
+        return tr("“%1” did not arrive within %2 seconds. Try again in a few minutes.")
             .arg(name)
             .arg(std::chrono::duration_cast<std::chrono::seconds>(NetworkLimits::transferTimeLimit).count());
     }
     if (outcome.tooLarge) {
-        return SubtitleLibrary::tr("“%1” is too large for a subtitle file: Cinecue imports files of up to %2 MB.")
+        return tr("“%1” is too large for a subtitle file: Cinecue imports files of up to %2 MB.")
             .arg(name)
             .arg(NetworkLimits::maximumDownloadSize / (1024 * 1024));
     }
     if (const QString path = localPathOf(address); !path.isEmpty()) {
         if (outcome.networkError == QNetworkReply::ContentNotFoundError)
-            return SubtitleLibrary::tr("There is no file at %1. It may have been moved or deleted: choose it again.")
+            return tr("There is no file at %1. It may have been moved or deleted: choose it again.")
                 .arg(path);
-        return SubtitleLibrary::tr("The file %1 cannot be read (%2). Check that it may be read, and try again.")
+        return tr("The file %1 cannot be read (%2). Check that it may be read, and try again.")
             .arg(path, outcome.error);
     }
     if (outcome.httpStatus >= 400) {
-        return SubtitleLibrary::tr("“%1” could not be downloaded: the server answered with the error %2. Check the "
+        return tr("“%1” could not be downloaded: the server answered with the error %2. Check the "
                                    "link, or try again later.")
             .arg(name)
             .arg(outcome.httpStatus);
     }
     // Errors of 200 and above are the server's answer; those below, the connection's.
     if (outcome.networkError >= QNetworkReply::ContentAccessDenied) {
-        return SubtitleLibrary::tr("“%1” could not be downloaded: the server refused it (%2). Check the link, or "
+        return tr("“%1” could not be downloaded: the server refused it (%2). Check the link, or "
                                    "try again later.")
             .arg(name, outcome.error);
     }
-    return SubtitleLibrary::tr("“%1” could not be downloaded: the server could not be reached (%2). Check the "
+    return tr("“%1” could not be downloaded: the server could not be reached (%2). Check the "
                                "connection to the internet, and try again.")
         .arg(name, outcome.error);
 }
 
-/** What an import that was fetched but gave no subtitle tells the person. */
-QString readFailureMessage(const QString &name, SubtitleFormats::Format format, qsizetype cueCount)
+QString SubtitleLibrary::readFailureMessage(const QString &name, SubtitleFormats::Format format, qsizetype cueCount)
 {
     if (format == SubtitleFormats::Format::Unknown) {
-        return SubtitleLibrary::tr("“%1” is not a subtitle file in a format Cinecue reads: SubRip (.srt), WebVTT "
+        return tr("“%1” is not a subtitle file in a format Cinecue reads: SubRip (.srt), WebVTT "
                                    "(.vtt), SubStation Alpha (.ssa, .ass), MicroDVD and SubViewer (.sub), MPL2, SAMI "
                                    "(.smi) or TTML (.ttml, .dfxp, .xml).")
             .arg(name);
     }
     if (cueCount == 1) {
-        return SubtitleLibrary::tr("“%1” holds a single subtitle, and the player needs at least two. Check that the "
+        return tr("“%1” holds a single subtitle, and the player needs at least two. Check that the "
                                    "file is whole.")
             .arg(name);
     }
-    return SubtitleLibrary::tr("“%1” is a %2 file that holds no subtitles.")
+    return tr("“%1” is a %2 file that holds no subtitles.")
         .arg(name, SubtitleFormats::displayName(format));
 }
 
+namespace {
 /** A download of the service stored on the worker. */
 struct StoredDownload
 {
     JsonFile::WriteOutcome written;
+    /** The list already named the subtitle: its entry was replaced in place, not added again. */
+    bool replaced = false;
 };
 
 /** A deletion done on the worker. */
@@ -245,6 +249,17 @@ void SubtitleLibrary::addDownload(const QList<Cue> &cues, const SubtitleDescript
             StoredDownload stored{cueStore.writeSubtitles(cues, subtitleID)};
             if (!stored.written)
                 return stored;
+            // The same subtitle downloaded again keeps its one row: the entry is brought up to date.
+            QList<SubtitleDescription> entries = list.readSubtitleList();
+            const auto same = std::find_if(entries.begin(), entries.end(), [&](const SubtitleDescription &entry) {
+                return entry.IDSubtitleFile == subtitleID;
+            });
+            if (same != entries.end()) {
+                *same = description;
+                stored.written = list.writeSubtitleList(entries);
+                stored.replaced = true;
+                return stored; // the cue file stays named by the entry, written or not
+            }
             stored.written = list.appendToSubtitleList(description);
             if (!stored.written) {
                 const QList<SubtitleDescription> entries = list.readSubtitleList();
@@ -260,7 +275,7 @@ void SubtitleLibrary::addDownload(const QList<Cue> &cues, const SubtitleDescript
         [this, description, subtitleID, done](const StoredDownload &stored) {
             if (stored.written) {
                 rememberFrameRate(subtitleID, description.movieFPS.value);
-                emit changed({Change::Added, {description}});
+                emit changed({stored.replaced ? Change::Updated : Change::Added, {description}});
             }
             if (done)
                 done(stored.written);

@@ -11,6 +11,7 @@
 #include "model/Cue.h"
 #include "model/SubtitleDecoding.h"
 #include "model/SubtitleDescription.h"
+#include "model/SubtitleFormats.h"
 #include "platform/BoundedReply.h"
 #include "platform/JsonFile.h"
 #include "platform/Platform.h"
@@ -92,7 +93,8 @@ public:
     /**
      * Stores a download of the subtitle service: its cues under its own identifier, then its entry
      * at the end of the list (a cue file that no entry names is removed again), and the frame rate
-     * it was timed for in its playback state.
+     * it was timed for in its playback state. A subtitle the list already names (downloaded before)
+     * keeps its entry, brought up to date in place, and `changed` tells Updated.
      */
     void addDownload(const QList<Cue> &cues, const SubtitleDescription &description, Done done = {});
     /**
@@ -135,6 +137,14 @@ public:
      * "name (3).srt", … while `taken` says a name is taken.
      */
     static QString distinctIdentifier(const QString &name, const std::function<bool(const QString &)> &taken);
+    /** What an alert says when `name` (at `address`, a file or web link) could not be fetched, by its cause. */
+    static QString fetchFailureMessage(const QString &name, const QString &address,
+                                       const BoundedReply::Outcome &outcome);
+    /**
+     * What an alert says when `name` was fetched but gave no subtitle: no format that is read, a
+     * single cue, or none.
+     */
+    static QString readFailureMessage(const QString &name, SubtitleFormats::Format format, qsizetype cueCount);
     /** What an alert says when `name` could not be stored, as `outcome` tells. */
     static QString storageFailureMessage(const QString &name, const JsonFile::WriteOutcome &outcome);
 

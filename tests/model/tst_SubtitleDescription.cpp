@@ -212,8 +212,19 @@ void tst_SubtitleDescription::detail_data()
     QTest::newRow("no rating at all")
         << Text(u"2011"_s) << Text(u"100"_s) << none << none << none << none << "Year: 2011  \rDownloads: 100";
     QTest::newRow("placeholders in values stay as they are")
-        << Text(u"%2"_s) << Text(u"%1"_s) << none << none << Text(u"%3"_s) << Text(u"%1"_s)
-        << "Year: %2  Downloads: %1 \rLast Subtitle: %3 Rating %1";
+        << Text(u"%2"_s) << Text(u"7"_s) << none << none << Text(u"%3"_s) << Text(u"%1"_s)
+        << "Year: %2  Downloads: 7 \rLast Subtitle: %3 Rating %1";
+    // A download count that is no whole number is left out, never shown as the service sent it.
+    QTest::newRow("film, count not a number")
+        << Text(u"1999"_s) << Text(u"abc"_s) << none << none << Text(u"01:52:10"_s) << Text(u"8.5"_s)
+        << "Year: 1999  \rLast Subtitle: 01:52:10 Rating 8.5";
+    QTest::newRow("episode, count with a sign")
+        << Text(u"2011"_s) << Text(u"-5"_s) << Text(u"1"_s) << Text(u"3"_s) << none << none
+        << "Year: 2011  \rSeason: 1 Episode 3";
+    QTest::newRow("no duration, count absent")
+        << Text(u"2011"_s) << none << none << none << none << Text(u"6.5"_s) << "Year: 2011 Rating 6.5";
+    QTest::newRow("no duration, count empty, placeholder year")
+        << Text(u"%1"_s) << Text(u""_s) << none << none << none << none << "Year: %1";
     QTest::newRow("empty year")
         << Text(u""_s) << Text(u"100"_s) << Text(u"1"_s) << Text(u"3"_s) << Text(u"00:42:00"_s) << Text(u"8.0"_s)
         << "";

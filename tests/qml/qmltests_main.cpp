@@ -231,6 +231,15 @@ public:
         }
         delegate.library().waitForFiles();
     }
+    /**
+     * With `hold`, searches go through the XML-RPC interface and the fake network never answers, so
+     * that a search stays under way; without, the REST API and answers as before.
+     */
+    Q_INVOKABLE void holdServiceAnswers(bool hold)
+    {
+        settings.setSubtitleProvider(hold ? UserSettings::xmlRpcProvider : UserSettings::restProvider);
+        network.defaultResponse.never = hold;
+    }
     /** Empties the library: no list file, no cue files (once the changes an earlier test asked for are done). */
     Q_INVOKABLE void clearLibrary()
     {

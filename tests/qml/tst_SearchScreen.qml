@@ -27,6 +27,10 @@ TestCase {
         return item
     }
 
+    function cleanup() {
+        shellFactory.holdServiceAnswers(false)
+    }
+
     function createScreen() {
         const screen = createTemporaryObject(screenComponent, testCase,
                                              { controller: App.createSearchController(),
@@ -99,5 +103,69 @@ TestCase {
         verify(!cancel.visible)
         verify(!field.activeFocus)
         verify(!child(screen, "titleView").visible) // gone for good
+    }
+
+    function test_escapeAndCancelEndARunningSearch_data() {
+        return [
+            { tag: "Escape, the keyboard elsewhere", inField: false },
+            { tag: "Escape in the field", inField: true },
+        ]
+    }
+    function test_escapeAndCancelEndARunningSearch(data) {
+        shellFactory.holdServiceAnswers(true)
+        const screen = createScreen()
+        const field = child(screen, "searchField")
+        const cancel = child(screen, "cancelButton")
+        const spinner = child(screen, "thinkingIndicator")
+        mouseClick(field)
+        keyClick(Qt.Key_F)
+        keyClick(Qt.Key_I)
+        keyClick(Qt.Key_Return)
+        verify(screen.controller.searching)
+        verify(spinner.running)
+        verify(!field.activeFocus)
+        verify(cancel.visible) // Cancel stays offered while the search runs
+
+        if (data.inField)
+            mouseClick(field)
+        keyClick(Qt.Key_Escape)
+        verify(!screen.controller.searching)
+        verify(!spinner.running)
+        verify(!cancel.visible)
+        // Escape in the field is Cancel, which also clears the title; elsewhere the title stays.
+        compare(field.text, data.inField ? "" : "fi")
+    }
+
+    function test_theCancelButtonEndsARunningSearch() {
+        shellFactory.holdServiceAnswers(true)
+        const screen = createScreen()
+        const field = child(screen, "searchField")
+        mouseClick(field)
+        keyClick(Qt.Key_F)
+        keyClick(Qt.Key_Return)
+        verify(screen.controller.searching)
+        mouseClick(child(screen, "cancelButton"))
+        verify(!screen.controller.searching)
+        verify(!screen.controller.thinking)
+        compare(field.text, "")
+    }
+
+    function test_theHintCoversNeitherSegmentOfTheToggle() {
+        const screen = createScreen()
+        const hint = findChild(screen, "hintPopover")
+        tryCompare(hint, "opened", true)
+        const bubble = hint.background
+        const bubbleTop = bubble.mapToItem(screen, 0, 0)
+        for (const name of ["filmSegment", "televisionSegment"]) {
+            const segment = child(screen, name)
+            const at = segment.mapToItem(screen, 0, 0)
+            const apart = bubbleTop.x >= at.x + segment.width || bubbleTop.x + bubble.width <= at.x
+                          || bubbleTop.y >= at.y + segment.height || bubbleTop.y + bubble.height <= at.y
+            verify(apart, name)
+        }
+        // A click on the Films segment reaches it.
+        mouseClick(child(screen, "televisionSegment"))
+        mouseClick(child(screen, "filmSegment"))
+        verify(!screen.controller.searchingForTelevisionNotMovie)
     }
 }

@@ -82,6 +82,8 @@ struct Harness
     QString searchStatus = QStringLiteral("200 OK");
     Response download = body(threeCues);
     int posterDelayMs = 0;
+    /** How long the subtitle service takes to answer each call. */
+    int serviceDelayMs = 0;
     /** What the poster service names as every film's poster; empty: "http://img.test/<id>.jpg". */
     QString posterAddress;
 
@@ -110,9 +112,11 @@ struct Harness
         network.respond = [this](const FakeNetworkAccessManager::Recorded &request) {
             const QString host = request.url().host();
             if (host == u"service.test") {
-                if (XmlRpcCodec::readCall(request.body)->methodName == u"LogIn")
-                    return xmlRpc(QVariantMap{{"token", "tok"}, {"status", "200 OK"}});
-                return xmlRpc(QVariantMap{{"status", searchStatus}, {"data", searchData}});
+                Response answer = XmlRpcCodec::readCall(request.body)->methodName == u"LogIn"
+                    ? xmlRpc(QVariantMap{{"token", "tok"}, {"status", "200 OK"}})
+                    : xmlRpc(QVariantMap{{"status", searchStatus}, {"data", searchData}});
+                answer.delayMs = serviceDelayMs;
+                return answer;
             }
             if (host == u"posters.test") {
                 const QString id = request.url().query().section(QStringLiteral("&i="), 1);
@@ -374,11 +378,93 @@ private slots:
         QVERIFY(!h.screen->thinking());
 
         h.screen->setSearchText(QStringLiteral("Harbour"));
+        h.screen->setSeasonText(QStringLiteral("1"));
+        h.screen->setEpisodeText(QStringLiteral("2"));
         h.screen->textFieldDidBeginEditing();
         QVERIFY(h.screen->returnKeyIsSearch());
         h.screen->textFieldShouldReturn();
         QVERIFY(h.screen->thinking());
         QVERIFY(h.settle());
+        QCOMPARE(h.screen->resultCount(), 3);
+    }
+
+    void aSeriesIsSearchedOnlyWithItsSeasonAndEpisode_data()
+    {
+        QTest::addColumn<QString>("season");
+        QTest::addColumn<QString>("episode");
+        QTest::newRow("neither") << "" << "";
+        QTest::newRow("no episode") << "2" << "";
+        QTest::newRow("no season") << "" << "7";
+        QTest::newRow("dots, no digit") << "." << "3";
+    }
+    void aSeriesIsSearchedOnlyWithItsSeasonAndEpisode()
+    {
+        QFETCH(QString, season);
+        QFETCH(QString, episode);
+        Harness h;
+        h.load();
+        h.screen->changeMovieTelevision(1);
+        h.screen->setSeasonText(season);
+        h.screen->setEpisodeText(episode);
+        QVERIFY(h.search(QStringLiteral("Harbour")));
+        // Asked for the numbers instead of searching films and finding nothing.
+        QVERIFY(h.network.requests.isEmpty());
+        QVERIFY(!h.screen->thinking());
+        QVERIFY(!h.screen->searching());
+        QVERIFY(h.screen->alert()->visible());
+        QCOMPARE(h.screen->alert()->title(), QStringLiteral("Season and episode"));
+        QCOMPARE(h.screen->alert()->message(),
+                 QStringLiteral("To search a TV series, give the numbers of its season and episode."));
+        QVERIFY(!h.screen->overlayVisible());
+        QVERIFY(h.screen->tableInteractive());
+    }
+
+    void aRunningSearchEndsOnCancelAndItsLateAnswerIsDropped_data()
+    {
+        QTest::addColumn<bool>("cancelButton");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("Cancel, during the log-in") << true << 150;
+        QTest::newRow("Escape, during the log-in") << false << 150;
+        QTest::newRow("Escape, during the search") << false << 60;
+    }
+    void aRunningSearchEndsOnCancelAndItsLateAnswerIsDropped()
+    {
+        QFETCH(bool, cancelButton);
+        QFETCH(int, delayMs);
+        Harness h;
+        h.serviceDelayMs = delayMs;
+        h.load();
+        h.screen->setSearchText(QStringLiteral("Film"));
+        h.screen->searchBarSearchButtonClicked();
+        QVERIFY(h.screen->searching());
+        QVERIFY(h.screen->thinking());
+        QTest::qWait(100); // the log-in has answered when it is quick
+        QVERIFY(h.service().midCall);
+
+        if (cancelButton) {
+            h.screen->searchBarTextDidBeginEditing(); // the field again, for its Cancel
+            h.screen->searchBarCancelButtonClicked();
+            QCOMPARE(h.screen->searchText(), QString());
+        } else {
+            h.screen->cancelSearch();
+            QCOMPARE(h.screen->searchText(), QStringLiteral("Film"));
+        }
+        QVERIFY(!h.screen->searching());
+        QVERIFY(!h.screen->thinking());
+        QVERIFY(!h.service().midCall);
+        QVERIFY(!h.screen->overlayVisible());
+        QVERIFY(h.screen->tableInteractive());
+
+        // The answer would have come by now: nothing shows.
+        QTest::qWait(3 * delayMs);
+        QVERIFY(h.settle());
+        QCOMPARE(h.screen->resultCount(), 0);
+        QVERIFY(!h.screen->alert()->visible());
+        QVERIFY(!h.screen->thinking());
+
+        // The next search runs as usual.
+        h.serviceDelayMs = 0;
+        QVERIFY(h.search(QStringLiteral("Film")));
         QCOMPARE(h.screen->resultCount(), 3);
     }
 
@@ -480,7 +566,7 @@ private slots:
         QCOMPARE(h.network.requests.size(), requests);
     }
 
-    void aSearchWithoutResultsShowsTheSearchProblem()
+    void aSearchWithoutResultsSaysSoPlainly()
     {
         Harness h;
         h.load();
@@ -490,7 +576,7 @@ private slots:
         QVERIFY(h.search(QStringLiteral("Nothing")));
         QCOMPARE(h.screen->resultCount(), 0);
         QVERIFY(h.screen->alert()->visible());
-        QCOMPARE(h.screen->alert()->title(), QStringLiteral("Search problem"));
+        QCOMPARE(h.screen->alert()->title(), QStringLiteral("No results")); // finding nothing is no fault
         QCOMPARE(h.screen->alert()->message(), QStringLiteral("No search results for Nothing."));
         QCOMPARE(h.screen->alert()->defaultText(), QStringLiteral("OK"));
         QVERIFY(!h.screen->thinking());
@@ -508,9 +594,10 @@ private slots:
         h.searchData = QVariantList{result("1", "1")};
         QVERIFY(h.search(QStringLiteral("Second")));
         QVERIFY(h.screen->alert()->visible());
+        // The one alert takes the new failure's title with its message: never "No results" over an error.
         QCOMPARE(h.screen->alert()->title(), QStringLiteral("Search problem"));
         QCOMPARE(h.screen->alert()->message(), QStringLiteral("Received an error. Perhaps try again a little later."));
-        QCOMPARE(titles.size(), 0);
+        QCOMPARE(titles.size(), 1);
 
         // Dismissed, the next failure comes up as a new alert.
         h.screen->alert()->choose(true);
@@ -570,6 +657,28 @@ private slots:
         QVERIFY(h.screen->alert()->visible());
     }
 
+    void playingTheSameResultTwiceKeepsOneRow()
+    {
+        Harness h;
+        h.load();
+        QVERIFY(h.search(QStringLiteral("Film")));
+        QVERIFY(h.preview(1));
+        QVERIFY(h.play());
+        h.presented.last()->closeSubtitlesView();
+        QVERIFY(h.preview(0));
+        QVERIFY(h.play());
+        h.presented.last()->closeSubtitlesView();
+        QVERIFY(h.preview(1));
+        QVERIFY(h.play());
+
+        QCOMPARE(h.presented.size(), 3);
+        QCOMPARE(h.presented.last()->subtitleCount(), 3);
+        // One row per subtitle, in the order each was first played.
+        const QList<SubtitleDescription> stored = h.list.readSubtitleList();
+        QCOMPARE(titles(stored), (QStringList{QStringLiteral("Film 3"), QStringLiteral("Film 2")}));
+        QCOMPARE(CueStore().readSubtitles(QStringLiteral("3")).size(), 3);
+    }
+
     void aSubtitleThatCouldNotBeStoredIsPlayedOnlyWhenAsked()
     {
         Harness h;
@@ -601,13 +710,32 @@ private slots:
     void aFailedDownloadShowsTheDownloadProblemAndNoPlayer_data()
     {
         QTest::addColumn<Response>("download");
-        QTest::newRow("network error") << FakeNetworkAccessManager::failure(QNetworkReply::ConnectionRefusedError, "refused");
-        QTest::newRow("a single cue") << body("1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n");
-        QTest::newRow("no text") << body(QByteArray());
+        QTest::addColumn<QString>("message");
+        // Each says why, as the library's imports do, naming the film.
+        QTest::newRow("network error")
+            << FakeNetworkAccessManager::failure(QNetworkReply::ConnectionRefusedError, "Connection refused")
+            << "“Film 2” could not be downloaded: the server could not be reached (Connection refused). Check the "
+               "connection to the internet, and try again.";
+        Response missing;
+        missing.status = 404;
+        missing.reason = "Not Found";
+        QTest::newRow("the server's error status")
+            << missing
+            << "“Film 2” could not be downloaded: the server answered with the error 404. Check the link, or try again "
+               "later.";
+        QTest::newRow("a single cue")
+            << body("1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n")
+            << "“Film 2” holds a single subtitle, and the player needs at least two. Check that the file is whole.";
+        QTest::newRow("no text") << body(QByteArray()) << "“Film 2” is a SubRip file that holds no subtitles.";
+        QTest::newRow("the notice for non-members")
+            << body("1\r\n00:00:01,000 --> 00:00:05,000\r\nThis subtitle is only available to VIP members. "
+                    "Please become a member at www.opensubtitles.org/vip\r\n\r\n")
+            << "The subtitle service sent only a notice instead of the subtitle";
     }
     void aFailedDownloadShowsTheDownloadProblemAndNoPlayer()
     {
         QFETCH(Response, download);
+        QFETCH(QString, message);
         Harness h;
         h.load();
         QVERIFY(h.search(QStringLiteral("Film")));
@@ -617,7 +745,7 @@ private slots:
         QVERIFY(h.presented.isEmpty());
         QVERIFY(h.screen->alert()->visible());
         QCOMPARE(h.screen->alert()->title(), QStringLiteral("Download problem"));
-        QCOMPARE(h.screen->alert()->message(), QString());
+        QVERIFY2(h.screen->alert()->message().startsWith(message), qPrintable(h.screen->alert()->message()));
         QVERIFY(!h.screen->thinking());
         QVERIFY(!h.screen->overlayVisible());
         QVERIFY(h.list.readSubtitleList().isEmpty());

@@ -37,6 +37,7 @@ private slots:
     void switchesEditTheListAndWriteItThrough();
     void everyLanguageOffStoresAnEmptyListThatTheNextScreenKeeps();
     void switchesAreSharedByEveryScreenAndReportTheirRow();
+    void twoOpenScreensEditOneLiveList();
 
 private:
     int rowOf(const QString &code) const;
@@ -234,6 +235,37 @@ void tst_SearchLanguagesController::switchesAreSharedByEveryScreenAndReportTheir
     auto third = makeController();
     QVERIFY(third->data(third->index(korean), Role::SelectedRole).toBool());
     QCOMPARE(third->userLanguages(), QStringList{u"kor"_s});
+}
+
+void tst_SearchLanguagesController::twoOpenScreensEditOneLiveList()
+{
+    // Two screens open at once (one in each tab): neither overwrites what the other chose.
+    m_settings->setUserLanguages({u"eng"_s});
+    auto first = makeController();
+    auto second = makeController();
+    QSignalSpy firstRows(first.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy firstList(first.get(), &SearchLanguagesController::userLanguagesChanged);
+    const int french = rowOf(u"fre"_s);
+    const int spanish = rowOf(u"spa"_s);
+
+    first->switchChanged(french, true);
+    second->switchChanged(spanish, true);
+    const QStringList both{u"eng"_s, u"fre"_s, u"spa"_s};
+    QCOMPARE(storedInAFreshReader(), Stored(both));
+    QCOMPARE(first->userLanguages(), both);
+    QCOMPARE(second->userLanguages(), both);
+    QVERIFY(firstList.size() >= 2);
+    QVERIFY(!firstRows.isEmpty()); // the first screen's switches were told of the Spanish one
+
+    // Off on one screen: off in the list and on the other screen's switch.
+    second->switchChanged(french, false);
+    QCOMPARE(storedInAFreshReader(), Stored(QStringList{u"eng"_s, u"spa"_s}));
+    QCOMPARE(first->userLanguages(), (QStringList{u"eng"_s, u"spa"_s}));
+    QVERIFY(!first->data(first->index(french), Role::SelectedRole).toBool());
+
+    // On again on the first screen although its switch had been seen on: listed once.
+    first->switchChanged(spanish, true);
+    QCOMPARE(storedInAFreshReader(), Stored(QStringList{u"eng"_s, u"spa"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_SearchLanguagesController)

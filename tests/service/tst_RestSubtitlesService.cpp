@@ -125,6 +125,7 @@ private slots:
     void mapsAFullResult();
     void mapsAResultWithMissingMembers();
     void noResultsReportsLikeTheXmlRpcClient();
+    void aCancelledSearchReportsNothing();
     void searchFailures_data();
     void searchFailures();
     void withoutAnApiKeyNothingIsSent();
@@ -136,24 +137,30 @@ private slots:
 
 void tst_RestSubtitlesService::searchRequestFollowsTheServiceRules_data()
 {
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("season");
     QTest::addColumn<QString>("episode");
     QTest::addColumn<QString>("query");
-    QTest::newRow("film") << QString() << QString()
-                          << u"languages=de,en,pt-br&order_by=download_count&order_direction=desc&page=1&query=the%20harbour&type=movie"_s;
-    QTest::newRow("episode") << u"2"_s << u"11"_s
+    // Spaces as "+", never "%20": the service redirects the other form, one more round trip a search.
+    QTest::newRow("film") << u"The Harbour"_s << QString() << QString()
+                          << u"languages=de,en,pt-br&order_by=download_count&order_direction=desc&page=1&query=the+harbour&type=movie"_s;
+    QTest::newRow("episode") << u"The Harbour"_s << u"2"_s << u"11"_s
                              << u"episode_number=11&languages=de,en,pt-br&order_by=download_count&order_direction=desc&page=1"
-                                u"&query=the%20harbour&season_number=2&type=episode"_s;
+                                u"&query=the+harbour&season_number=2&type=episode"_s;
+    QTest::newRow("plus and ampersand in the title")
+        << u"  C++ & Co  Ltd "_s << QString() << QString()
+        << u"languages=de,en,pt-br&order_by=download_count&order_direction=desc&page=1&query=c%2B%2B+%26+co++ltd&type=movie"_s;
 }
 
 void tst_RestSubtitlesService::searchRequestFollowsTheServiceRules()
 {
+    QFETCH(QString, title);
     QFETCH(QString, season);
     QFETCH(QString, episode);
     QFETCH(QString, query);
     Harness h;
     h.network.defaultResponse = json(page({result(1, 5)}));
-    QCOMPARE(h.search(u"The Harbour"_s, season, episode), QStringList{u"data"_s});
+    QCOMPARE(h.search(title, season, episode), QStringList{u"data"_s});
     QCOMPARE(h.network.requests.size(), 1);
     const Recorded &request = h.network.requests.first();
     QCOMPARE(request.operation, QNetworkAccessManager::GetOperation);
@@ -350,8 +357,30 @@ void tst_RestSubtitlesService::noResultsReportsLikeTheXmlRpcClient()
     h.network.defaultResponse = json(page({}, 0));
     QCOMPARE(h.search(u"Nothing"_s), (QStringList{u"error"_s, u"data"_s}));
     QCOMPARE(h.client->failureMessage(), u"No search results for Nothing."_s);
+    QCOMPARE(h.client->failureKind(), SubtitleProvider::FailureKind::NoResults); // no fault: the screen says so plainly
     QVERIFY(h.client->searchResults().isEmpty());
     QVERIFY(!h.client->busy());
+}
+
+void tst_RestSubtitlesService::aCancelledSearchReportsNothing()
+{
+    Harness h;
+    h.network.defaultResponse = json(page({result(1, 5)}, 3));
+    h.network.defaultResponse.delayMs = 100;
+    QStringList calls;
+    h.client->searchSubtitles(u"Late"_s, {}, {}, [&] { calls << u"data"_s; }, [&] { calls << u"error"_s; });
+    QVERIFY(h.client->busy());
+    h.client->cancelSearch();
+    QVERIFY(!h.client->busy());
+    QTest::qWait(400);
+    // The first page's late answer is dropped: no callback, no further page, no results.
+    QCOMPARE(calls, QStringList{});
+    QCOMPARE(h.network.requests.size(), 1);
+    QVERIFY(h.client->searchResults().isEmpty());
+
+    h.network.defaultResponse = json(page({result(2, 5)}));
+    QCOMPARE(h.search(u"Next"_s), QStringList{u"data"_s});
+    QCOMPARE(h.client->searchResults().size(), 1);
 }
 
 void tst_RestSubtitlesService::searchFailures_data()
@@ -372,6 +401,11 @@ void tst_RestSubtitlesService::searchFailures_data()
     Response never;
     never.never = true;
     QTest::newRow("no answer") << never << int(SubtitleProvider::FailureKind::None) << u"Timed out."_s;
+    Response blocked;
+    blocked.body = QByteArray("<html><body>This site is blocked. <a href=\"http://") + BuildSettings::blockPageHost
+        + QByteArray("/main\">Why?</a></body></html>");
+    QTest::newRow("a DNS filter's block page") << blocked << int(SubtitleProvider::FailureKind::None)
+                                               << u"Your network is blocking access to opensubtitles."_s;
 }
 
 void tst_RestSubtitlesService::searchFailures()
@@ -441,18 +475,24 @@ void tst_RestSubtitlesService::downloadFailures_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("httpStatus");
     QTest::newRow("allowance used up")
         << json({{"remaining", 0}, {"reset_time", "07 hours and 12 minutes"}, {"reset_time_utc", "2030-01-02T06:00:00.000Z"},
                  {"message", "You have downloaded your allowed 20 subtitles for 24h."}}, 406)
         << int(SubtitleProvider::DownloadOutcome::Refused) << int(SubtitleProvider::FailureKind::AllowanceUsed)
-        << QLocale().toString(QDateTime(QDate(2030, 1, 2), QTime(6, 0), Qt::UTC).toLocalTime(), QLocale::ShortFormat);
+        << QLocale().toString(QDateTime(QDate(2030, 1, 2), QTime(6, 0), Qt::UTC).toLocalTime(), QLocale::ShortFormat)
+        << 406;
     QTest::newRow("allowance without a time") << json({{"remaining", 0}}, 406)
         << int(SubtitleProvider::DownloadOutcome::Refused) << int(SubtitleProvider::FailureKind::AllowanceUsed)
-        << u"today's downloads"_s;
+        << u"today's downloads"_s << 406;
     QTest::newRow("key refused") << json({}, 401) << int(SubtitleProvider::DownloadOutcome::Refused)
-                                 << int(SubtitleProvider::FailureKind::KeyRefused) << u"API key"_s;
+                                 << int(SubtitleProvider::FailureKind::KeyRefused) << u"API key"_s << 401;
     QTest::newRow("no link") << json({{"remaining", 3}}) << int(SubtitleProvider::DownloadOutcome::NetworkFailed)
-                             << int(SubtitleProvider::FailureKind::None) << QString();
+                             << int(SubtitleProvider::FailureKind::None) << QString() << 0;
+    // The status is kept, for the screen to say what the service answered.
+    QTest::newRow("file not found") << json({{"message", "Invalid file_id"}}, 404)
+                                    << int(SubtitleProvider::DownloadOutcome::NetworkFailed)
+                                    << int(SubtitleProvider::FailureKind::None) << u"Received an error"_s << 404;
 }
 
 void tst_RestSubtitlesService::downloadFailures()
@@ -461,12 +501,14 @@ void tst_RestSubtitlesService::downloadFailures()
     QFETCH(int, outcome);
     QFETCH(int, kind);
     QFETCH(QString, message);
+    QFETCH(int, httpStatus);
     Harness h;
     h.network.defaultResponse = answer;
     QCOMPARE(h.download(u"https://api.test/api/v1/download?file_id=4242"_s), QStringList{u"error"_s});
     QCOMPARE(int(h.client->lastDownloadOutcome()), outcome);
     QCOMPARE(int(h.client->failureKind()), kind);
     QVERIFY2(h.client->failureMessage().contains(message), qPrintable(h.client->failureMessage()));
+    QCOMPARE(h.client->lastDownloadFailure().httpStatus, httpStatus);
 }
 
 void tst_RestSubtitlesService::noSecretReachesALogLineOrAMessage()

@@ -563,6 +563,44 @@ private slots:
         QCOMPARE(h.callbacks, QStringList{"error: Ein Fehler ist aufgetreten. Versuche es etwas später noch einmal. (Host not found)"});
     }
 
+    void aCancelledSearchEndsAndItsLateAnswerIsDropped_data()
+    {
+        QTest::addColumn<bool>("keptToken");
+        QTest::newRow("during the log-in") << false;
+        QTest::newRow("during the search, with a kept token") << true;
+    }
+    void aCancelledSearchEndsAndItsLateAnswerIsDropped()
+    {
+        QFETCH(bool, keptToken);
+        Harness h;
+        if (keptToken) {
+            h.start();
+            QVERIFY(h.settle());
+            QCOMPARE(h.service.token, QStringLiteral("tok123"));
+        }
+        h.login.delayMs = 100;
+        h.search.delayMs = 100;
+        const auto requests = h.network.requests.size();
+        h.start(QStringLiteral("Late"));
+        QVERIFY(h.service.midCall);
+        h.service.cancelSearch();
+        QVERIFY(!h.service.midCall);
+        QVERIFY(!h.service.timer);
+
+        // Neither the answer nor the time-out says anything; no search follows a late log-in.
+        QTest::qWait(300);
+        h.time.runFor(NetworkLimits::transferTimeLimit);
+        QCOMPARE(h.callbacks, QStringList{});
+        QCOMPARE(h.network.requests.size(), requests + 1);
+        QVERIFY(!h.service.midCall);
+
+        // The next search runs as usual.
+        h.login.delayMs = h.search.delayMs = 0;
+        h.start(QStringLiteral("Next"));
+        QVERIFY(h.settle());
+        QCOMPARE(h.callbacks, QStringList{QStringLiteral("data")});
+    }
+
     void aCallbackMayStartTheNextSearch()
     {
         Harness h;

@@ -171,6 +171,25 @@ private slots:
         QCOMPARE(library.playbackStates().read(u"7"_s).frameRate, 23.976);
     }
 
+    void aSubtitleDownloadedAgainKeepsItsOneEntry()
+    {
+        SubtitleLibrary library(platform());
+        QSignalSpy changes(&library, &SubtitleLibrary::changed);
+        library.addDownload(twoCues(u"first"_s), entry(u"1"_s));
+        library.addDownload(twoCues(u"b"_s), entry(u"2"_s));
+        SubtitleDescription again = entry(u"1"_s, 25.0);
+        again.thumbURL = u"http://img.test/1.jpg"_s; // known by now
+        library.addDownload(twoCues(u"again"_s), again);
+
+        // In its place, brought up to date, with the cues of the latest download.
+        const QList<SubtitleDescription> stored = library.subtitles();
+        QCOMPARE(ids(stored), (QStringList{u"1"_s, u"2"_s}));
+        QCOMPARE(stored.first().thumbURL, u"http://img.test/1.jpg"_s);
+        QCOMPARE(library.cues(u"1"_s).first().text, u"again 1"_s);
+        QTRY_COMPARE(changes.size(), 3);
+        QCOMPARE(told(changes), (QStringList{u"added 1"_s, u"added 2"_s, u"updated 1"_s}));
+    }
+
     void aDownloadThatCannotBeListedLeavesNoCueFile()
     {
         // A disk with room for the cue file but not for the list beside it.

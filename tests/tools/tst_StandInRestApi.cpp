@@ -1,4 +1,5 @@
 // The stand-in service's REST API, asked directly: its answers and its failure answers.
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,6 +85,8 @@ private slots:
         QTest::newRow("unsorted") << u"/api/v1/subtitles?query=lighthouse&languages=en"_s
                                   << u"/api/v1/subtitles?languages=en&query=lighthouse"_s;
         QTest::newRow("upper case") << u"/api/v1/subtitles?query=Lighthouse"_s << u"/api/v1/subtitles?query=lighthouse"_s;
+        QTest::newRow("space as %20") << u"/api/v1/subtitles?query=harbour%20lights"_s
+                                      << u"/api/v1/subtitles?query=harbour+lights"_s;
     }
     void unsortedOrUpperCaseParametersAreRedirected()
     {
@@ -92,6 +95,72 @@ private slots:
         const Answer answer = ask("GET", asked);
         QCOMPARE(answer.status, 301);
         QCOMPARE(QString::fromLatin1(answer.location), redirectedTo);
+    }
+
+    void aPlusInTheQueryIsASpace()
+    {
+        const Answer spaced = ask("GET", u"/api/v1/subtitles?languages=en&query=harbour+lights"_s);
+        QCOMPARE(spaced.status, 200);
+        QVERIFY(!spaced.json.value("data").toArray().isEmpty());
+        // A "+" of the title itself comes encoded, and is no space.
+        const Answer plus = ask("GET", u"/api/v1/subtitles?languages=en&query=harbour%2Blights"_s);
+        QCOMPARE(plus.status, 200);
+        QVERIFY(plus.json.value("data").toArray().isEmpty());
+    }
+
+    void misbehaviourOptionsActOnTheRestApi_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("searchStatus");
+        QTest::addColumn<int>("loginStatus");
+        QTest::addColumn<QString>("searchBody");
+        QTest::newRow("status") << QStringList{u"--status"_s, u"503 Service Unavailable"_s} << 503 << 200
+                                << u"503 Service Unavailable"_s;
+        QTest::newRow("fault, the search") << QStringList{u"--fault"_s} << 503 << 200 << u"Service Unavailable"_s;
+        QTest::newRow("fault, the sign-in") << QStringList{u"--fault"_s, u"--calls"_s, u"login"_s} << 200 << 503
+                                            << u"\"data\":["_s;
+        QTest::newRow("fault, every request") << QStringList{u"--fault"_s, u"--calls"_s, u"all"_s} << 503 << 503
+                                              << u"Service Unavailable"_s;
+        QTest::newRow("block page") << QStringList{u"--block-page"_s, u"--block-host"_s, u"block.test"_s} << 200 << 200
+                                    << u"http://block.test/"_s;
+        QTest::newRow("data false") << QStringList{u"--data-false"_s} << 200 << 200 << u"\"data\":[]"_s;
+    }
+    void misbehaviourOptionsActOnTheRestApi()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, searchStatus);
+        QFETCH(int, loginStatus);
+        QFETCH(QString, searchBody);
+        StandInProcess service;
+        QVERIFY(service.start(options));
+        const Answer search = ask(service, "GET", u"/api/v1/subtitles?languages=en&query=harbour+lights"_s);
+        QCOMPARE(search.status, searchStatus);
+        QVERIFY2(QString::fromUtf8(search.body).contains(searchBody), search.body.constData());
+        QCOMPARE(ask(service, "POST", u"/api/v1/login"_s, {{"username", "demo"}, {"password", "demo"}}).status,
+                 loginStatus);
+    }
+
+    void slowAndSilentOptionsActOnTheRestApi()
+    {
+        StandInProcess silent;
+        QVERIFY(silent.start({u"--no-answer"_s}));
+        QNetworkRequest request(QUrl(silent.baseAddress() + u"/api/v1/subtitles?query=lighthouse"_s));
+        request.setRawHeader("Api-Key", "standin-key");
+        request.setHeader(QNetworkRequest::UserAgentHeader, "Cinecue v0.1.0");
+        QNetworkReply *reply = m_network.get(request);
+        QTest::qWait(1000);
+        QVERIFY(!reply->isFinished()); // held open until the client gives up
+        reply->abort();
+        reply->deleteLater();
+        // The sign-in is not one of the chosen calls: it is answered.
+        QCOMPARE(ask(silent, "POST", u"/api/v1/login"_s, {{"username", "demo"}, {"password", "demo"}}).status, 200);
+
+        StandInProcess slow;
+        QVERIFY(slow.start({u"--slow"_s, u"600"_s}));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ask(slow, "GET", u"/api/v1/subtitles?query=lighthouse"_s).status, 200);
+        QVERIFY(clock.elapsed() >= 500);
     }
 
     void failureAnswers()

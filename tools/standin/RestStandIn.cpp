@@ -23,23 +23,52 @@ QString restToken()
 }
 
 /**
- * The address with its query items in lower case and sorted by name, as the service wants them;
- * invalid when the address already has them so.
+ * The query items of an address as a form sends them: "+" is a space, the rest percent-decoded.
+ */
+QList<std::pair<QString, QString>> formItems(const QUrl &url)
+{
+    QList<std::pair<QString, QString>> items;
+    const QString query = url.query(QUrl::FullyEncoded);
+    for (const QString &item : query.split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype equals = item.indexOf(u'=');
+        auto decoded = [](QString text) { return QUrl::fromPercentEncoding(text.replace(u'+', u' ').toLatin1()); };
+        items.append({decoded(item.left(equals)), equals < 0 ? QString() : decoded(item.mid(equals + 1))});
+    }
+    return items;
+}
+
+/** The value of the form item `name`; empty when there is none. */
+QString formItem(const QList<std::pair<QString, QString>> &items, QStringView name)
+{
+    for (const auto &[itemName, value] : items) {
+        if (itemName == name)
+            return value;
+    }
+    return {};
+}
+
+/**
+ * The address with its query items in lower case, sorted by name and spaces written "+", as the
+ * service wants them; invalid when the address already has them so.
  */
 QUrl normalised(const QUrl &url)
 {
-    const QList<std::pair<QString, QString>> asked = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     QList<std::pair<QString, QString>> items;
-    for (const auto &[name, value] : asked)
+    for (const auto &[name, value] : formItems(url))
         items.append({name.toLower(), value.toLower()});
     std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    if (items == asked)
+    QStringList parts;
+    for (const auto &[name, value] : items) {
+        auto encoded = [](const QString &text) {
+            return QString::fromLatin1(QUrl::toPercentEncoding(text, ",").replace("%20", "+"));
+        };
+        parts.append(encoded(name) + u'=' + encoded(value));
+    }
+    const QString wanted = parts.join(u'&');
+    if (wanted == url.query(QUrl::FullyEncoded).replace(u"%2C"_s, u","_s, Qt::CaseInsensitive))
         return {};
-    QUrlQuery query;
-    for (const auto &[name, value] : items)
-        query.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
     QUrl out = url;
-    out.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    out.setQuery(wanted, QUrl::StrictMode);
     return out;
 }
 
@@ -81,8 +110,17 @@ StandInServer::Answer StandInServer::restAnswer(const Request &request, const QU
     if (request.method == "GET" && path == u"/api/v1/subtitles") {
         if (const QUrl wanted = normalised(url); wanted.isValid()) {
             Answer answer = json(301, "Moved Permanently", {{"message", "Parameters must be in lower case and sorted"}});
-            answer.headers.append({"Location", wanted.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toUtf8()});
+            answer.headers.append({"Location", wanted.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded).toUtf8()});
             return answer;
+        }
+        // --status gives the search answers that HTTP status ("503 Service Unavailable").
+        if (const QString status = m_options.status.trimmed(); status != u"200 OK") {
+            const int code = status.section(u' ', 0, 0).toInt();
+            if (code >= 100 && code <= 599) {
+                const QByteArray reason = status.section(u' ', 1).toUtf8();
+                return json(code, reason.isEmpty() ? QByteArray("Error") : reason,
+                            {{"message", status}, {"status", code}});
+            }
         }
         return restSearch(url);
     }
@@ -101,18 +139,21 @@ StandInServer::Answer StandInServer::restAnswer(const Request &request, const QU
 
 StandInServer::Answer StandInServer::restSearch(const QUrl &url)
 {
+    const QList<std::pair<QString, QString>> items = formItems(url);
     const QUrlQuery query(url);
     QStringList languages;
-    for (const QString &code : query.queryItemValue(u"languages"_s, QUrl::FullyDecoded).split(u',', Qt::SkipEmptyParts)) {
+    for (const QString &code : formItem(items, u"languages").split(u',', Qt::SkipEmptyParts)) {
         if (const auto stored = LanguageCatalogue::languageCodeFromApi(code))
             languages.append(*stored);
     }
     if (languages.isEmpty() && query.hasQueryItem(u"languages"_s))
         languages.append(u"none"_s);
-    const QString type = query.queryItemValue(u"type"_s);
+    const QString type = formItem(items, u"type");
     QList<SampleCatalogue::Subtitle> found =
-        m_catalogue.search(query.queryItemValue(u"query"_s, QUrl::FullyDecoded), query.queryItemValue(u"season_number"_s),
-                           query.queryItemValue(u"episode_number"_s), languages);
+        m_catalogue.search(formItem(items, u"query"), formItem(items, u"season_number"),
+                           formItem(items, u"episode_number"), languages);
+    if (m_options.dataFalse)
+        found.clear();
     // The service converts the files it lists to SubRip; the stand-in lists only those it has as SubRip.
     found.removeIf([](const SampleCatalogue::Subtitle &s) { return s.format != u"srt"; });
     if (type == u"movie" || type == u"episode") {

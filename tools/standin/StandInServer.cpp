@@ -147,7 +147,7 @@ void StandInServer::handle(QTcpSocket *socket, const Request &request)
             redirect(socket, request, what);
             return;
         }
-        deliver(socket, restAnswer(request, url), what, QStringLiteral("rest"));
+        handleRest(socket, request, url, what);
         return;
     }
     if (request.method != "GET") {
@@ -269,11 +269,7 @@ void StandInServer::handleXmlRpc(QTcpSocket *socket, const Request &request)
     }
     Answer answer;
     if (misbehaves(call->methodName) && m_options.blockPage) {
-        answer.contentType = "text/html; charset=utf-8";
-        answer.body = QStringLiteral("<html><head><title>Site Blocked</title></head><body>"
-                                     "<h1>This site is blocked.</h1><p>Your network's DNS filter blocks this domain.</p>"
-                                     "<a href=\"http://%1/main?url=opensubtitles.org\">Why?</a></body></html>\n")
-                          .arg(m_options.blockHost).toUtf8();
+        answer = blockPageAnswer();
     } else if (misbehaves(call->methodName) && m_options.fault) {
         answer.contentType = "text/xml";
         answer.body = XmlRpcCodec::writeFault(503, QStringLiteral("Service Unavailable (stand-in)"));
@@ -387,6 +383,47 @@ StandInServer::Answer StandInServer::poster(const QUrl &url)
                   {"Response", "True"}};
     }
     return {200, "OK", "application/json; charset=utf-8", QJsonDocument(object).toJson(QJsonDocument::Compact)};
+}
+
+void StandInServer::handleRest(QTcpSocket *socket, const Request &request, const QUrl &url, const QByteArray &what)
+{
+    // The chosen requests misbehave as the XML-RPC calls do: the search ("search"), the sign-in
+    // ("login"), or every request of the API ("all").
+    const QString path = url.path();
+    const QString call = request.method == "GET" && path == u"/api/v1/subtitles" ? QStringLiteral("SearchSubtitles")
+                       : request.method == "POST" && path == u"/api/v1/login"    ? QStringLiteral("LogIn")
+                                                                                  : QString();
+    const bool chosen = m_options.calls == u"all" || (!call.isEmpty() && misbehaves(call));
+    if (chosen && m_options.noAnswer) {
+        qInfo().noquote() << QString::fromUtf8(what) + QStringLiteral(" -> (no answer)");
+        return; // the connection stays open until the client gives up
+    }
+    Answer answer;
+    if (chosen && m_options.blockPage) {
+        answer = blockPageAnswer();
+    } else if (chosen && m_options.fault) {
+        answer = json(503, "Service Unavailable", {{"message", "Service Unavailable (stand-in)"}, {"status", 503}});
+    } else {
+        answer = restAnswer(request, url);
+    }
+    const QString kind = QStringLiteral("rest");
+    const int delay = chosen ? m_options.delayMs : 0;
+    if (delay <= 0) {
+        deliver(socket, answer, what, kind);
+        return;
+    }
+    QTimer::singleShot(delay, socket, [this, socket, answer, what, kind] { deliver(socket, answer, what + " (slow)", kind); });
+}
+
+StandInServer::Answer StandInServer::blockPageAnswer() const
+{
+    Answer answer;
+    answer.contentType = "text/html; charset=utf-8";
+    answer.body = QStringLiteral("<html><head><title>Site Blocked</title></head><body>"
+                                 "<h1>This site is blocked.</h1><p>Your network's DNS filter blocks this domain.</p>"
+                                 "<a href=\"http://%1/main?url=opensubtitles.org\">Why?</a></body></html>\n")
+                      .arg(m_options.blockHost).toUtf8();
+    return answer;
 }
 
 bool StandInServer::misbehaves(const QString &method) const

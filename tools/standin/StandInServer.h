@@ -22,9 +22,9 @@ class StandInServer : public QObject
 public:
     struct Options
     {
-        /** The "status" of search answers. */
+        /** The "status" of search answers (XML-RPC); the HTTP status of the REST API's search answers. */
         QString status = QStringLiteral("200 OK");
-        /** Search answers carry "data" false whatever was found. */
+        /** Search answers carry "data" false (XML-RPC) or no results (REST) whatever was found. */
         bool dataFalse = false;
         /** The chosen calls are answered with an XML-RPC fault. */
         bool fault = false;
@@ -109,13 +109,18 @@ private:
     Answer get(const QUrl &url);
     Answer download(const QString &id, bool utf8);
     Answer poster(const QUrl &url);
+    /** Whether the XML-RPC call `method` ("LogIn", "SearchSubtitles") is one of the chosen calls. */
     bool misbehaves(const QString &method) const;
+    /** A DNS filter's block page, naming `blockHost`. */
+    Answer blockPageAnswer() const;
     /** Sends the answer as `kind`'s options say: whole, without end, or trickling. */
     void deliver(QTcpSocket *socket, const Answer &answer, const QByteArray &what, const QString &kind);
     void redirect(QTcpSocket *socket, const Request &request, const QByteArray &what);
     void stream(QTcpSocket *socket, const Answer &answer, const QByteArray &what, bool endless);
 
     // The REST API (RestStandIn.cpp)
+    /** A request of the REST API, misbehaving as the options choose. */
+    void handleRest(QTcpSocket *socket, const Request &request, const QUrl &url, const QByteArray &what);
     Answer restAnswer(const Request &request, const QUrl &url);
     Answer restSearch(const QUrl &url);
     Answer restDownload(const Request &request, bool signedIn);
