@@ -1,4 +1,6 @@
 #include <QProcess>
+#include <QScreen>
+#include <QWindow>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -62,6 +64,8 @@ private slots:
     void listenFileArgument();
     void theWindowOffersListeningWhereThereIsSound();
     void aListenFileThatCannotBeReadEndsTheLaunch();
+    void theWindowIsPlacedOverTheMainWindow_data();
+    void theWindowIsPlacedOverTheMainWindow();
 };
 
 void tst_PlayerLauncher::playArgument_data()
@@ -292,6 +296,37 @@ void tst_PlayerLauncher::aListenFileThatCannotBeReadEndsTheLaunch()
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 1);
     QVERIFY2(app.readAllStandardError().contains("ERROR: cannot listen to"), "no error line");
+}
+
+void tst_PlayerLauncher::theWindowIsPlacedOverTheMainWindow_data()
+{
+    // Positions relative to the screen's available area; sizes as they are.
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("player");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("centred over it") << QRect(200, 50, 300, 400) << QSize(200, 100) << QPoint(250, 200);
+    QTest::newRow("kept off the left edge") << QRect(0, 100, 100, 100) << QSize(300, 100) << QPoint(0, 100);
+    QTest::newRow("kept off the bottom edge") << QRect(100, 450, 200, 150) << QSize(100, 300) << QPoint(150, 300);
+    QTest::newRow("without a main window, the screen's middle") << QRect() << QSize(200, 100) << QPoint(300, 250);
+}
+
+void tst_PlayerLauncher::theWindowIsPlacedOverTheMainWindow()
+{
+    QFETCH(QRect, main);
+    QFETCH(QSize, player);
+    QFETCH(QPoint, expected);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const QRect available = screen->availableGeometry();
+    if (available.size() != QSize(800, 600)) // the offscreen platform's screen
+        QSKIP("the cases are drawn on a screen of 800 × 600");
+    const QPoint origin = available.topLeft();
+    QWindow mainWindow;
+    mainWindow.setGeometry(main.translated(origin));
+    QWindow window;
+    window.resize(player);
+    PlayerLauncher::placeOver(&window, main.isNull() ? nullptr : &mainWindow);
+    QCOMPARE(window.position(), expected + origin);
 }
 
 QTEST_MAIN(tst_PlayerLauncher)
