@@ -29,6 +29,12 @@ PlayerController::PlayerController(const Platform &platform, QObject *parent)
     , m_adjustments(new PlaybackAdjustments(*m_clock, *m_controls, this))
 {
     connect(m_controls->alert(), &AlertState::actionChosen, this, &PlayerController::alertActionChosen);
+    // The cue text keeps clear of the controls while they show.
+    const auto followControls = [this] {
+        m_text->setControlsShowing(!m_controls->panelHidden() && m_controls->panelOpacity() > 0);
+    };
+    connect(m_controls, &PlayerControls::panelHiddenChanged, this, followControls);
+    connect(m_controls, &PlayerControls::panelOpacityChanged, this, followControls);
     connect(m_adjustments, &PlaybackAdjustments::shiftChanged, this, &PlayerController::shiftChanged);
     connect(m_adjustments, &PlaybackAdjustments::correctionChoicesChanged, this,
             &PlayerController::correctionChoicesChanged);
