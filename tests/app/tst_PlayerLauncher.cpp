@@ -300,33 +300,39 @@ void tst_PlayerLauncher::aListenFileThatCannotBeReadEndsTheLaunch()
 
 void tst_PlayerLauncher::theWindowIsPlacedOverTheMainWindow_data()
 {
-    // Positions relative to the screen's available area; sizes as they are.
+    // The main window relative to the screen's available area: from its top-left corner, or (bottom)
+    // from its bottom-left corner; the player's size; where the player's top-left corner goes.
     QTest::addColumn<QRect>("main");
+    QTest::addColumn<bool>("fromBottom");
     QTest::addColumn<QSize>("player");
     QTest::addColumn<QPoint>("expected");
-    QTest::newRow("centred over it") << QRect(200, 50, 300, 400) << QSize(200, 100) << QPoint(250, 200);
-    QTest::newRow("kept off the left edge") << QRect(0, 100, 100, 100) << QSize(300, 100) << QPoint(0, 100);
-    QTest::newRow("kept off the bottom edge") << QRect(100, 450, 200, 150) << QSize(100, 300) << QPoint(150, 300);
-    QTest::newRow("without a main window, the screen's middle") << QRect() << QSize(200, 100) << QPoint(300, 250);
+    QTest::newRow("centred over it") << QRect(200, 50, 300, 400) << false << QSize(200, 100) << QPoint(250, 200);
+    QTest::newRow("kept off the left edge") << QRect(0, 100, 100, 100) << false << QSize(300, 100) << QPoint(0, 100);
+    QTest::newRow("kept off the bottom edge")
+        << QRect(100, -150, 200, 150) << true << QSize(100, 300) << QPoint(150, -300);
 }
 
 void tst_PlayerLauncher::theWindowIsPlacedOverTheMainWindow()
 {
     QFETCH(QRect, main);
+    QFETCH(bool, fromBottom);
     QFETCH(QSize, player);
     QFETCH(QPoint, expected);
     QScreen *screen = QGuiApplication::primaryScreen();
     QVERIFY(screen);
     const QRect available = screen->availableGeometry();
-    if (available.size() != QSize(800, 600)) // the offscreen platform's screen
-        QSKIP("the cases are drawn on a screen of 800 × 600");
-    const QPoint origin = available.topLeft();
+    QVERIFY(available.width() >= 600 && available.height() >= 500);
+    const QPoint origin = fromBottom ? QPoint(available.left(), available.bottom() + 1) : available.topLeft();
     QWindow mainWindow;
     mainWindow.setGeometry(main.translated(origin));
     QWindow window;
     window.resize(player);
-    PlayerLauncher::placeOver(&window, main.isNull() ? nullptr : &mainWindow);
+    PlayerLauncher::placeOver(&window, &mainWindow);
     QCOMPARE(window.position(), expected + origin);
+
+    // Alone, it goes to the middle of the screen.
+    PlayerLauncher::placeOver(&window, nullptr);
+    QCOMPARE(window.geometry().center(), available.center());
 }
 
 QTEST_MAIN(tst_PlayerLauncher)
