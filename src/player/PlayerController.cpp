@@ -409,7 +409,7 @@ void PlayerController::alertActionChosen(bool defaultAction)
             closeSubtitlesView();
             keepScreenAwake(false);
         }
-    } else if (defaultAction) {
+    } else if (defaultAction) { // "OK" to stop, "Close" at the end; "Stay" leaves the ended player up
         closeSubtitlesView();
         keepScreenAwake(false);
     }
@@ -435,7 +435,9 @@ void PlayerController::inviteRating()
     if (!rated() && subtitleCount() > ratingCueThreshold && m_platform.rating->available())
         m_controls->displayAlert(tr("Love Cinecue? Please rate us."), QString(), PlayerControls::ratingAlert);
     else
-        closeSubtitlesView();
+        // The player does not vanish under the person's eyes: it says the film is over and waits.
+        m_controls->displayAlert(tr("All subtitles have been shown."), tr("The film has ended"),
+                                 PlayerControls::endAlert);
 }
 
 void PlayerController::doRating()
