@@ -779,6 +779,14 @@
         <source>Locked at %1 · %2</source>
         <translation>Synchron bei %1 · %2</translation>
     </message>
+    <message>
+        <source>Connect a microphone and choose “Listen again” in the menu. The subtitles go on as before.</source>
+        <translation>Schließ ein Mikrofon an und wähle im Menü „Noch einmal zuhören“. Die Untertitel laufen weiter wie bisher.</translation>
+    </message>
+    <message>
+        <source>Allow Cinecue to use the microphone in the system&apos;s settings, then choose “Listen again” in the menu. The subtitles go on as before.</source>
+        <translation>Erlaube Cinecue in den Systemeinstellungen, das Mikrofon zu verwenden, und wähle dann im Menü „Noch einmal zuhören“. Die Untertitel laufen weiter wie bisher.</translation>
+    </message>
 </context>
 <context>
     <name>MainTabsScreen</name>
@@ -883,6 +891,10 @@
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
+    <message>
+        <source>Listen to the film</source>
+        <translation>Dem Film zuhören</translation>
+    </message>
 </context>
 <context>
     <name>PlayerController</name>
@@ -897,6 +909,14 @@
     <message>
         <source>Love Cinecue? Please rate us.</source>
         <translation>Gefällt dir Cinecue? Bitte bewerte uns.</translation>
+    </message>
+    <message>
+        <source>All subtitles have been shown.</source>
+        <translation>Alle Untertitel wurden gezeigt.</translation>
+    </message>
+    <message>
+        <source>The film has ended</source>
+        <translation>Der Film ist zu Ende</translation>
     </message>
 </context>
 <context>
@@ -913,24 +933,20 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Stay</source>
+        <translation>Bleiben</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 <context>
     <name>PlayerGoToTime</name>
     <message>
         <source>Go to time</source>
         <translation>Zu einer Zeit springen</translation>
-    </message>
-    <message>
-        <source>Type the film&apos;s time as hours, minutes and seconds, such as 1:02:13.</source>
-        <translation>Gib die Zeit des Films in Stunden, Minuten und Sekunden ein, etwa 1:02:13.</translation>
-    </message>
-    <message>
-        <source>Type the film&apos;s time now (H:MM:SS).</source>
-        <translation>Gib die jetzige Zeit des Films ein (H:MM:SS).</translation>
-    </message>
-    <message>
-        <source>H:MM:SS</source>
-        <translation>H:MM:SS</translation>
     </message>
     <message>
         <source>Film time</source>
@@ -943,6 +959,18 @@
     <message>
         <source>Go</source>
         <translation>Springen</translation>
+    </message>
+    <message>
+        <source>Type the film&apos;s time as hours, minutes and seconds, such as 01:02:13.</source>
+        <translation>Gib die Zeit des Films in Stunden, Minuten und Sekunden ein, etwa 01:02:13.</translation>
+    </message>
+    <message>
+        <source>Type the film&apos;s time now (HH:MM:SS).</source>
+        <translation>Gib die jetzige Zeit des Films ein (HH:MM:SS).</translation>
+    </message>
+    <message>
+        <source>HH:MM:SS</source>
+        <translation>HH:MM:SS</translation>
     </message>
 </context>
 <context>

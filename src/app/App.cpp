@@ -200,13 +200,15 @@ void App::presentPlayer(PlayerController *player)
 
 void App::showOverMainWindow(QQuickWindow *window) const
 {
-    if (QQuickWindow *main = mainWindow()) {
+    QQuickWindow *main = mainWindow();
+    if (main) {
         // Over the main window, which takes no input until the player closes.
         // Both are set before the window is first shown: hiding a window just shown and showing it
         // again could leave it unmapped under some window managers.
         window->setTransientParent(main);
         window->setModality(Qt::ApplicationModal);
     }
+    PlayerLauncher::placeOver(window, main);
     window->show();
 }
 

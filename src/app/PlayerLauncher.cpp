@@ -4,6 +4,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
+#include <algorithm>
 
 #include "player/PlayerController.h"
 #include "player/PlayerFactory.h"
@@ -29,7 +31,7 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, PlayerController *controller,
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue(controller)},
          {QStringLiteral("listener"), QVariant::fromValue(listener)},
-         {QStringLiteral("visible"), shown}});
+         {QStringLiteral("visible"), false}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qWarning().noquote() << component.errorString();
@@ -38,7 +40,30 @@ QQuickWindow *openPlayerWindow(QQmlEngine &engine, PlayerController *controller,
         return nullptr;
     }
     controller->setParent(window);
+    if (shown) {
+        placeOver(window, nullptr);
+        window->show();
+    }
     return window;
+}
+
+void placeOver(QWindow *window, const QWindow *over)
+{
+    QScreen *screen = over ? over->screen() : window->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect area = over ? over->frameGeometry() : available;
+    if (area.isEmpty())
+        return;
+    QRect placed(QPoint(), window->size());
+    placed.moveCenter(area.center());
+    if (!available.isEmpty()) {
+        // Wholly on the screen where it fits; its top-left corner on it where it does not.
+        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() + 1 - placed.width())));
+        placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - placed.height())));
+    }
+    if (screen)
+        window->setScreen(screen);
+    window->setPosition(placed.topLeft());
 }
 
 namespace {

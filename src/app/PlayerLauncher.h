@@ -11,6 +11,7 @@ class PlayerController;
 class PlayerFactory;
 class QQmlEngine;
 class QQuickWindow;
+class QWindow;
 class RecordingAudioInputFactory;
 class TimeSource;
 
@@ -24,6 +25,13 @@ namespace PlayerLauncher {
  * `shown` false the window starts hidden, for its opener to place over another and show.
  */
 QQuickWindow *openPlayerWindow(QQmlEngine &engine, PlayerController *controller, bool shown = true);
+
+/**
+ * Puts the not yet shown `window` in the middle of `over` (the main window), or, without it, in the
+ * middle of its screen; in either case wholly on the screen's available area, as far as it fits.
+ * The window manager is not left to place it: some put a new window in a corner of the screen.
+ */
+void placeOver(QWindow *window, const QWindow *over);
 
 /** The FILE of "--play FILE" (or "--play=FILE") in the command line `arguments`; null without one. */
 QString playArgument(const QStringList &arguments);

@@ -68,10 +68,16 @@ QString ListenController::detail() const
         return tr("No dialogue of these subtitles was heard clearly. The film may be too quiet or the room "
                   "too noisy, or the subtitles may belong to another film. Nothing was changed.");
     case NoMicrophone:
-        return tr("Connect a microphone and try again, or start with one of the start buttons.");
+        // The start buttons are on screen only until the player has started.
+        return m_player.controls()->playbackStarted()
+            ? tr("Connect a microphone and choose “Listen again” in the menu. The subtitles go on as before.")
+            : tr("Connect a microphone and try again, or start with one of the start buttons.");
     case AccessRefused:
-        return tr("Allow Cinecue to use the microphone in the system's settings, or start with one of the "
-                  "start buttons.");
+        return m_player.controls()->playbackStarted()
+            ? tr("Allow Cinecue to use the microphone in the system's settings, then choose “Listen again” in "
+                 "the menu. The subtitles go on as before.")
+            : tr("Allow Cinecue to use the microphone in the system's settings, or start with one of the "
+                 "start buttons.");
     case Idle:
     case Listening:
     case Locked:
@@ -85,6 +91,10 @@ void ListenController::listen()
     if (m_state == Listening)
         return;
     endSession();
+    if (!m_listenedBefore) {
+        m_listenedBefore = true;
+        emit listenedBeforeChanged();
+    }
     m_received = 0;
     m_fed = 0;
     m_levelSum = 0;

@@ -45,8 +45,13 @@ class ListenController : public QObject
     Q_PROPERTY(double level READ level NOTIFY levelChanged)
     /** Locked: "Locked at 0:25:00 · 25 → 23.976"; otherwise what went wrong, in one line. */
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
-    /** What the person can do about what went wrong; empty when nothing did. */
+    /**
+     * What the person can do about what went wrong; empty when nothing did. Before the player has
+     * started it points to the start buttons; once it runs, it says that the subtitles go on.
+     */
     Q_PROPERTY(QString detail READ detail NOTIFY stateChanged)
+    /** This player has listened at least once: the menu offers to listen "again". */
+    Q_PROPERTY(bool listenedBefore READ listenedBefore NOTIFY listenedBeforeChanged)
 
 public:
     enum State {
@@ -77,6 +82,7 @@ public:
     double level() const { return m_level; }
     QString message() const;
     QString detail() const;
+    bool listenedBefore() const { return m_listenedBefore; }
 
     /** Starts listening (again); nothing while listening already. */
     Q_INVOKABLE void listen();
@@ -89,6 +95,7 @@ signals:
     void stateChanged();
     void elapsedSecondsChanged();
     void levelChanged();
+    void listenedBeforeChanged();
 
 private:
     void receive(const QList<qint16> &samples);
@@ -121,4 +128,5 @@ private:
     double m_levelSum = 0;
     qint64 m_levelSamples = 0;
     QString m_lockedMessage;
+    bool m_listenedBefore = false;
 };

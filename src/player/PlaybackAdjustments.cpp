@@ -53,7 +53,8 @@ QString PlaybackAdjustments::resumeText() const
 QString PlaybackAdjustments::filmTimeText(double seconds)
 {
     const qint64 s = std::isfinite(seconds) ? qint64(std::max(0.0, seconds)) : 0;
-    return QString::asprintf("%lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+    // As the time labels show it.
+    return QString::asprintf("%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
 }
 
 std::optional<double> PlaybackAdjustments::parseFilmTime(const QString &text)

@@ -46,10 +46,10 @@ public:
     /** The frame-rate corrections for the menu, in its order: [{kind, title}]. */
     QVariantList correctionChoices() const;
     bool resumeAvailable() const { return m_state.resumeAt.has_value(); }
-    /** "Resume at 1:02:13"; empty without a remembered position. */
+    /** "Resume at 01:02:13"; empty without a remembered position. */
     QString resumeText() const;
 
-    /** Film time as "H:MM:SS" (hours not padded). */
+    /** Film time as "HH:MM:SS", the time labels' form (more hours take more digits). */
     static QString filmTimeText(double seconds);
     /** A typed film time: "H:MM:SS", "MM:SS" or "SS" (minutes and seconds below 60 after the first part). */
     static std::optional<double> parseFilmTime(const QString &text);

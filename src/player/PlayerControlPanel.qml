@@ -47,19 +47,21 @@ Item {
 
     Row {
         id: buttonRow
-        // Eight places and the two small nudge buttons; in a narrow window the buttons narrow so
-        // that all of them fit (never below the symbol's size, nor negative while the panel has no
-        // width yet).
-        readonly property real nudgeWidth: Math.min(Theme.playerNudgeButtonWidth, buttonWidth)
+        // Eight places and the two small nudge buttons, clear of the window's edges; in a narrow
+        // window the buttons narrow so that all of them fit (never below the symbol's size, nor
+        // negative while the panel has no width yet), the nudge buttons never below their labels.
+        readonly property real rowWidth: Math.max(0, panel.width - 2 * Theme.spacing)
+        readonly property real nudgeWidth: Math.max(earlierNudge.minimumWidth,
+                                                    Math.min(Theme.playerNudgeButtonWidth, rowWidth / 10))
         readonly property real buttonWidth: Math.max(Theme.playerButtonHeight / 2, Math.min(
             Theme.playerButtonWidth,
-            (panel.width - 11 * Theme.spacingSmall - 2 * Theme.playerNudgeButtonWidth) / 8))
+            (rowWidth - 11 * Theme.spacingSmall - 2 * nudgeWidth) / 8))
         // The Row misses its children's new width while the panel is hidden; lay out again.
         onButtonWidthChanged: forceLayout()
         onVisibleChanged: forceLayout()
         anchors.centerIn: parent
         spacing: Math.max(Theme.spacingSmall, Math.min(Theme.playerButtonMaximumSpacing,
-                                   (panel.width - 8 * buttonWidth - 2 * nudgeWidth) / 11))
+                                   (rowWidth - 8 * buttonWidth - 2 * nudgeWidth) / 11))
 
         PlayerButton {
             id: rewindButton
@@ -71,6 +73,7 @@ Item {
             onClicked: panel.controller.didPressRewind()
         }
         PlayerShiftButton {
+            id: earlierNudge
             objectName: "nudgeEarlierButton"
             width: buttonRow.nudgeWidth
             direction: -1
@@ -189,7 +192,9 @@ Item {
 
                 MenuItem {
                     objectName: "listenAgainItem"
-                    text: qsTr("Listen again")
+                    // "Again" only once the person has listened in this player.
+                    text: panel.listener !== null && panel.listener.listenedBefore ? qsTr("Listen again")
+                                                                                   : qsTr("Listen to the film")
                     visible: panel.listener !== null
                     height: visible ? implicitHeight : 0
                     onTriggered: panel.listener.listen()

@@ -29,6 +29,12 @@ PlayerController::PlayerController(const Platform &platform, QObject *parent)
     , m_adjustments(new PlaybackAdjustments(*m_clock, *m_controls, this))
 {
     connect(m_controls->alert(), &AlertState::actionChosen, this, &PlayerController::alertActionChosen);
+    // The cue text keeps clear of the controls while they show.
+    const auto followControls = [this] {
+        m_text->setControlsShowing(!m_controls->panelHidden() && m_controls->panelOpacity() > 0);
+    };
+    connect(m_controls, &PlayerControls::panelHiddenChanged, this, followControls);
+    connect(m_controls, &PlayerControls::panelOpacityChanged, this, followControls);
     connect(m_adjustments, &PlaybackAdjustments::shiftChanged, this, &PlayerController::shiftChanged);
     connect(m_adjustments, &PlaybackAdjustments::correctionChoicesChanged, this,
             &PlayerController::correctionChoicesChanged);
@@ -403,7 +409,7 @@ void PlayerController::alertActionChosen(bool defaultAction)
             closeSubtitlesView();
             keepScreenAwake(false);
         }
-    } else if (defaultAction) {
+    } else if (defaultAction) { // "OK" to stop, "Close" at the end; "Stay" leaves the ended player up
         closeSubtitlesView();
         keepScreenAwake(false);
     }
@@ -429,7 +435,9 @@ void PlayerController::inviteRating()
     if (!rated() && subtitleCount() > ratingCueThreshold && m_platform.rating->available())
         m_controls->displayAlert(tr("Love Cinecue? Please rate us."), QString(), PlayerControls::ratingAlert);
     else
-        closeSubtitlesView();
+        // The player does not vanish under the person's eyes: it says the film is over and waits.
+        m_controls->displayAlert(tr("All subtitles have been shown."), tr("The film has ended"),
+                                 PlayerControls::endAlert);
 }
 
 void PlayerController::doRating()

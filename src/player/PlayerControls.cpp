@@ -151,7 +151,10 @@ std::optional<PlayerControls::Control> PlayerControls::nearestControl(QPointF po
 
 void PlayerControls::displayAlert(const QString &message, const QString &title, int style)
 {
-    m_alert->show(message, title, style, tr("Not now"), style == ratingAlert ? tr("Rate now") : tr("OK"));
+    if (style == endAlert)
+        m_alert->show(message, title, style, tr("Stay"), tr("Close"));
+    else
+        m_alert->show(message, title, style, tr("Not now"), style == ratingAlert ? tr("Rate now") : tr("OK"));
 }
 
 void PlayerControls::closeAlert()

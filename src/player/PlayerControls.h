@@ -48,6 +48,8 @@ public:
     static constexpr int countdownInterval = 20000;
     static constexpr int stopAlert = 0;
     static constexpr int ratingAlert = 2;
+    /** The film has ended: "Stay" or "Close". */
+    static constexpr int endAlert = 3;
 
     PlayerControls(TimeSource &time, const UserSettings &settings, QObject *parent = nullptr);
 
@@ -68,7 +70,7 @@ public:
     QString totalTimeText() const { return m_totalTimeText; }
     double sliderValue() const { return m_sliderValue; }
     double sliderMaximum() const { return m_sliderMaximum; }
-    /** The player's alert; its style is stopAlert or ratingAlert. */
+    /** The player's alert; its style is stopAlert, ratingAlert or endAlert. */
     AlertState *alert() const { return m_alert; }
     /** The auto-hide countdown is running. */
     bool countdownRunning() const;
@@ -101,7 +103,10 @@ public:
      */
     static std::optional<Control> nearestControl(QPointF point, const QVariantList &controlFrames);
 
-    /** Puts up an alert: "Not now" and "Rate now" for the rating prompt, "Not now" and "OK" otherwise. */
+    /**
+     * Puts up an alert: "Not now" and "Rate now" for the rating prompt, "Stay" and "Close" at the end
+     * of the film, "Not now" and "OK" otherwise.
+     */
     void displayAlert(const QString &message, const QString &title, int style);
     void closeAlert();
 

@@ -5,8 +5,10 @@ import Cinecue
 
 // Listening to the film: while it listens, the elapsed time, a quiet level meter and a way to
 // cancel; when it could not lock or hear, what went wrong in plain words. A lock needs no panel
-// (the player shows a brief message). Over everything, taking every tap while it is up.
-Item {
+// (the player shows a brief message). Over everything, taking every tap and key while it is up: its
+// actions are answered as an alert's (Return and Enter the default "OK", Escape "Cancel" or "OK",
+// Space the focused action, Tab between the actions).
+FocusScope {
     id: view
 
     required property ListenController listener
@@ -23,6 +25,23 @@ Item {
 
     objectName: "listenView"
     visible: listening || failed
+
+    /** The keys of an alert, for the panel that is up. */
+    function answerKey(event: KeyEvent) {
+        if (event.key === Qt.Key_Escape) {
+            if (view.listening)
+                view.listener.cancel()
+            else
+                view.listener.dismiss()
+        } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && view.failed) {
+            view.listener.dismiss()
+        }
+        event.accepted = true
+    }
+    // Hidden, it lets the keys through to the player, should it still hold the focus.
+    Keys.onPressed: (event) => { if (view.visible) view.answerKey(event) }
+
+    // The panel's main action has the focus as soon as it shows: "Cancel" while listening, then "OK".
 
     Rectangle {
         anchors.fill: parent
@@ -98,7 +117,7 @@ Item {
                 text: view.listening ? qsTr("Let the film play where the device can hear its dialogue. "
                                             + "This takes up to a minute and a half.")
                                      : (view.listener?.detail ?? "")
-                color: view.night ? Theme.playerNightDim : Theme.alertMessage
+                color: view.night ? Theme.playerNight : Theme.alertMessage
                 font.pixelSize: Theme.fontSizeCaption
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -118,26 +137,35 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: Theme.spacingLarge
                 AlertButton {
+                    id: cancelButton
                     objectName: "listenCancel"
                     visible: view.listening
                     text: qsTr("Cancel")
                     textColor: view.night ? Theme.playerNight : Theme.alertAction
                     onClicked: view.listener.cancel()
+                    onVisibleChanged: if (visible) forceActiveFocus(Qt.TabFocusReason)
                 }
                 AlertButton {
+                    id: retryButton
                     objectName: "listenRetry"
                     visible: view.listener !== null && view.listener.state === ListenController.CannotLock
+                    KeyNavigation.tab: dismissButton
+                    KeyNavigation.backtab: dismissButton
                     text: qsTr("Try again")
                     textColor: view.night ? Theme.playerNight : Theme.alertAction
                     onClicked: view.listener.listen()
                 }
                 AlertButton {
+                    id: dismissButton
                     objectName: "listenDismiss"
                     visible: view.failed
                     isDefault: true
+                    KeyNavigation.tab: retryButton.visible ? retryButton : null
+                    KeyNavigation.backtab: retryButton.visible ? retryButton : null
                     text: qsTr("OK")
                     textColor: view.night ? Theme.playerNight : Theme.alertAction
                     onClicked: view.listener.dismiss()
+                    onVisibleChanged: if (visible) forceActiveFocus(Qt.TabFocusReason)
                 }
             }
         }

@@ -27,14 +27,8 @@ Item {
     focus: true
     Keys.onPressed: (event) => {
         if (listenView.visible) {
-            // Escape cancels listening or puts its message away; the player waits meanwhile.
-            if (event.key === Qt.Key_Escape) {
-                if (listenView.listening)
-                    screen.listener.cancel()
-                else
-                    screen.listener.dismiss()
-            }
-            event.accepted = true
+            // Listening answers as an alert does; the player waits meanwhile.
+            listenView.answerKey(event)
             return
         }
         if (screen.controller.handleKey(event.key, event.text))
@@ -212,6 +206,12 @@ Item {
         night: screen.night
         opaque: screen.controls.playStackViewVisible
     }
+    // Once listening's panel has gone (and the window has moved the focus), the keys come back here.
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: screen.forceActiveFocus()
+    }
 
     // The shift, shown briefly: "+0.3 s"; and where listening locked.
     Label {
@@ -258,9 +258,6 @@ Item {
 
     Alert {
         night: screen.night
-        // Escape answers with the cancel action ("Not now").
-        closePolicy: Popup.CloseOnEscape
-        onRejected: screen.controls.alert.choose(false)
         state: screen.controls.alert
         onClosed: screen.forceActiveFocus()
     }
@@ -284,6 +281,8 @@ Item {
         function onStateChanged() {
             if (screen.listener.state === ListenController.Locked)
                 briefMessage.show(screen.listener.message, 4000)
+            if (screen.listener.state === ListenController.Locked || screen.listener.state === ListenController.Idle)
+                refocus.restart()
         }
     }
 

@@ -9,6 +9,9 @@ AbstractButton {
 
     property int direction: 1
     property bool night: false
+    /** The narrowest the button may be: its label inside its outline, with a little room. */
+    readonly property real minimumWidth: Math.ceil(implicitContentWidth) + 2 * Theme.spacingSmall + 2 * outlineInset
+    readonly property real outlineInset: 1
     /** The nudge of a tap or of a long press, seconds (signed). */
     signal nudged(real step)
 
@@ -34,7 +37,7 @@ AbstractButton {
     }
     background: Rectangle {
         anchors.centerIn: parent
-        width: parent.width - 6
+        width: parent.width - 2 * button.outlineInset
         height: parent.height * 0.6
         radius: height / 2
         color: Theme.transparent

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "model/Cue.h"
 #include "platform/Logging.h"
@@ -51,6 +52,14 @@ void PlayerTextDisplay::setDesignedArea(const QRectF &frame, int fontSize)
         designed.setPixelSize(fontSize);
         setFont(designed);
     }
+    viewDidLayoutSubviews();
+}
+
+void PlayerTextDisplay::setControlsShowing(bool showing)
+{
+    if (showing == m_controlsShowing)
+        return;
+    m_controlsShowing = showing;
     viewDidLayoutSubviews();
 }
 
@@ -217,6 +226,11 @@ void PlayerTextDisplay::viewDidLayoutSubviews()
     if (area.text != m_text) {
         m_text = area.text;
         emit textChanged();
+    }
+    if (m_controlsShowing) {
+        // Moved down, the text would run over the time strip and the panel below the area.
+        const double room = std::max(0.0, m_designedFrame.bottom() - area.frame.y());
+        area.frame.setHeight(std::min(area.frame.height(), room));
     }
     setFrame(area.frame);
 }

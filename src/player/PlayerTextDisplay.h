@@ -60,6 +60,12 @@ public:
     bool padIdiom() const { return m_pad; }
     /** The text area's designed place and font size, as the screen's layout gives them. */
     void setDesignedArea(const QRectF &frame, int fontSize);
+    /**
+     * The control panel and time strip show below the designed area: a cue moved down is cut off
+     * at the area's bottom, clear of them, rather than at its maximum height.
+     */
+    void setControlsShowing(bool showing);
+    bool controlsShowing() const { return m_controlsShowing; }
 
     /** Sets the loaded state: margin 0, red-text buttons and colour from the stored mode. */
     void load();
@@ -113,6 +119,7 @@ private:
     QRectF m_designedFrame;
     int m_labelMaxHeight = 0;
     int m_subtitleTopMargin = 0;
+    bool m_controlsShowing = false;
     UserSettings &m_settings;
     int m_fontSize = 0; // cached; 0 = not read yet
 

@@ -8,6 +8,10 @@ import Cinecue
 // to its left. It draws an AlertState and reports the chosen action to it; the state's owner decides
 // what the action means.
 //
+// On the keyboard: Return and Enter choose the default action, Escape the cancel action (or, without
+// one, the only action), Space the action that has the focus (the default one when the alert opens),
+// Tab and Shift+Tab move between the actions.
+//
 //     Alert { state: controller.alert }
 Dialog {
     id: alert
@@ -20,6 +24,8 @@ Dialog {
     objectName: "alert"
     anchors.centerIn: parent
     modal: true
+    focus: true
+    // Escape is one of the keys below: it answers the alert rather than only closing it.
     closePolicy: Popup.NoAutoClose
     title: alert.state.title
     width: parent ? Math.min(parent.width - 2 * Theme.screenMargin, Theme.alertMaximumWidth)
@@ -60,8 +66,21 @@ Dialog {
         horizontalAlignment: Text.AlignHCenter
     }
 
-    footer: Item {
+    footer: FocusScope {
+        id: footerScope
         implicitHeight: actions.implicitHeight + 2 * Theme.spacing
+        focus: true
+
+        /** Return and Enter choose the default action, Escape the cancel one (without one, the only one). */
+        function answerKey(event: KeyEvent) {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                alert.state.choose(true)
+            else if (event.key === Qt.Key_Escape)
+                alert.state.choose(!cancelButton.visible)
+            else
+                return
+            event.accepted = true
+        }
 
         Row {
             id: actions
@@ -69,20 +88,50 @@ Dialog {
             spacing: Theme.spacingLarge
 
             AlertButton {
+                id: cancelButton
                 objectName: "alertCancelButton"
                 text: alert.state.cancelText
                 textColor: alert.night ? Theme.playerNight : Theme.alertAction
                 visible: text !== ""
+                KeyNavigation.tab: defaultButton
+                KeyNavigation.backtab: defaultButton
+                Keys.onPressed: (event) => footerScope.answerKey(event)
                 onClicked: alert.state.choose(false)
             }
             AlertButton {
+                id: defaultButton
                 objectName: "alertDefaultButton"
                 isDefault: true
+                focus: true
                 textColor: alert.night ? Theme.playerNight : Theme.alertAction
                 text: alert.state.defaultText
+                KeyNavigation.tab: cancelButton.visible ? cancelButton : null
+                KeyNavigation.backtab: cancelButton.visible ? cancelButton : null
+                Keys.onPressed: (event) => footerScope.answerKey(event)
                 onClicked: alert.state.choose(true)
             }
         }
+
+        // Nothing else goes through to the screen below while the alert is up.
+        Keys.onPressed: (event) => {
+            footerScope.answerKey(event)
+            event.accepted = true
+        }
+
+        // Each time the alert opens, its default action has the focus, whatever had it before.
+        Connections {
+            target: alert
+            function onOpened() { defaultButton.forceActiveFocus(Qt.TabFocusReason) }
+        }
+    }
+
+    // The keyboard goes back to where it was (a list, a search field) once the alert is answered.
+    property Item focusBefore: null
+    onAboutToShow: alert.focusBefore = alert.parent ? alert.parent.Window.activeFocusItem : null
+    onClosed: {
+        if (alert.focusBefore)
+            alert.focusBefore.forceActiveFocus()
+        alert.focusBefore = null
     }
 
     /** Opens or closes the popup as the state says. */

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import Cinecue
 
 // An action of the shared Alert: accent-coloured text on the dark card, bold for the default action.
+// Tab reaches it (its card says which action comes next); Space presses it; a ring shows it has the
+// keyboard focus.
 Button {
     id: alertButton
 
@@ -13,7 +15,8 @@ Button {
     topInset: 0
     bottomInset: 0
     padding: Theme.spacingSmall
-    focusPolicy: Qt.NoFocus
+    // The keyboard's, not the pointer's: a click does not take the focus from a text field.
+    focusPolicy: Qt.TabFocus
     flat: true
     Accessible.name: text
 
@@ -30,5 +33,7 @@ Button {
         implicitHeight: Theme.alertActionHeight
         radius: Theme.alertActionRadius
         color: alertButton.pressed ? Theme.alertActionPressed : Theme.transparent
+        border.width: alertButton.activeFocus ? Theme.focusRingWidth : 0
+        border.color: alertButton.textColor
     }
 }

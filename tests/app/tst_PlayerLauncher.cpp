@@ -1,4 +1,6 @@
 #include <QProcess>
+#include <QScreen>
+#include <QWindow>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -62,6 +64,8 @@ private slots:
     void listenFileArgument();
     void theWindowOffersListeningWhereThereIsSound();
     void aListenFileThatCannotBeReadEndsTheLaunch();
+    void theWindowIsPlacedOverTheMainWindow_data();
+    void theWindowIsPlacedOverTheMainWindow();
 };
 
 void tst_PlayerLauncher::playArgument_data()
@@ -292,6 +296,43 @@ void tst_PlayerLauncher::aListenFileThatCannotBeReadEndsTheLaunch()
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 1);
     QVERIFY2(app.readAllStandardError().contains("ERROR: cannot listen to"), "no error line");
+}
+
+void tst_PlayerLauncher::theWindowIsPlacedOverTheMainWindow_data()
+{
+    // The main window relative to the screen's available area: from its top-left corner, or (bottom)
+    // from its bottom-left corner; the player's size; where the player's top-left corner goes.
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<bool>("fromBottom");
+    QTest::addColumn<QSize>("player");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("centred over it") << QRect(200, 50, 300, 400) << false << QSize(200, 100) << QPoint(250, 200);
+    QTest::newRow("kept off the left edge") << QRect(0, 100, 100, 100) << false << QSize(300, 100) << QPoint(0, 100);
+    QTest::newRow("kept off the bottom edge")
+        << QRect(100, -150, 200, 150) << true << QSize(100, 300) << QPoint(150, -300);
+}
+
+void tst_PlayerLauncher::theWindowIsPlacedOverTheMainWindow()
+{
+    QFETCH(QRect, main);
+    QFETCH(bool, fromBottom);
+    QFETCH(QSize, player);
+    QFETCH(QPoint, expected);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const QRect available = screen->availableGeometry();
+    QVERIFY(available.width() >= 600 && available.height() >= 500);
+    const QPoint origin = fromBottom ? QPoint(available.left(), available.bottom() + 1) : available.topLeft();
+    QWindow mainWindow;
+    mainWindow.setGeometry(main.translated(origin));
+    QWindow window;
+    window.resize(player);
+    PlayerLauncher::placeOver(&window, &mainWindow);
+    QCOMPARE(window.position(), expected + origin);
+
+    // Alone, it goes to the middle of the screen.
+    PlayerLauncher::placeOver(&window, nullptr);
+    QCOMPARE(window.geometry().center(), available.center());
 }
 
 QTEST_MAIN(tst_PlayerLauncher)

@@ -69,9 +69,9 @@ private slots:
         QTest::addColumn<int>("correction");
         QTest::addColumn<QString>("message");
         // The recording's first sample was subtitle time 1494.5 s; 5 s heard since.
-        QTest::newRow("no correction") << int(FrameRateCorrection::None) << QStringLiteral("Locked at 0:24:59");
+        QTest::newRow("no correction") << int(FrameRateCorrection::None) << QStringLiteral("Locked at 00:24:59");
         QTest::newRow("25 to 23.976") << int(FrameRateCorrection::_25_Ntsc)
-                                      << QStringLiteral("Locked at 0:26:03 · 25 → 23.976");
+                                      << QStringLiteral("Locked at 00:26:03 · 25 → 23.976");
     }
     void aLockStartsThePlayerAtTheFilmTimeHeard()
     {
@@ -242,6 +242,31 @@ private slots:
         f.player->hitBigPlayMovieBegins();
         QVERIFY(f.clock().isRunning());
         QVERIFY(!f.controls().playStackViewVisible());
+    }
+
+    void listeningAgainWithoutAMicrophoneLeavesThePlayerRunning_data() { withoutAMicrophoneTheStartButtonsWork_data(); }
+    void listeningAgainWithoutAMicrophoneLeavesThePlayerRunning()
+    {
+        // Once the player runs, its start buttons are gone: the message names the menu's choice instead.
+        QFETCH(AudioInput::Failure, failure);
+        QFETCH(int, state);
+        ListenFixture f;
+        f.audio.failOnStart = failure;
+        f.player->hitBigPlay();
+        QVERIFY(!f.listener->listenedBefore());
+        QSignalSpy listened(f.listener.get(), &ListenController::listenedBeforeChanged);
+        f.listener->listen();
+        QCOMPARE(int(f.listener->state()), state);
+        QVERIFY(f.listener->listenedBefore());
+        QCOMPARE(listened.size(), 1);
+        QVERIFY2(!f.listener->detail().contains(QStringLiteral("start button")), qPrintable(f.listener->detail()));
+        QVERIFY2(f.listener->detail().contains(QStringLiteral("“Listen again”")), qPrintable(f.listener->detail()));
+        QVERIFY(f.clock().isRunning());
+
+        f.listener->dismiss();
+        f.listener->listen();
+        QCOMPARE(listened.size(), 1);
+        QVERIFY(f.clock().isRunning());
     }
 
     void aLaterFailureOfTheMicrophoneEndsListening()

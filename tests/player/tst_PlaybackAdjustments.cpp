@@ -39,6 +39,8 @@ private slots:
 
     void filmTimeTexts_data();
     void filmTimeTexts();
+    void filmTimesLookLikeTheTimeLabels_data();
+    void filmTimesLookLikeTheTimeLabels();
     void nudgeKeysAndMessage();
     void newCommandsDoNothingBeforeAStart();
     void correctionMovesTheTotalTimeAndIsRemembered();
@@ -73,7 +75,26 @@ void tst_PlaybackAdjustments::filmTimeTexts()
     if (parsed)
         QCOMPARE(PlaybackAdjustments::parseFilmTime(PlaybackAdjustments::filmTimeText(*parsed)),
                  parsed);
-    QCOMPARE(PlaybackAdjustments::filmTimeText(3733.9), u"1:02:13"_s);
+    QCOMPARE(PlaybackAdjustments::filmTimeText(3733.9), u"01:02:13"_s);
+}
+
+void tst_PlaybackAdjustments::filmTimesLookLikeTheTimeLabels_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("under a minute") << 24.7;
+    QTest::newRow("just under a minute") << 59.99;
+    QTest::newRow("an hour") << 3600.0;
+    QTest::newRow("a day less a second") << 86399.0;
+    QTest::newRow("a hundred hours") << 360000.0;
+}
+
+void tst_PlaybackAdjustments::filmTimesLookLikeTheTimeLabels()
+{
+    // The go-to-time entry, the slider's drag, the resume choice and the lock message write film
+    // times as the elapsed and total labels do.
+    QFETCH(double, seconds);
+    QCOMPARE(PlaybackAdjustments::filmTimeText(seconds), PlayerClock::timeCodeFromSeconds(qint32(seconds)));
 }
 
 void tst_PlaybackAdjustments::nudgeKeysAndMessage()
@@ -142,7 +163,7 @@ void tst_PlaybackAdjustments::correctionMovesTheTotalTimeAndIsRemembered()
         f.player->setCorrection(FrameRateCorrection::_25_24);
         QCOMPARE(f.clock().rateFactor(), 25.0 / 24.0);
         QCOMPARE(f.controls().totalTimeText(), u"02:05:00"_s);
-        QCOMPARE(f.player->sliderFilmTimeText(3), u"2:05:00"_s);
+        QCOMPARE(f.player->sliderFilmTimeText(3), u"02:05:00"_s);
     }
     PlayerFixture again(cues, u"eng"_s, QString(), u"1954"_s);
     QCOMPARE(again.player->correction(), int(FrameRateCorrection::_25_24));
@@ -191,12 +212,12 @@ void tst_PlaybackAdjustments::goToTimeKeepsRunningOrPaused()
     QVERIFY(f.player->goToTime(u"0:00:05"_s)); // cue 2: 5 to 6
     QVERIFY(f.clock().isRunning());
     QCOMPARE(f.text().text(), u"cue 2"_s);
-    QCOMPARE(f.player->currentFilmTimeText(), u"0:00:05"_s);
+    QCOMPARE(f.player->currentFilmTimeText(), u"00:00:05"_s);
     QCOMPARE(f.controls().sliderValue(), 2.0);
 
     f.player->didPressPause();
     QVERIFY(!f.player->goToTime(u"five"_s));
-    QCOMPARE(f.player->currentFilmTimeText(), u"0:00:05"_s);
+    QCOMPARE(f.player->currentFilmTimeText(), u"00:00:05"_s);
     QVERIFY(f.player->goToTime(u"7"_s));
     QVERIFY(!f.clock().isRunning());
     QVERIFY(f.controls().playButtonVisible());
@@ -221,7 +242,7 @@ void tst_PlaybackAdjustments::resumeAfterCloseAndReopen()
 
     PlayerFixture f(evenCues(100), u"eng"_s, QString(), u"1954"_s);
     QVERIFY(f.player->resumeAvailable());
-    QCOMPARE(f.player->resumeText(), u"Resume at 0:01:40"_s);
+    QCOMPARE(f.player->resumeText(), u"Resume at 00:01:40"_s);
     QCOMPARE(f.player->shift(), 1.0);
     f.idleTimer.disabled = false;
 

@@ -50,6 +50,7 @@ private slots:
     void endOfPlayback_data();
     void endOfPlayback();
     void ratingPromptActions();
+    void theEndClosesOnThePersonsWord();
     void screenAwakeAndStatusBar();
     void viewSubtitlesIsTimedOnce();
     void filmNameFromTheDescription();
@@ -422,15 +423,23 @@ void tst_PlayerControls::endOfPlayback()
     QVERIFY(!f.controls().pauseButtonVisible());
     QCOMPARE(f.controls().sliderValue(), double(cues));
     QCOMPARE(f.controls().timeText(), f.controls().totalTimeText());
-    QCOMPARE(f.controls().alert()->visible(), prompt);
-    QCOMPARE(dismissed.count(), prompt ? 0 : 1);
+    // The player stays on screen: it invites a rating, or says that the film has ended.
+    QVERIFY(f.controls().alert()->visible());
+    QCOMPARE(dismissed.count(), 0);
     if (prompt) {
         QCOMPARE(f.controls().alert()->style(), PlayerControls::ratingAlert);
         QCOMPARE(f.controls().alert()->title(), QString());
         QCOMPARE(f.controls().alert()->message(), "Love Cinecue? Please rate us.");
         QCOMPARE(f.controls().alert()->defaultText(), "Rate now");
         QCOMPARE(f.controls().alert()->cancelText(), "Not now");
+    } else {
+        QCOMPARE(f.controls().alert()->style(), PlayerControls::endAlert);
+        QCOMPARE(f.controls().alert()->title(), "The film has ended");
+        QCOMPARE(f.controls().alert()->message(), "All subtitles have been shown.");
+        QCOMPARE(f.controls().alert()->defaultText(), "Close");
+        QCOMPARE(f.controls().alert()->cancelText(), "Stay");
     }
+    f.controls().alert()->close();
     // A command in the ended state plays again, and the slider follows the cue once more.
     f.player->didPressRewind();
     QVERIFY(f.clock().isRunning());
@@ -460,6 +469,35 @@ void tst_PlayerControls::ratingPromptActions()
         QVERIFY(!f.player->rated());
         QCOMPARE(dismissed.count(), 1);
         QVERIFY(!f.idleTimer.disabled);
+    }
+}
+
+void tst_PlayerControls::theEndClosesOnThePersonsWord()
+{
+    {
+        PlayerFixture f(evenCues(3));
+        QSignalSpy dismissed(f.player.get(), &PlayerController::dismissRequested);
+        f.player->hitBigPlay();
+        f.player->clock().endMovie();
+        QCOMPARE(f.controls().alert()->style(), PlayerControls::endAlert);
+        f.player->alertActionChosen(false); // "Stay"
+        QCOMPARE(dismissed.count(), 0);
+        QVERIFY(!f.controls().alert()->visible());
+        QCOMPARE(f.controls().panelOpacity(), 1.0);
+        // The ended player still answers: a step back plays again.
+        f.player->didPressRewind();
+        QVERIFY(f.clock().isRunning());
+        QCOMPARE(dismissed.count(), 0);
+    }
+    {
+        PlayerFixture f(evenCues(3));
+        QSignalSpy dismissed(f.player.get(), &PlayerController::dismissRequested);
+        f.player->hitBigPlay();
+        f.player->clock().endMovie();
+        f.player->alertActionChosen(true); // "Close"
+        QCOMPARE(dismissed.count(), 1);
+        QVERIFY(!f.idleTimer.disabled);
+        QCOMPARE(f.analytics.calls.last(), (RecordingAnalytics::Call{"endTimed", "ViewSubtitles", {}}));
     }
 }
 

@@ -26,6 +26,7 @@ private slots:
     void marginSteps_data();
     void marginSteps();
     void longCueWrapsAndIsCutOff();
+    void aLongCueMovedDownKeepsClearOfTheControls();
     void nothingIsLaidOutBeforeTheFirstCue();
 };
 
@@ -241,6 +242,38 @@ void tst_PlayerTextDisplay::longCueWrapsAndIsCutOff()
     f.player->setDesignedTextArea(QRectF(20, 40, 2000, 120), 17);
     QVERIFY(f.text().frame().height() < 120.0);
     QVERIFY(f.text().frame().height() >= oneLine);
+}
+
+void tst_PlayerTextDisplay::aLongCueMovedDownKeepsClearOfTheControls()
+{
+    const QString longText = QStringLiteral(
+        "This cue is long enough to wrap over a good many lines in a narrow text area, "
+        "so long that it runs past the designed height of the area and is cut off there, "
+        "which is what happens to cues that nobody could read in one glance anyway.");
+    PlayerFixture f({cue(1, 2, longText), cue(3, 4, "Short"), cue(5, 6, "Last")});
+    f.player->setDesignedTextArea(QRectF(20, 40, 200, 200), 17); // the strip and panel start at 240
+    f.player->hitBigPlay(); // the controls show
+    f.player->slideToDownRecognizer();
+    f.player->slideToDownRecognizer();
+    QCOMPARE(f.text().frame().y(), 140.0);
+    QCOMPARE(f.text().frame().bottom(), 240.0);
+
+    // Faded, the controls leave the room below to the text, as far as its maximum height.
+    f.countdown().fire();
+    QCOMPARE(f.text().frame().y(), 140.0);
+    QCOMPARE(f.text().frame().height(), 200.0);
+
+    // Back up, they push it above them again.
+    f.controls().keepPlayerControlsActive();
+    QCOMPARE(f.text().frame().bottom(), 240.0);
+
+    // A cue that fits above them keeps its height either way.
+    f.player->didPressFastForward();
+    const double oneLine = f.text().frame().height();
+    QVERIFY(oneLine > 10 && oneLine < 50);
+    f.countdown().fire();
+    QCOMPARE(f.text().frame().height(), oneLine);
+    QCOMPARE(f.text().frame().y(), 140.0);
 }
 
 void tst_PlayerTextDisplay::nothingIsLaidOutBeforeTheFirstCue()

@@ -17,9 +17,13 @@ TestCase {
         Item {
             id: screen
             property alias alert: alert
+            property alias field: field
             required property AlertState alertState
             width: 390
             height: 844
+            TextField {
+                id: field
+            }
             Alert {
                 id: alert
                 state: screen.alertState
@@ -105,6 +109,83 @@ TestCase {
         mouseClick(button(t.alert, data.button))
         compare(t.chosen.count, 1)
         compare(t.chosen.signalArguments[0][0], data.defaultAction)
+        tryVerify(() => !t.alert.visible)
+    }
+
+    // Return and Enter give the default action, Escape the cancel action, Space the focused one
+    // (the default action when the alert opens); Tab and Shift+Tab move between the two.
+    function test_keysAnswerTheAlert_data() {
+        return [
+            { tag: "Return", keys: [Qt.Key_Return], defaultAction: true },
+            { tag: "Enter", keys: [Qt.Key_Enter], defaultAction: true },
+            { tag: "Space", keys: [Qt.Key_Space], defaultAction: true },
+            { tag: "Escape", keys: [Qt.Key_Escape], defaultAction: false },
+            { tag: "Tab, Space", keys: [Qt.Key_Tab, Qt.Key_Space], defaultAction: false },
+            { tag: "Shift+Tab, Space", keys: [Qt.Key_Backtab, Qt.Key_Space], defaultAction: false },
+            { tag: "Tab twice, Space", keys: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Space], defaultAction: true },
+            { tag: "Tab, Return", keys: [Qt.Key_Tab, Qt.Key_Return], defaultAction: true },
+            { tag: "a letter, then Return", keys: [Qt.Key_A, Qt.Key_Return], defaultAction: true },
+        ]
+    }
+
+    function test_keysAnswerTheAlert(data) {
+        const t = createAlert()
+        t.state.show("Are you sure?", "Warning", 0, "Not now", "OK")
+        tryVerify(() => t.alert.opened)
+        for (const key of data.keys)
+            keyClick(key)
+        compare(t.chosen.count, 1)
+        compare(t.chosen.signalArguments[0][0], data.defaultAction)
+        tryVerify(() => !t.alert.visible)
+    }
+
+    function test_theFocusedActionIsRinged() {
+        const t = createAlert()
+        t.state.show("Are you sure?", "Warning", 0, "Not now", "OK")
+        tryVerify(() => t.alert.opened)
+        const cancel = button(t.alert, "alertCancelButton")
+        const ok = button(t.alert, "alertDefaultButton")
+        tryVerify(() => ok.activeFocus)
+        verify(ok.background.border.width > 0)
+        compare(cancel.background.border.width, 0)
+        keyClick(Qt.Key_Tab)
+        verify(cancel.activeFocus)
+        verify(cancel.background.border.width > 0)
+        compare(ok.background.border.width, 0)
+        // Opened again, the alert starts on its default action.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !t.alert.visible)
+        t.state.show("Are you sure?", "Warning", 0, "Not now", "OK")
+        tryVerify(() => t.alert.opened)
+        tryVerify(() => ok.activeFocus)
+    }
+
+    function test_theKeyboardGoesBackWhereItWas() {
+        const state = uiFactory.createAlertState()
+        const screen = createTemporaryObject(screenComponent, testCase, { alertState: state })
+        screen.field.forceActiveFocus()
+        state.show("Are you sure?", "Warning", 0, "Not now", "OK")
+        tryVerify(() => screen.alert.opened)
+        verify(!screen.field.activeFocus)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !screen.alert.visible)
+        tryVerify(() => screen.field.activeFocus)
+        keyClick(Qt.Key_A)
+        compare(screen.field.text, "a")
+    }
+
+    function test_aSingleActionAnswersEscapeAndTabStaysOnIt() {
+        const t = createAlert()
+        t.state.show("Check the connection to the internet.", "Search problem")
+        tryVerify(() => t.alert.opened)
+        const ok = button(t.alert, "alertDefaultButton")
+        tryVerify(() => ok.activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(ok.activeFocus)
+        compare(t.chosen.count, 0)
+        keyClick(Qt.Key_Escape)
+        compare(t.chosen.count, 1)
+        compare(t.chosen.signalArguments[0][0], true)
         tryVerify(() => !t.alert.visible)
     }
 

@@ -61,9 +61,12 @@ TestCase {
         verify(child(screen, "listenPrivacy").text.indexOf("Nothing is recorded") === 0)
         playerFactory.hear(2)
         compare(child(screen, "listenTitle").text, "Listening… 0:02")
-        // The player below waits: a key does nothing but Escape, which cancels.
-        keyClick(Qt.Key_Space)
+        // The player below waits: its keys do nothing; Escape (or Space on the focused Cancel) cancels.
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Return)
+        verify(view.visible)
         verify(child(screen, "playStackView").visible)
+        verify(child(screen, "listenCancel").activeFocus)
         keyClick(Qt.Key_Escape)
         verify(!view.visible)
         verify(child(screen, "playStackView").visible)
@@ -77,7 +80,7 @@ TestCase {
         tryVerify(() => !child(screen, "playStackView").visible)
         verify(!child(screen, "listenView").visible)
         verify(child(screen, "subtitlePlayerControls").visible)
-        compare(child(screen, "briefMessage").text, "Locked at 0:00:05")
+        compare(child(screen, "briefMessage").text, "Locked at 00:00:05")
         compare(child(screen, "subtitleLabel").text, "cue 2")
     }
 
@@ -205,10 +208,118 @@ TestCase {
         const first = child(screen, "rwButton").mapToItem(screen, 0, 0)
         const stop = child(screen, "stopButton")
         const last = stop.mapToItem(screen, stop.width, 0)
-        verify(first.x >= 0, "rewind starts at " + first.x)
-        verify(last.x <= screen.width, "stop ends at " + last.x)
+        // Clear of the window's edges, and each nudge's label inside its outline.
+        verify(first.x >= Theme.spacing, "rewind starts at " + first.x)
+        verify(last.x <= screen.width - Theme.spacing, "stop ends at " + last.x)
+        for (const name of ["nudgeEarlierButton", "nudgeLaterButton"]) {
+            const nudge = child(screen, name)
+            verify(nudge.contentItem.implicitWidth <= nudge.background.width,
+                   name + ": label " + nudge.contentItem.implicitWidth + " in " + nudge.background.width)
+            verify(nudge.background.width <= nudge.width)
+        }
         mouseClick(stop)
         tryVerify(() => child(screen, "alert").opened)
+    }
+
+    function test_theStopQuestionAnswersTheKeyboard_data() {
+        return [
+            { tag: "Return closes", keys: [Qt.Key_Return], closed: true },
+            { tag: "Enter closes", keys: [Qt.Key_Enter], closed: true },
+            { tag: "Space on OK closes", keys: [Qt.Key_Space], closed: true },
+            { tag: "Tab, Space: not now", keys: [Qt.Key_Tab, Qt.Key_Space], closed: false },
+            { tag: "Escape: not now", keys: [Qt.Key_Escape], closed: false },
+        ]
+    }
+
+    function test_theStopQuestionAnswersTheKeyboard(data) {
+        const screen = startedScreen()
+        const dismissed = createTemporaryObject(spyComponent, testCase, { target: screen, signalName: "dismissed" })
+        const alert = child(screen, "alert")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => alert.opened)
+        for (const key of data.keys)
+            keyClick(key)
+        tryVerify(() => !alert.visible)
+        compare(dismissed.count, data.closed ? 1 : 0)
+        if (!data.closed) {
+            // The player has the keys again.
+            verify(child(screen, "pauseButton").visible)
+            keyClick(Qt.Key_Space)
+            verify(child(screen, "playButton").visible)
+        }
+    }
+
+    function test_theEndOfTheFilmWaitsForThePersonsWord() {
+        const screen = createScreen(3)
+        const dismissed = createTemporaryObject(spyComponent, testCase, { target: screen, signalName: "dismissed" })
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        const alert = child(screen, "alert")
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        compare(child(screen, "subtitleLabel").text, "cue 2")
+        keyClick(Qt.Key_Right) // from the last cue, the next step ends the film
+        verify(child(screen, "playButton").visible) // ended: nothing runs
+        tryVerify(() => alert.opened)
+        compare(alert.title, "The film has ended")
+        compare(child(alert.footer, "alertDefaultButton").text, "Close")
+        compare(child(alert.footer, "alertCancelButton").text, "Stay")
+        verify(child(screen, "subtitlePlayerControls").visible)
+        compare(dismissed.count, 0)
+
+        keyClick(Qt.Key_Escape) // "Stay"
+        tryVerify(() => !alert.visible)
+        compare(dismissed.count, 0)
+        verify(child(screen, "subtitlePlayerControls").visible)
+        keyClick(Qt.Key_Left) // plays again from the cue before
+        verify(child(screen, "pauseButton").visible)
+        compare(child(screen, "subtitleLabel").text, "cue 1")
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        tryVerify(() => alert.opened)
+        keyClick(Qt.Key_Return) // "Close"
+        compare(dismissed.count, 1)
+    }
+
+    function test_listeningsMessagesAnswerTheKeyboard_data() {
+        return [
+            { tag: "Return", key: Qt.Key_Return },
+            { tag: "Enter", key: Qt.Key_Enter },
+            { tag: "Space", key: Qt.Key_Space },
+            { tag: "Escape", key: Qt.Key_Escape },
+        ]
+    }
+
+    function test_listeningsMessagesAnswerTheKeyboard(data) {
+        const screen = listeningScreen(-1, 0, false)
+        mouseClick(child(screen, "listenButton"))
+        const view = child(screen, "listenView")
+        verify(view.visible)
+        compare(child(screen, "listenTitle").text, "No microphone found")
+        tryVerify(() => child(screen, "listenDismiss").activeFocus)
+        keyClick(data.key)
+        verify(!view.visible)
+        // The start overlay has the keys again: nothing starts but by its buttons.
+        verify(child(screen, "playStackView").visible)
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        keyClick(Qt.Key_Right)
+        compare(child(screen, "subtitleLabel").text, "cue 1")
+    }
+
+    function test_listeningOnceTheFilmRunsSpeaksOfTheMenu() {
+        const screen = listeningScreen(-1, 0, false)
+        mouseClick(child(screen, "startAtFirstCueButton"))
+        const item = child(screen, "listenAgainItem")
+        compare(item.text, "Listen to the film") // nobody has listened yet
+        screen.listener.listen()
+        const view = child(screen, "listenView")
+        verify(view.visible)
+        const detail = child(screen, "listenDetail").text
+        verify(detail.indexOf("start button") < 0, detail)
+        verify(detail.indexOf("“Listen again”") >= 0, detail)
+        compare(item.text, "Listen again")
+        keyClick(Qt.Key_Return)
+        verify(!view.visible)
+        verify(child(screen, "pauseButton").visible)
     }
 
     function test_keys() {
@@ -408,15 +519,60 @@ TestCase {
         const entry = child(screen, "goToTimeEntry")
         tryVerify(() => entry.opened)
         const field = child(entry.contentItem, "goToTimeField")
-        compare(field.text, "0:00:01") // cue 0 starts at 1 s
+        compare(field.text, "00:00:01") // cue 0 starts at 1 s
         field.selectAll()
         keyClick(Qt.Key_A) // no letters go in
-        compare(field.text, "0:00:01")
+        compare(field.text, "00:00:01")
         field.text = "7"
         keyClick(Qt.Key_Return)
         tryVerify(() => !entry.visible)
         compare(label.text, "cue 3")
         verify(child(screen, "pauseButton").visible) // still running
+    }
+
+    function test_goToTimeAnswersTheKeyboard() {
+        const screen = startedScreen()
+        const label = child(screen, "subtitleLabel")
+        const entry = child(screen, "goToTimeEntry")
+        keyClick(Qt.Key_G)
+        tryVerify(() => entry.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !entry.visible)
+        compare(label.text, "cue 0")
+
+        // Tab from the field to "Cancel", on to "Go"; Space presses the one reached.
+        keyClick(Qt.Key_G)
+        tryVerify(() => entry.opened)
+        const field = child(entry.contentItem, "goToTimeField")
+        tryVerify(() => field.activeFocus)
+        field.text = "7"
+        keyClick(Qt.Key_Tab)
+        verify(child(entry.contentItem, "goToTimeCancel").activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(child(entry.contentItem, "goToTimeGo").activeFocus)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => !entry.visible)
+        compare(label.text, "cue 3")
+        // And the player has the keys again.
+        keyClick(Qt.Key_Left)
+        compare(label.text, "cue 2")
+    }
+
+    function test_goToTimeAtNightIsRedOnBlack() {
+        const screen = startedScreen()
+        mouseClick(child(screen, "eyeButton"))
+        verify(screen.night)
+        keyClick(Qt.Key_G)
+        const entry = child(screen, "goToTimeEntry")
+        tryVerify(() => entry.opened)
+        const field = child(entry.contentItem, "goToTimeField")
+        // The chosen time is not white on a bright block, and the instruction is as red as the title.
+        verify(!Qt.colorEqual(field.selectedTextColor, "white"))
+        compare(field.selectedTextColor, Theme.playerNightRed)
+        compare(field.selectionColor, Theme.playerNightBorder)
+        compare(child(entry.contentItem, "goToTimeInstruction").color, Theme.playerNight)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !entry.visible)
     }
 
     function test_correctionMenu() {
