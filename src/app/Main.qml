@@ -32,9 +32,10 @@ ApplicationWindow {
         }
     }
 
-    // Ctrl+Q here; the player's window has its own, so that the two never compete.
+    // Ctrl+Q, in the player's window too.
     Shortcut {
-        sequences: [StandardKey.Quit]
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
         onActivated: App.quit()
     }
 

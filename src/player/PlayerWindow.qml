@@ -23,6 +23,14 @@ ApplicationWindow {
         onDismissed: if (!window.closingDown) window.close()
     }
 
+    // Ctrl+Q where the player is the app's only window (cinecue --play); over the main window,
+    // the main window's Ctrl+Q closes both.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        enabled: window.transientParent === null
+        onActivated: window.close()
+    }
+
     property bool closingDown: false
     onClosing: {
         closingDown = true

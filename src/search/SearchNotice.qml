@@ -51,8 +51,21 @@ Dialog {
         }
     }
 
-    footer: Item {
+    footer: FocusScope {
+        id: footerScope
         implicitHeight: actions.implicitHeight + 2 * Theme.spacing
+        focus: true
+
+        /** Return and Enter search anyway, Escape cancels; Tab moves between the three actions. */
+        function answerKey(event: KeyEvent) {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                notice.chosen(SearchController.SearchAnyway)
+            else if (event.key === Qt.Key_Escape)
+                notice.chosen(SearchController.CancelNotice)
+            else
+                return
+            event.accepted = true
+        }
 
         Column {
             id: actions
@@ -60,24 +73,49 @@ Dialog {
             spacing: Theme.spacingSmall
 
             AlertButton {
+                id: searchAnywayButton
                 objectName: "searchAnywayButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 isDefault: true
+                focus: true
                 text: qsTr("Search anyway")
+                KeyNavigation.tab: cancelButton
+                KeyNavigation.backtab: moreInfoButton
+                Keys.onPressed: (event) => footerScope.answerKey(event)
                 onClicked: notice.chosen(SearchController.SearchAnyway)
             }
             AlertButton {
+                id: cancelButton
                 objectName: "noticeCancelButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Cancel")
+                KeyNavigation.tab: moreInfoButton
+                KeyNavigation.backtab: searchAnywayButton
+                Keys.onPressed: (event) => footerScope.answerKey(event)
                 onClicked: notice.chosen(SearchController.CancelNotice)
             }
             AlertButton {
+                id: moreInfoButton
                 objectName: "moreInfoButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("More info")
+                KeyNavigation.tab: searchAnywayButton
+                KeyNavigation.backtab: cancelButton
+                Keys.onPressed: (event) => footerScope.answerKey(event)
                 onClicked: notice.chosen(SearchController.MoreInfo)
             }
+        }
+
+        // Nothing else goes through to the screen below while the notice is up.
+        Keys.onPressed: (event) => {
+            footerScope.answerKey(event)
+            event.accepted = true
+        }
+
+        // Each time the notice opens, "Search anyway" has the focus.
+        Connections {
+            target: notice
+            function onOpened() { searchAnywayButton.forceActiveFocus(Qt.TabFocusReason) }
         }
     }
 }

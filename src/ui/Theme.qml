@@ -42,8 +42,6 @@ QtObject {
     readonly property real alertActionWidth: 120
     readonly property real alertActionHeight: 40
     readonly property real alertActionRadius: 8
-    /** The ring around the action that has the keyboard focus. */
-    readonly property real focusRingWidth: 2
 
     // --- The search screen -----------------------------------------------------------------
     readonly property real searchBarHeight: 56

@@ -475,7 +475,8 @@ private slots:
         QCOMPARE(screen->deletedName(), u"To Catch a Thief"_s);
         screen->finishDeletions();
         screen->waitForFiles();
-        QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"1954", "1954"}));
+        // The download kept the subtitle's one entry, with its new cues.
+        QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"1954"}));
         QCOMPARE(textsOf(m_store.readSubtitles(u"1954"_s)), QStringList({"again 1", "again 2"}));
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1955"_s)));
     }

@@ -205,4 +205,40 @@ TestCase {
         tryVerify(() => screen.alert.opened)
         compare(screen.alert.title, "Warning")
     }
+
+    Component {
+        id: noticeComponent
+        Item {
+            property alias notice: notice
+            width: 390
+            height: 844
+            SearchNotice {
+                id: notice
+            }
+        }
+    }
+
+    // The search's notice answers the keyboard as the alerts do: Return searches anyway, Escape
+    // cancels, Tab moves to the next action and Space presses it.
+    function test_theSearchNoticeAnswersTheKeyboard_data() {
+        return [
+            { tag: "Return", keys: [Qt.Key_Return], action: SearchController.SearchAnyway },
+            { tag: "Enter", keys: [Qt.Key_Enter], action: SearchController.SearchAnyway },
+            { tag: "Escape", keys: [Qt.Key_Escape], action: SearchController.CancelNotice },
+            { tag: "Tab, Space", keys: [Qt.Key_Tab, Qt.Key_Space], action: SearchController.CancelNotice },
+            { tag: "Tab twice, Space", keys: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Space], action: SearchController.MoreInfo },
+            { tag: "Shift+Tab, Space", keys: [Qt.Key_Backtab, Qt.Key_Space], action: SearchController.MoreInfo },
+        ]
+    }
+
+    function test_theSearchNoticeAnswersTheKeyboard(data) {
+        const screen = createTemporaryObject(noticeComponent, testCase)
+        const chosen = createTemporaryObject(spyComponent, testCase, { target: screen.notice, signalName: "chosen" })
+        screen.notice.open()
+        tryVerify(() => screen.notice.opened)
+        for (const key of data.keys)
+            keyClick(key)
+        compare(chosen.count, 1)
+        compare(chosen.signalArguments[0][0], data.action)
+    }
 }
