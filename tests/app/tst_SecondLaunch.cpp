@@ -1,5 +1,6 @@
 // The real app, twice: a later launch hands its file to the running app and ends.
 #include <QLocalSocket>
+#include <functional>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,7 +21,8 @@ class tst_SecondLaunch : public QObject
      * The app with a home, settings, library and runtime folder of this test's own; with
      * `descriptors`, it may open no more files and sockets than that.
      */
-    std::unique_ptr<QProcess> app(const QStringList &arguments, rlim_t descriptors = 0)
+    std::unique_ptr<QProcess> app(const QStringList &arguments, rlim_t descriptors = 0,
+                                  const std::function<void(QProcessEnvironment &)> &adjust = {})
     {
         auto process = std::make_unique<QProcess>();
         if (descriptors > 0) {
@@ -35,6 +37,8 @@ class tst_SecondLaunch : public QObject
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (adjust)
+            adjust(environment);
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(m_home.path());
         process->start(QStringLiteral(CINECUE_BIN_DIR "/cinecue"), arguments);
@@ -113,21 +117,16 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
 
-        QProcess answer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // and no display to open
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-        answer.setProcessEnvironment(environment);
-        answer.setWorkingDirectory(m_home.path());
-        answer.start(QStringLiteral(CINECUE_BIN_DIR "/cinecue"), arguments);
-        QVERIFY(answer.waitForFinished(10000));
-        QCOMPARE(answer.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(answer.exitCode(), 0);
-        const QString output = QString::fromLocal8Bit(answer.readAllStandardOutput());
+        const auto answer = app(arguments, 0, [](QProcessEnvironment &environment) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // and no display to open
+            environment.remove(QStringLiteral("DISPLAY"));
+            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        });
+        QVERIFY(answer->waitForFinished(10000));
+        QCOMPARE(answer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(answer->exitCode(), 0);
+        const QString output = QString::fromLocal8Bit(answer->readAllStandardOutput());
         QVERIFY2(output.contains(expected), qPrintable(output));
 
         // The running app was asked nothing.
