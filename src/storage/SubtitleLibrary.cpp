@@ -93,18 +93,18 @@ QString SubtitleLibrary::fetchFailureMessage(const QString &name, const QString 
     }
     if (outcome.httpStatus >= 400) {
         return tr("“%1” could not be downloaded: the server answered with the error %2. Check the "
-                                   "link, or try again later.")
+                  "link, or try again later.")
             .arg(name)
             .arg(outcome.httpStatus);
     }
     // Errors of 200 and above are the server's answer; those below, the connection's.
     if (outcome.networkError >= QNetworkReply::ContentAccessDenied) {
         return tr("“%1” could not be downloaded: the server refused it (%2). Check the link, or "
-                                   "try again later.")
+                  "try again later.")
             .arg(name, outcome.error);
     }
     return tr("“%1” could not be downloaded: the server could not be reached (%2). Check the "
-                               "connection to the internet, and try again.")
+              "connection to the internet, and try again.")
         .arg(name, outcome.error);
 }
 
@@ -112,13 +112,13 @@ QString SubtitleLibrary::readFailureMessage(const QString &name, SubtitleFormats
 {
     if (format == SubtitleFormats::Format::Unknown) {
         return tr("“%1” is not a subtitle file in a format Cinecue reads: SubRip (.srt), WebVTT "
-                                   "(.vtt), SubStation Alpha (.ssa, .ass), MicroDVD and SubViewer (.sub), MPL2, SAMI "
-                                   "(.smi) or TTML (.ttml, .dfxp, .xml).")
+                  "(.vtt), SubStation Alpha (.ssa, .ass), MicroDVD and SubViewer (.sub), MPL2, SAMI "
+                  "(.smi) or TTML (.ttml, .dfxp, .xml).")
             .arg(name);
     }
     if (cueCount == 1) {
         return tr("“%1” holds a single subtitle, and the player needs at least two. Check that the "
-                                   "file is whole.")
+                  "file is whole.")
             .arg(name);
     }
     return tr("“%1” is a %2 file that holds no subtitles.")
