@@ -58,6 +58,26 @@ class tst_SecondLaunch : public QObject
         return connected;
     }
 
+    /** A process killed when it goes out of scope. */
+    struct Kill
+    {
+        void operator()(QProcess *process) const
+        {
+            process->kill();
+            process->waitForFinished();
+            delete process;
+        }
+    };
+    using RunningApp = std::unique_ptr<QProcess, Kill>;
+    /** The app, started with no arguments and answering on its library's socket; none when it does not. */
+    RunningApp runningApp(rlim_t descriptors = 0)
+    {
+        RunningApp process(app({}, descriptors).release());
+        if (!process->waitForStarted() || !QTest::qWaitFor([this] { return listening(); }, 20000))
+            return {};
+        return process;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -68,13 +88,8 @@ private slots:
 
     void aLaterLaunchHandsItsFileToTheRunningApp()
     {
-        const auto first = app({});
-        QVERIFY(first->waitForStarted());
-        const auto stop = qScopeGuard([&] {
-            first->kill();
-            first->waitForFinished();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+        const RunningApp first = runningApp();
+        QVERIFY(first);
 
         // A relative path: the later launch makes it absolute against its own working directory.
         const auto second = app({QStringLiteral("Night Train.srt")});
@@ -109,13 +124,8 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, expected);
-        const auto first = app({});
-        QVERIFY(first->waitForStarted());
-        const auto stop = qScopeGuard([&] {
-            first->kill();
-            first->waitForFinished();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+        const RunningApp first = runningApp();
+        QVERIFY(first);
 
         const auto answer = app(arguments, 0, [](QProcessEnvironment &environment) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // and no display to open
@@ -138,13 +148,8 @@ private slots:
     void aLaterLaunchGetsThroughConnectionsThatNeverFinish()
     {
         // More connections than the app may have descriptors, each with a part of a 4 MiB frame, left open.
-        const auto first = app({}, 200);
-        QVERIFY(first->waitForStarted());
-        const auto stop = qScopeGuard([&] {
-            first->kill();
-            first->waitForFinished();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+        const RunningApp first = runningApp(200);
+        QVERIFY(first);
         std::vector<std::unique_ptr<QLocalSocket>> junk;
         for (int i = 0; i < 300; ++i) {
             auto socket = std::make_unique<QLocalSocket>();
