@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
             Outcome outcome;
             outcome.expected = entry[QStringLiteral("lock")].toBool();
             const double start = BenchTiming::threadCpuMs();
-            SpeechMatcher matcher(cues, kind);
+            SpeechMatcher matcher(cues, std::nullopt, kind);
             constexpr qsizetype chunk = ListeningMatcher::sampleRate / 10;
             std::optional<ListeningLock> first;
             for (qsizetype at = 0; at < audio.samples.size(); at += chunk) {

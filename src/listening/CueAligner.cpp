@@ -71,7 +71,8 @@ double CueAligner::speechSeconds(const Cue &cue)
     return std::clamp(spoken, 0.5, std::max(0.5, cue.endSeconds - cue.startSeconds));
 }
 
-CueAligner::CueAligner(const QList<Cue> &cues) : m_spectrum(std::make_unique<Spectrum>())
+CueAligner::CueAligner(const QList<Cue> &cues, std::optional<double> near)
+    : m_near(near), m_spectrum(std::make_unique<Spectrum>())
 {
     for (const Cue &cue : cues) {
         if (cue.endSeconds > cue.startSeconds && cue.startSeconds < maxFilmSeconds && isSpoken(cue.text))

@@ -57,7 +57,7 @@ public:
         double confirmMargin = 1.1;
     };
 
-    explicit CueAligner(const QList<Cue> &cues);
+    explicit CueAligner(const QList<Cue> &cues, std::optional<double> near = std::nullopt);
     ~CueAligner();
 
     /** Adds activity frames of 10 ms. */
@@ -82,6 +82,7 @@ private:
     /** The offset near `offset` at which the heard speech starts line up best with the cues' starts. */
     double onsetOffset(double offset, double ratio) const;
 
+    std::optional<double> m_near;
     std::vector<std::pair<double, double>> m_speech;
     std::vector<float> m_frames;
     std::vector<float> m_cueBins;

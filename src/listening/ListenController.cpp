@@ -103,7 +103,7 @@ void ListenController::listen()
     setLevel(0);
 
     const quint64 session = m_session;
-    m_worker = new MatcherWorker(m_matchers(m_player.subtitles()));
+    m_worker = new MatcherWorker(m_matchers(m_player.subtitles(), std::nullopt));
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("Cinecue listening"));
     m_worker->moveToThread(m_thread);

@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/Cue.h"
 #include "platform/AudioInput.h"
@@ -17,11 +18,15 @@ class PlayerController;
 class MatcherWorker;
 class QThread;
 
-/** Makes a matcher for the cues of a subtitle. */
-using ListeningMatcherFactory = std::function<std::unique_ptr<ListeningMatcher>(const QList<Cue> &cues)>;
+/**
+ * Makes a matcher for the cues of a subtitle. `near`: the subtitle time the player believes is heard
+ * at the first sample, when it knows roughly where the film is; the matcher looks there first.
+ */
+using ListeningMatcherFactory =
+    std::function<std::unique_ptr<ListeningMatcher>(const QList<Cue> &cues, std::optional<double> near)>;
 
 /** The app's matcher: listens for the cues' dialogue in the film's sound (SpeechMatcherFactory.cpp). */
-std::unique_ptr<ListeningMatcher> makeSpeechMatcher(const QList<Cue> &cues);
+std::unique_ptr<ListeningMatcher> makeSpeechMatcher(const QList<Cue> &cues, std::optional<double> near);
 
 /**
  * Listening: hears the film through an audio input, hands the sound to a matcher on a

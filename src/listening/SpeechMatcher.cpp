@@ -1,7 +1,7 @@
 #include "listening/SpeechMatcher.h"
 
-SpeechMatcher::SpeechMatcher(const QList<Cue> &cues, SpeechActivity::Kind detector)
-    : m_activity(SpeechActivity::create(detector)), m_aligner(cues)
+SpeechMatcher::SpeechMatcher(const QList<Cue> &cues, std::optional<double> near, SpeechActivity::Kind detector)
+    : m_activity(SpeechActivity::create(detector)), m_aligner(cues, near)
 {
     m_nextSearch = m_aligner.thresholds().minSeconds;
 }

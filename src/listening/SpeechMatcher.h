@@ -18,7 +18,8 @@
 class SpeechMatcher final : public ListeningMatcher
 {
 public:
-    explicit SpeechMatcher(const QList<Cue> &cues,
+    /** `near`: the subtitle time believed heard at the first sample, searched first (see CueAligner). */
+    explicit SpeechMatcher(const QList<Cue> &cues, std::optional<double> near = std::nullopt,
                            SpeechActivity::Kind detector = SpeechActivity::Kind::BandEnergy);
     ~SpeechMatcher() override;
 

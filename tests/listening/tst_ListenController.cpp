@@ -23,7 +23,7 @@ struct ListenFixture : PlayerFixture
     explicit ListenFixture(const QString &stateKey = QString())
         : PlayerFixture(PlayerTestCues::evenCues(4000), QStringLiteral("eng"), QString(), stateKey)
     {
-        listener = std::make_unique<ListenController>(*player, audio, [this](const QList<Cue> &cues) {
+        listener = std::make_unique<ListenController>(*player, audio, [this](const QList<Cue> &cues, std::optional<double>) {
             ++matchersMade;
             Q_ASSERT(cues.size() == 4000);
             return std::make_unique<FakeListeningMatcher>(lockAfter, lock, &fedOn);

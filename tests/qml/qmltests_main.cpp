@@ -80,7 +80,7 @@ public:
                                                  double offset, bool microphone)
     {
         audio.failOnStart = microphone ? std::nullopt : std::optional(AudioInput::Failure::NoDevice);
-        return new ListenController(*player, audio, [lockAfter, offset](const QList<Cue> &) {
+        return new ListenController(*player, audio, [lockAfter, offset](const QList<Cue> &, std::optional<double>) {
             return std::make_unique<FakeListeningMatcher>(lockAfter < 0 ? std::nullopt : std::optional(lockAfter),
                                                      ListeningLock{offset, 1, FrameRateCorrection::None, lockAfter});
         }, player);

@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
         activityDetector = SpeechActivity::create(kind);
     }
 
-    SpeechMatcher matcher(cues, kind);
+    SpeechMatcher matcher(cues, std::nullopt, kind);
     const bool tracing = parser.isSet(trace);
     double traced = -1;
     while (matcher.heardSeconds() <= SpeechMatcher::countedSeconds) {
