@@ -16,7 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Logging.h"
 #include "platform/NetworkLimits.h"
-#include "listening/ListenController.h"
+#include "player/ListenController.h"
 #include "listening/RecordingAudioInput.h"
 
 namespace PlayerLauncher {

@@ -15,7 +15,7 @@
 #include "storage/PlaybackStateStore.h"
 #include "support/FakeAudioInput.h"
 #include "support/ManualTimeSource.h"
-#include "listening/ListenController.h"
+#include "player/ListenController.h"
 #include "listening/RecordingAudioInput.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)

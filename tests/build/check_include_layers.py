@@ -26,8 +26,9 @@ ALLOWED = {
     "model": {"platform"},
     "storage": {"model", "platform"},  # the library's files on disk, shared by the library, search and player
     "service": {"model", "platform"},
-    "player": {"model", "platform", "storage", "ui"},  # the player is a screen: it uses the shared alert
-    "listening": {"model", "platform", "storage", "player"},  # listening to the film puts the player in step
+    # The player is a screen: it uses the shared alert, and listens to the film to put itself in step.
+    "player": {"model", "platform", "storage", "ui", "listening"},
+    "listening": {"model", "platform", "storage"},  # hearing where a film is: signal processing only
     "ui": {"platform", "model"},
     # The library and the search are two tabs side by side: what both need lies below them.
     "library": EVERYTHING - {"app", "search"},
@@ -37,14 +38,7 @@ ALLOWED = {
 
 # Files that break the table today, each with the folder it may still reach. An entry that no longer
 # matches a use fails the check, so that it is removed with the use.
-TRANSITIONAL = {
-    # The player's screens name the type of the listener that the app hands them.
-    ("player/PlayerControlPanel.qml", "listening"),
-    ("player/PlayerListenView.qml", "listening"),
-    ("player/PlayerScreen.qml", "listening"),
-    ("player/PlayerStartOverlay.qml", "listening"),
-    ("player/PlayerWindow.qml", "listening"),
-}
+TRANSITIONAL = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".cpp", ".inc"}

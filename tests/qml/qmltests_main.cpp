@@ -28,7 +28,7 @@
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRating.h"
 #include "support/TestUserSettings.h"
-#include "listening/ListenController.h"
+#include "player/ListenController.h"
 #include "ui/AlertState.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)

@@ -7,7 +7,7 @@
 #include "player/PlayerClock.h"
 #include "support/FakeAudioInput.h"
 #include "support/FakeListeningMatcher.h"
-#include "listening/ListenController.h"
+#include "player/ListenController.h"
 
 namespace {
 /** A player with a listener on a fake input, whose matchers lock as the test says. */

@@ -1,4 +1,4 @@
-#include "listening/ListenController.h"
+#include "player/ListenController.h"
 
 #include <QThread>
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include "player/PlaybackAdjustments.h"
 #include "player/PlayerController.h"
 #include "player/PlayerClock.h"
-#include "listening/MatcherWorker.h"
+#include "player/MatcherWorker.h"
 
 namespace {
 /** The level meter shows this many decibels below full scale as silence. */

@@ -1,4 +1,4 @@
-#include "listening/MatcherWorker.h"
+#include "player/MatcherWorker.h"
 
 MatcherWorker::MatcherWorker(std::unique_ptr<ListeningMatcher> matcher)
     : m_matcher(std::move(matcher))

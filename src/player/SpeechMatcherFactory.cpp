@@ -1,4 +1,4 @@
-#include "listening/ListenController.h"
+#include "player/ListenController.h"
 #include "listening/SpeechMatcher.h"
 
 std::unique_ptr<ListeningMatcher> makeSpeechMatcher(const QList<Cue> &cues, std::optional<double> near)
