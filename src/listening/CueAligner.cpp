@@ -23,6 +23,8 @@ constexpr int trendBins = 40;
  * search slide the heard speech along a hundred hours.
  */
 constexpr double maxFilmSeconds = 6 * 3600;
+/** How far either side of the place the player believes the film is at a search near it looks, seconds. */
+constexpr double nearSeconds = 180;
 /** How many distinct places are refined and compared. */
 constexpr int candidatePlaces = 12;
 
@@ -56,6 +58,12 @@ struct CueAligner::Spectrum
     /** Running sums of the cue bins and of their squares, for each window's mean and spread. */
     std::vector<double> sum;
     std::vector<double> sumOfSquares;
+    /** Work space of the searches, kept from one to the next. */
+    std::vector<float> stretched;
+    std::vector<kiss_fft_cpx> heard;
+    std::vector<kiss_fft_cpx> product;
+    std::vector<float> correlation;
+    std::vector<Scan> scans;
 
     ~Spectrum()
     {
@@ -102,6 +110,10 @@ CueAligner::CueAligner(const QList<Cue> &cues, std::optional<double> near)
     std::copy(m_cueBins.begin(), m_cueBins.end(), padded.begin());
     spectrum.cues.resize(std::size_t(size / 2 + 1));
     kiss_fftr(spectrum.forward, padded.data(), spectrum.cues.data());
+    spectrum.stretched.resize(std::size_t(size));
+    spectrum.heard.resize(spectrum.cues.size());
+    spectrum.product.resize(spectrum.cues.size());
+    spectrum.correlation.resize(std::size_t(size));
     spectrum.sum.assign(m_cueBins.size() + 1, 0);
     spectrum.sumOfSquares.assign(m_cueBins.size() + 1, 0);
     for (std::size_t i = 0; i < m_cueBins.size(); ++i) {
@@ -118,15 +130,23 @@ void CueAligner::addFrames(const float *frames, qsizetype count)
     m_frames.insert(m_frames.end(), frames, frames + std::clamp<qsizetype>(count, 0, std::max<qsizetype>(room, 0)));
 }
 
+const CueAligner::Thresholds &CueAligner::thresholds(Reach reach) const
+{
+    return reach == Reach::Near ? m_nearThresholds : m_thresholds;
+}
+
 bool CueAligner::passes(const Placement &placement) const
 {
-    return heardSeconds() >= m_thresholds.minSeconds && placement.speechShare >= m_thresholds.minSpeechShare
-           && placement.margin >= m_thresholds.margin && placement.ratioMargin >= m_thresholds.ratioMargin;
+    const Thresholds &thresholds = this->thresholds(placement.reach);
+    return heardSeconds() >= thresholds.minSeconds && placement.speechShare >= thresholds.minSpeechShare
+           && placement.margin >= thresholds.margin && placement.ratioMargin >= thresholds.ratioMargin
+           && placement.standing >= thresholds.minStanding;
 }
 
 bool CueAligner::confirms(const Placement &earlier, const Placement &later) const
 {
-    return earlier.margin >= m_thresholds.confirmMargin && earlier.speechShare >= m_thresholds.minSpeechShare
+    const Thresholds &thresholds = this->thresholds(later.reach);
+    return earlier.margin >= thresholds.confirmMargin && earlier.speechShare >= thresholds.minSpeechShare
            && std::abs(earlier.offset - later.offset) <= 0.5;
 }
 
@@ -197,51 +217,45 @@ double CueAligner::onsetOffset(double offset, double ratio) const
     return best;
 }
 
-std::optional<CueAligner::Placement> CueAligner::search() const
+std::vector<double> CueAligner::detrendedBins(const std::vector<float> &frames, std::size_t framesPerBin,
+                                              std::size_t trendBins)
 {
-    const Spectrum &spectrum = *m_spectrum;
-    const std::size_t framesPerBin = std::size_t(std::lround(binSeconds * framesPerSecond));
-    const std::size_t heard = m_frames.size() / framesPerBin;
-    if (heard < 20 || m_speech.empty())
-        return std::nullopt;
-
-    // The heard activity in bins, its slow trend (music swelling, a door closing) removed.
-    std::vector<double> bins(heard, 0);
-    for (std::size_t j = 0; j < heard * framesPerBin; ++j)
-        bins[j / framesPerBin] += m_frames[j] / double(framesPerBin);
-    std::vector<double> running(heard + 1, 0);
-    for (std::size_t j = 0; j < heard; ++j)
+    const std::size_t count = frames.size() / framesPerBin;
+    std::vector<double> bins(count, 0);
+    for (std::size_t j = 0; j < count * framesPerBin; ++j)
+        bins[j / framesPerBin] += frames[j] / double(framesPerBin);
+    std::vector<double> running(count + 1, 0);
+    for (std::size_t j = 0; j < count; ++j)
         running[j + 1] = running[j] + bins[j];
-    std::vector<double> detrended(heard);
-    for (std::size_t j = 0; j < heard; ++j) {
-        const std::size_t from = j > std::size_t(trendBins) ? j - trendBins : 0;
-        const std::size_t to = std::min(heard, j + trendBins + 1);
+    std::vector<double> detrended(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t from = j > trendBins ? j - trendBins : 0;
+        const std::size_t to = std::min(count, j + trendBins + 1);
         detrended[j] = bins[j] - (running[to] - running[from]) / double(to - from);
     }
+    return detrended;
+}
 
-    struct Scan
-    {
-        FrameRateCorrection::Kind kind;
-        double ratio;
-        std::vector<float> scores;
-    };
-    std::vector<Scan> scans;
-    std::vector<float> stretched(std::size_t(spectrum.size), 0.0f);
-    std::vector<kiss_fft_cpx> product(spectrum.cues.size());
-    std::vector<float> correlation(std::size_t(spectrum.size));
+void CueAligner::scan(const std::vector<double> &heard, std::vector<Scan> &scans) const
+{
+    Spectrum &spectrum = *m_spectrum;
+    const std::size_t count = heard.size();
+    scans.resize(std::size(candidateKinds));
+    std::size_t used = 0;
     for (FrameRateCorrection::Kind kind : candidateKinds) {
         const double ratio = ratioOf(kind);
         // Heard bin j lies at subtitle bin offset + ratio × j: stretch the activity onto subtitle bins.
-        const auto length = std::size_t(double(heard - 1) * ratio) + 1;
+        const auto length = std::size_t(double(count - 1) * ratio) + 1;
         if (length + 1 >= m_cueBins.size())
             continue;
+        std::vector<float> &stretched = spectrum.stretched;
         std::fill(stretched.begin(), stretched.end(), 0.0f);
         double mean = 0;
         for (std::size_t k = 0; k < length; ++k) {
             const double x = double(k) / ratio;
-            const auto j = std::min(std::size_t(x), heard - 1);
+            const auto j = std::min(std::size_t(x), count - 1);
             const double t = x - double(j);
-            const double v = j + 1 < heard ? detrended[j] * (1 - t) + detrended[j + 1] * t : detrended[j];
+            const double v = j + 1 < count ? heard[j] * (1 - t) + heard[j + 1] * t : heard[j];
             stretched[k] = float(v);
             mean += v;
         }
@@ -255,55 +269,62 @@ std::optional<CueAligner::Placement> CueAligner::search() const
         if (norm < 1e-9)
             continue;
 
-        std::vector<kiss_fft_cpx> heardSpectrum(spectrum.cues.size());
-        kiss_fftr(spectrum.forward, stretched.data(), heardSpectrum.data());
-        for (std::size_t i = 0; i < product.size(); ++i) {
-            const kiss_fft_cpx &h = heardSpectrum[i], &c = spectrum.cues[i];
+        kiss_fftr(spectrum.forward, stretched.data(), spectrum.heard.data());
+        for (std::size_t i = 0; i < spectrum.product.size(); ++i) {
+            const kiss_fft_cpx &h = spectrum.heard[i], &c = spectrum.cues[i];
             // conj(h) × c: the correlation of the heard activity along the cues.
-            product[i].r = h.r * c.r + h.i * c.i;
-            product[i].i = h.r * c.i - h.i * c.r;
+            spectrum.product[i].r = h.r * c.r + h.i * c.i;
+            spectrum.product[i].i = h.r * c.i - h.i * c.r;
         }
-        kiss_fftri(spectrum.inverse, product.data(), correlation.data());
+        kiss_fftri(spectrum.inverse, spectrum.product.data(), spectrum.correlation.data());
 
-        Scan scan{kind, ratio, std::vector<float>(m_cueBins.size() - length + 1, 0.0f)};
+        Scan &scan = scans[used++];
+        scan.kind = kind;
+        scan.ratio = ratio;
+        scan.scores.assign(m_cueBins.size() - length + 1, 0.0f);
         const double n = double(length);
         for (std::size_t d = 0; d < scan.scores.size(); ++d) {
             const double s = spectrum.sum[d + length] - spectrum.sum[d];
             const double ss = spectrum.sumOfSquares[d + length] - spectrum.sumOfSquares[d];
             const double variance = ss - s * s / n;
             if (variance > 0.5)
-                scan.scores[d] = float(correlation[d] / spectrum.size / (norm * std::sqrt(variance)));
+                scan.scores[d] = float(spectrum.correlation[d] / spectrum.size / (norm * std::sqrt(variance)));
         }
-        scans.push_back(std::move(scan));
     }
-    if (scans.empty())
-        return std::nullopt;
+    scans.resize(used);
+}
 
-    // How the placements spread: only peaks well above the crowd are worth a closer look.
+CueAligner::Spread CueAligner::spreadOf(const std::vector<Scan> &scans)
+{
     std::vector<float> sample;
     for (const Scan &scan : scans) {
         for (std::size_t d = 0; d < scan.scores.size(); d += 4)
             sample.push_back(scan.scores[d]);
     }
+    if (sample.empty())
+        return {};
     auto middle = sample.begin() + std::ptrdiff_t(sample.size() / 2);
     std::nth_element(sample.begin(), middle, sample.end());
-    const double median = *middle;
+    Spread spread;
+    spread.median = *middle;
     for (float &value : sample)
-        value = std::abs(value - float(median));
+        value = std::abs(value - float(spread.median));
     std::nth_element(sample.begin(), middle, sample.end());
-    const double spread = std::max(1.4826 * *middle, 1e-6);
+    spread.deviation = std::max(1.4826 * *middle, 1e-6);
+    return spread;
+}
 
-    // The places worth a closer look: the best local peaks over all ratios, kept apart by `same`.
-    const auto same = std::size_t(sameSeconds / binSeconds);
+std::vector<std::size_t> CueAligner::peakPlaces(const std::vector<Scan> &scans, float floor, std::size_t from,
+                                                std::size_t to, std::size_t apart, std::size_t count)
+{
     struct Peak
     {
         float score;
         std::size_t bin;
     };
     std::vector<Peak> peaks;
-    const float floor = float(median + 3 * spread);
     for (const Scan &scan : scans) {
-        for (std::size_t d = 0; d < scan.scores.size(); ++d) {
+        for (std::size_t d = from; d < std::min(to, scan.scores.size()); ++d) {
             const float score = scan.scores[d];
             if (score < floor)
                 continue;
@@ -317,74 +338,75 @@ std::optional<CueAligner::Placement> CueAligner::search() const
     std::sort(peaks.begin(), peaks.end(), [](const Peak &a, const Peak &b) { return a.score > b.score; });
     std::vector<std::size_t> places;
     for (const Peak &peak : peaks) {
-        if (places.size() == std::size_t(candidatePlaces))
+        if (places.size() == count)
             break;
-        if (std::none_of(places.begin(), places.end(), [&](std::size_t bin) {
-                return peak.bin + same >= bin && peak.bin <= bin + same;
-            }))
+        if (std::none_of(places.begin(), places.end(),
+                         [&](std::size_t bin) { return peak.bin + apart >= bin && peak.bin <= bin + apart; }))
             places.push_back(peak.bin);
     }
+    return places;
+}
 
-    // Each place refined to 10 ms, at every ratio that scores nearly as well there; the best place
-    // must then clearly beat the second.
-    std::vector<Placement> refined;
-    for (std::size_t place : places) {
-        Placement here;
-        here.score = -2;
-        std::vector<std::pair<double, double>> ratioScores;
-        float top = -1;
-        std::vector<std::pair<const Scan *, std::size_t>> near;
-        for (const Scan &scan : scans) {
-            std::size_t nearBin = 0;
-            float nearScore = -1;
-            for (std::size_t d = place > same ? place - same : 0; d < std::min(scan.scores.size(), place + same + 1); ++d) {
-                if (scan.scores[d] > nearScore) {
-                    nearScore = scan.scores[d];
-                    nearBin = d;
-                }
+CueAligner::Placement CueAligner::refine(std::size_t place, const std::vector<Scan> &scans) const
+{
+    const auto same = std::size_t(sameSeconds / binSeconds);
+    Placement here;
+    here.score = -2;
+    std::vector<std::pair<double, double>> ratioScores;
+    float top = -1;
+    std::vector<std::pair<const Scan *, std::size_t>> near;
+    for (const Scan &scan : scans) {
+        std::size_t nearBin = 0;
+        float nearScore = -1;
+        for (std::size_t d = place > same ? place - same : 0; d < std::min(scan.scores.size(), place + same + 1); ++d) {
+            if (scan.scores[d] > nearScore) {
+                nearScore = scan.scores[d];
+                nearBin = d;
             }
-            top = std::max(top, nearScore);
-            near.emplace_back(&scan, nearBin);
         }
-        for (const auto &[scan, nearBin] : near) {
-            if (scan->scores[nearBin] < 0.8 * top)
-                continue;
-            const double coarseOffset = m_start + double(nearBin) * binSeconds;
-            // Every 30 ms first, then the 10 ms either side of the best of those.
-            double bestStep = 0, bestStepScore = -2;
-            for (double step = -refineSeconds; step <= refineSeconds + 1e-9; step += 0.03) {
-                const double score = exactScore(coarseOffset + step, scan->ratio);
-                if (score > bestStepScore) {
-                    bestStepScore = score;
-                    bestStep = step;
-                }
-            }
-            double ratioScore = bestStepScore;
-            for (double step : {bestStep - 0.02, bestStep - 0.01, bestStep, bestStep + 0.01, bestStep + 0.02}) {
-                const double score = step == bestStep ? bestStepScore : exactScore(coarseOffset + step, scan->ratio);
-                ratioScore = std::max(ratioScore, score);
-                // Ratios a tenth of a percent apart score alike over a minute: without a clear
-                // difference, keep the one found first (no correction comes first).
-                if (score > here.score + 1e-3) {
-                    here.score = score;
-                    here.offset = coarseOffset + step;
-                    here.ratio = scan->ratio;
-                    here.correction = scan->kind;
-                }
-            }
-            ratioScores.emplace_back(scan->ratio, ratioScore);
-        }
-        // A ratio that did not come close in the coarse search is clearly beaten.
-        double otherRatio = here.score * 0.8;
-        for (const auto &[ratio, score] : ratioScores) {
-            if (std::abs(ratio / here.ratio - 1) > 0.005)
-                otherRatio = std::max(otherRatio, score);
-        }
-        here.ratioMargin = here.score / std::max(otherRatio, 1e-6);
-        refined.push_back(here);
+        top = std::max(top, nearScore);
+        near.emplace_back(&scan, nearBin);
     }
-    if (refined.empty())
-        return std::nullopt;
+    for (const auto &[scan, nearBin] : near) {
+        if (scan->scores[nearBin] < 0.8 * top)
+            continue;
+        const double coarseOffset = m_start + double(nearBin) * binSeconds;
+        // Every 30 ms first, then the 10 ms either side of the best of those.
+        double bestStep = 0, bestStepScore = -2;
+        for (double step = -refineSeconds; step <= refineSeconds + 1e-9; step += 0.03) {
+            const double score = exactScore(coarseOffset + step, scan->ratio);
+            if (score > bestStepScore) {
+                bestStepScore = score;
+                bestStep = step;
+            }
+        }
+        double ratioScore = bestStepScore;
+        for (double step : {bestStep - 0.02, bestStep - 0.01, bestStep, bestStep + 0.01, bestStep + 0.02}) {
+            const double score = step == bestStep ? bestStepScore : exactScore(coarseOffset + step, scan->ratio);
+            ratioScore = std::max(ratioScore, score);
+            // Ratios a tenth of a percent apart score alike over a minute: without a clear
+            // difference, keep the one found first (no correction comes first).
+            if (score > here.score + 1e-3) {
+                here.score = score;
+                here.offset = coarseOffset + step;
+                here.ratio = scan->ratio;
+                here.correction = scan->kind;
+            }
+        }
+        ratioScores.emplace_back(scan->ratio, ratioScore);
+    }
+    // A ratio that did not come close in the coarse search is clearly beaten.
+    double otherRatio = here.score * 0.8;
+    for (const auto &[ratio, score] : ratioScores) {
+        if (std::abs(ratio / here.ratio - 1) > 0.005)
+            otherRatio = std::max(otherRatio, score);
+    }
+    here.ratioMargin = here.score / std::max(otherRatio, 1e-6);
+    return here;
+}
+
+CueAligner::Placement CueAligner::best(const std::vector<Placement> &refined)
+{
     // Two coarse places can refine to the same one: the second best must lie elsewhere.
     Placement best = *std::max_element(refined.begin(), refined.end(),
                                        [](const Placement &a, const Placement &b) { return a.score < b.score; });
@@ -394,8 +416,63 @@ std::optional<CueAligner::Placement> CueAligner::search() const
             second = std::max(second, other.score);
     }
     best.margin = best.score / second;
-    best.offset = onsetOffset(best.offset, best.ratio);
-    best.speechShare = double(std::count_if(m_frames.begin(), m_frames.end(), [](float a) { return a >= 0.5f; }))
-                       / double(m_frames.size());
     return best;
+}
+
+std::optional<CueAligner::Placement> CueAligner::search() const
+{
+    const auto framesPerBin = std::size_t(std::lround(binSeconds * framesPerSecond));
+    if (m_speech.empty())
+        return std::nullopt;
+    const std::vector<double> heard = detrendedBins(m_frames, framesPerBin, trendBins);
+    if (heard.size() < 20)
+        return std::nullopt;
+    std::vector<Scan> &scans = m_spectrum->scans;
+    scan(heard, scans);
+    if (scans.empty())
+        return std::nullopt;
+
+    // Only places well above the crowd of placements are worth a closer look.
+    const Spread spread = spreadOf(scans);
+    const auto floor = float(spread.median + 3 * spread.deviation);
+    const double speechShare =
+        double(std::count_if(m_frames.begin(), m_frames.end(), [](float a) { return a >= 0.5f; })) / double(m_frames.size());
+    const auto placeIn = [&](std::size_t from, std::size_t to, Reach reach) -> std::optional<Placement> {
+        std::vector<Placement> refined;
+        for (std::size_t place :
+             peakPlaces(scans, floor, from, to, std::size_t(sameSeconds / binSeconds), candidatePlaces))
+            refined.push_back(refine(place, scans));
+        if (refined.empty())
+            return std::nullopt;
+        Placement placement = best(refined);
+        placement.reach = reach;
+        placement.standing = (placement.score - spread.median) / spread.deviation;
+        if (reach != Reach::WholeFilm) {
+            // A few minutes may hold one peak over the floor: the second best is then the best score
+            // elsewhere in them.
+            const double bestBin = (placement.offset - m_start) / binSeconds;
+            float elsewhere = 1e-6f;
+            for (const Scan &scan : scans) {
+                for (std::size_t d = from; d < std::min(to, scan.scores.size()); ++d) {
+                    if (std::abs(double(d) - bestBin) > sameSeconds / binSeconds)
+                        elsewhere = std::max(elsewhere, scan.scores[d]);
+                }
+            }
+            placement.margin = std::min(placement.margin, placement.score / elsewhere);
+        }
+        placement.offset = onsetOffset(placement.offset, placement.ratio);
+        placement.speechShare = speechShare;
+        return placement;
+    };
+    std::optional<Placement> anywhere = placeIn(0, m_cueBins.size(), Reach::WholeFilm);
+    if (m_near && anywhere) {
+        // Near where the player believes the film is, fewer places compete: the best one there locks
+        // on less speech, when it is also the best of the whole film.
+        const double from = std::max(0.0, (*m_near - nearSeconds - m_start) / binSeconds);
+        const double to = std::max(0.0, (*m_near + nearSeconds - m_start) / binSeconds);
+        const std::optional<Placement> nearby = placeIn(std::size_t(from), std::size_t(to) + 1, Reach::Near);
+        if (nearby && passes(*nearby) && std::abs(nearby->offset - anywhere->offset) <= 0.5)
+            return nearby;
+    }
+    return anywhere;
 }

@@ -27,6 +27,9 @@ public:
     /** Activity frames per second that `addFrames` takes (10 ms each). */
     static constexpr int framesPerSecond = 100;
 
+    /** Where a search looked: near where the player believes the film is, or anywhere. */
+    enum class Reach { WholeFilm, Near };
+
     struct Placement
     {
         double offset = 0;
@@ -44,6 +47,10 @@ public:
         double ratioMargin = 0;
         /** Share of the heard frames that held speech. */
         double speechShare = 0;
+        /** How many robust standard deviations the score stands above the median placement. */
+        double standing = 0;
+        /** Where it was found: near where the player believes the film is, or anywhere. */
+        Reach reach = Reach::WholeFilm;
     };
 
     /** The thresholds a placement must pass to lock. */
@@ -55,8 +62,15 @@ public:
         double ratioMargin = 1.02;
         /** The search before must have found the same place with at least this margin. */
         double confirmMargin = 1.1;
+        /** The least `standing`: a few placements can leave a chance peak alone at the top. */
+        double minStanding = 0;
     };
 
+    /**
+     * `near`: the subtitle time believed heard at the first sample. Placements within three minutes of
+     * it are searched first and lock on less speech (`thresholds(Reach::Near)`); the whole subtitle is
+     * searched as well.
+     */
     explicit CueAligner(const QList<Cue> &cues, std::optional<double> near = std::nullopt);
     ~CueAligner();
 
@@ -68,7 +82,44 @@ public:
     bool passes(const Placement &placement) const;
     /** Whether `earlier`, the search before `later`, found the same place clearly enough. */
     bool confirms(const Placement &earlier, const Placement &later) const;
-    const Thresholds &thresholds() const { return m_thresholds; }
+    const Thresholds &thresholds(Reach reach = Reach::WholeFilm) const;
+    /** Seconds of audio before a search can lock: fewer when told where the film is believed to be. */
+    double lockableAfter() const { return thresholds(m_near ? Reach::Near : Reach::WholeFilm).minSeconds; }
+
+    /** One ratio's correlation at every placement: `scores[d]` for the offset `start + d × binSeconds`. */
+    struct Scan
+    {
+        FrameRateCorrection::Kind kind = FrameRateCorrection::None;
+        double ratio = 1;
+        std::vector<float> scores;
+    };
+    /** How the scores of all placements spread: their median and a robust standard deviation. */
+    struct Spread
+    {
+        double median = 0;
+        double deviation = 1e-6;
+    };
+
+    // The stages of a search, in order; each can be tried on its own.
+
+    /** The frames averaged into bins of `framesPerBin`, each less the mean of the `trendBins` bins either side. */
+    static std::vector<double> detrendedBins(const std::vector<float> &frames, std::size_t framesPerBin,
+                                             std::size_t trendBins);
+    /** The correlation of the `heard` bins with the cues at every placement, one scan per candidate ratio. */
+    void scan(const std::vector<double> &heard, std::vector<Scan> &scans) const;
+    static Spread spreadOf(const std::vector<Scan> &scans);
+    /**
+     * The bins in [`from`, `to`) where a scan peaks over `floor`, best first: at most `count`, each more
+     * than `apart` bins from a better one.
+     */
+    static std::vector<std::size_t> peakPlaces(const std::vector<Scan> &scans, float floor, std::size_t from,
+                                               std::size_t to, std::size_t apart, std::size_t count);
+    /** The placement at `place` refined to 10 ms, at the ratio that scores best there. */
+    Placement refine(std::size_t place, const std::vector<Scan> &scans) const;
+    /** The best of `refined`, with its margin over the best one more than 2 s away. */
+    static Placement best(const std::vector<Placement> &refined);
+    /** The subtitle time of scan bin 0. */
+    double start() const { return m_start; }
 
     /** Listening after this much audio adds nothing: placements are searched on the first part. */
     static constexpr double maxSeconds = 600;
@@ -89,4 +140,9 @@ private:
     double m_start = 0;
     std::unique_ptr<Spectrum> m_spectrum;
     Thresholds m_thresholds;
+    /**
+     * Near the expected place far fewer placements compete, so less speech is as sure; the best one
+     * must still stand well clear of the crowd of the whole film.
+     */
+    Thresholds m_nearThresholds{6, 0.08, 1.2, 1.02, 1.1, 0};
 };

@@ -3,7 +3,7 @@
 SpeechMatcher::SpeechMatcher(const QList<Cue> &cues, std::optional<double> near, SpeechActivity::Kind detector)
     : m_activity(SpeechActivity::create(detector)), m_aligner(cues, near)
 {
-    m_nextSearch = m_aligner.thresholds().minSeconds;
+    m_nextSearch = m_aligner.lockableAfter();
 }
 
 SpeechMatcher::~SpeechMatcher() = default;

@@ -64,6 +64,16 @@ private slots:
     void doesNotLock();
     void waitsForEnoughAudio();
     void unspokenCuesAreLeftOut();
+    void searchesNearWhereThePlayerBelievesTheFilmIs_data();
+    void searchesNearWhereThePlayerBelievesTheFilmIs();
+
+    // The stages of a search.
+    void detrendedBins_data();
+    void detrendedBins();
+    void peakPlaces_data();
+    void peakPlaces();
+    void spreadIgnoresOutliers();
+    void theBestPlacementsMarginIsOverAnotherPlace();
 };
 
 void tst_CueAligner::findsThePlacement_data()
@@ -162,6 +172,123 @@ void tst_CueAligner::unspokenCuesAreLeftOut()
     const auto placement = aligner.search();
     QVERIFY(placement && aligner.passes(*placement));
     QVERIFY(std::abs(placement->offset - 1500) <= 0.3);
+}
+
+void tst_CueAligner::searchesNearWhereThePlayerBelievesTheFilmIs_data()
+{
+    QTest::addColumn<double>("believed");
+    QTest::newRow("on time") << 1000.0;
+    QTest::newRow("the film paused for two minutes") << 1120.0;
+    QTest::newRow("twenty minutes off: the whole film") << 2200.0;
+}
+
+void tst_CueAligner::searchesNearWhereThePlayerBelievesTheFilmIs()
+{
+    QFETCH(double, believed);
+    const QList<Cue> cues = film(7);
+    const std::vector<float> frames = heard(cues, 1000, 1, 30, 0.1, 4);
+    CueAligner aligner(cues, believed);
+    QVERIFY(aligner.lockableAfter() < CueAligner(cues).lockableAfter());
+    aligner.addFrames(frames.data(), qsizetype(frames.size()));
+    const auto placement = aligner.search();
+    QVERIFY(placement && aligner.passes(*placement));
+    QVERIFY2(std::abs(placement->offset - 1000) <= 0.3, qPrintable(QString::number(placement->offset)));
+    if (std::abs(believed - 1000) > 180)
+        QCOMPARE(placement->reach, CueAligner::Reach::WholeFilm);
+
+    // Another film's speech locks nowhere, near or far.
+    CueAligner other(cues, believed);
+    const std::vector<float> otherFrames = heard(film(8), 1000, 1, 60, 0, 4);
+    other.addFrames(otherFrames.data(), qsizetype(otherFrames.size()));
+    const auto wrong = other.search();
+    QVERIFY(!wrong || !other.passes(*wrong));
+}
+
+void tst_CueAligner::detrendedBins_data()
+{
+    QTest::addColumn<std::vector<float>>("frames");
+    QTest::addColumn<int>("framesPerBin");
+    QTest::addColumn<int>("trendBins");
+    QTest::addColumn<std::vector<double>>("bins");
+
+    QTest::newRow("steady: nothing stands out") << std::vector<float>(8, 0.5f) << 2 << 1 << std::vector<double>(4, 0.0);
+    QTest::newRow("frames averaged into bins, a trailing part left out")
+        << std::vector<float>{1, 0, 1, 1, 0, 0, 1} << 2 << 0 << std::vector<double>{0, 0, 0};
+    QTest::newRow("a burst stands out of its neighbourhood")
+        << std::vector<float>{0, 0, 1, 0, 0} << 1 << 1 << std::vector<double>{-0.0, -1.0 / 3, 2.0 / 3, -1.0 / 3, 0};
+    QTest::newRow("a slow rise is removed")
+        << std::vector<float>{0, 1, 2, 3} << 1 << 1 << std::vector<double>{-0.5, 0, 0, 0.5};
+}
+
+void tst_CueAligner::detrendedBins()
+{
+    QFETCH(std::vector<float>, frames);
+    QFETCH(int, framesPerBin);
+    QFETCH(int, trendBins);
+    QFETCH(std::vector<double>, bins);
+    const std::vector<double> result = CueAligner::detrendedBins(frames, std::size_t(framesPerBin), std::size_t(trendBins));
+    QCOMPARE(result.size(), bins.size());
+    for (std::size_t i = 0; i < bins.size(); ++i)
+        QVERIFY2(std::abs(result[i] - bins[i]) < 1e-6, qPrintable(QStringLiteral("bin %1: %2").arg(i).arg(result[i])));
+}
+
+void tst_CueAligner::peakPlaces_data()
+{
+    QTest::addColumn<std::vector<float>>("first");
+    QTest::addColumn<std::vector<float>>("second");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<std::vector<std::size_t>>("places");
+
+    //                              0    1    2    3    4    5    6    7    8    9   10   11
+    const std::vector<float> two{0.1f, 0.9f, 0.2f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.6f, 0.1f, 0.1f, 0.1f};
+    const std::vector<float> flat(12, 0.1f);
+    QTest::newRow("best first") << two << flat << 0 << 12 << std::vector<std::size_t>{1, 8};
+    QTest::newRow("under the floor: none") << flat << flat << 0 << 12 << std::vector<std::size_t>{};
+    QTest::newRow("only within the stretch") << two << flat << 4 << 12 << std::vector<std::size_t>{8};
+    // The second ratio peaks one bin beside the first's best: the same place.
+    std::vector<float> beside = flat;
+    beside[2] = 0.8f;
+    beside[11] = 0.7f;
+    QTest::newRow("peaks of all ratios, kept apart") << two << beside << 0 << 12 << std::vector<std::size_t>{1, 11, 8};
+}
+
+void tst_CueAligner::peakPlaces()
+{
+    QFETCH(std::vector<float>, first);
+    QFETCH(std::vector<float>, second);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(std::vector<std::size_t>, places);
+    const std::vector<CueAligner::Scan> scans{{FrameRateCorrection::None, 1, first},
+                                              {FrameRateCorrection::_24_25, 25.0 / 24, second}};
+    const std::vector<std::size_t> found = CueAligner::peakPlaces(scans, 0.5f, std::size_t(from), std::size_t(to), 2, 5);
+    QCOMPARE(found, places);
+}
+
+void tst_CueAligner::spreadIgnoresOutliers()
+{
+    std::vector<float> scores;
+    for (int i = 0; i < 4000; ++i)
+        scores.push_back(i % 2 ? 0.1f : -0.1f);
+    scores[0] = scores[400] = 0.99f;
+    const CueAligner::Spread spread = CueAligner::spreadOf({{FrameRateCorrection::None, 1, scores}});
+    QVERIFY(std::abs(spread.median - 0.1) < 1e-6 || std::abs(spread.median + 0.1) < 1e-6);
+    QVERIFY2(spread.deviation < 0.35, qPrintable(QString::number(spread.deviation)));
+}
+
+void tst_CueAligner::theBestPlacementsMarginIsOverAnotherPlace()
+{
+    CueAligner::Placement best, beside, elsewhere;
+    best.offset = 100;
+    best.score = 0.6;
+    beside.offset = 101.5; // the same place, refined from another coarse peak
+    beside.score = 0.59;
+    elsewhere.offset = 140;
+    elsewhere.score = 0.4;
+    const CueAligner::Placement chosen = CueAligner::best({beside, elsewhere, best});
+    QCOMPARE(chosen.offset, 100.0);
+    QVERIFY(std::abs(chosen.margin - 1.5) < 1e-9);
 }
 
 QTEST_GUILESS_MAIN(tst_CueAligner)

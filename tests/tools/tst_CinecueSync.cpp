@@ -37,6 +37,7 @@ class tst_CinecueSync : public QObject
 private slots:
     void locksOnItsFilm();
     void printsTheCorrectionInWords();
+    void aHintNearTheFilmLocksSooner();
     void anotherFilmDoesNotLock();
     void usageAndReadErrors_data();
     void usageAndReadErrors();
@@ -60,6 +61,24 @@ void tst_CinecueSync::printsTheCorrectionInWords()
     const ToolRun run = cinecueSync({data("film.srt"), data(recording)});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("ratio 1.04167 (24 \xe2\x86\x92 25)"), run.out.constData());
+}
+
+void tst_CinecueSync::aHintNearTheFilmLocksSooner()
+{
+    const auto lock = [](const QStringList &hint) {
+        const ToolRun run = cinecueSync(hint + QStringList{QStringLiteral("--json"), data("film.srt"), data(recording)});
+        return QJsonDocument::fromJson(run.out).object();
+    };
+    const QJsonObject plain = lock({});
+    // The player's clock a few seconds off, as after a pause.
+    const QJsonObject hinted = lock({QStringLiteral("--near"), QString::number(recordingOffset - 8)});
+    QVERIFY2(std::abs(hinted[QStringLiteral("offset")].toDouble() - recordingOffset) <= 0.3,
+             QJsonDocument(hinted).toJson().constData());
+    QCOMPARE(hinted[QStringLiteral("ratio")].toDouble(), plain[QStringLiteral("ratio")].toDouble());
+    QVERIFY2(hinted[QStringLiteral("lockedAfter")].toDouble() < plain[QStringLiteral("lockedAfter")].toDouble(),
+             QJsonDocument(hinted).toJson().constData());
+    // A hint far off changes nothing: the whole film is searched as before.
+    QCOMPARE(lock({QStringLiteral("--near"), QStringLiteral("100")}), plain);
 }
 
 void tst_CinecueSync::anotherFilmDoesNotLock()
@@ -87,6 +106,8 @@ void tst_CinecueSync::usageAndReadErrors_data()
                                          << QByteArray("cannot read /dev/zero: larger than 33554432 bytes");
     QTest::newRow("unknown detector") << QStringList{"--detector", "ears", data("film.srt"), data(recording)}
                                       << QByteArray("--detector is band or webrtc");
+    QTest::newRow("a hint that is no time") << QStringList{"--near", "soon", data("film.srt"), data(recording)}
+                                            << QByteArray("--near takes a number of seconds");
 }
 
 void tst_CinecueSync::usageAndReadErrors()

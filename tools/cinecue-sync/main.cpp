@@ -1,8 +1,10 @@
 // cinecue-sync: listens to a recording of a film as the app's player does, as fast as it can, and
 // prints where the recording lies in the subtitle's timing.
 //
-//   cinecue-sync [--json] [--trace] FILM.srt AUDIO.wav
+//   cinecue-sync [--json] [--trace] [--near SECONDS] FILM.srt AUDIO.wav
 //
+// --near: the subtitle time the player believes is heard at the recording's first sample, as when
+// the person listens again while the film runs; places near it are searched first.
 // offset: the subtitle time (seconds of the subtitle's own timing) heard at the recording's first
 // sample; ratio: subtitle seconds per film second; lockedAfter: the seconds of audio it needed.
 // Up to ten minutes of the recording count: only those are read.
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <cstdio>
 
 #include "common/CommandLineTool.h"
@@ -60,8 +63,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption activity(QStringLiteral("activity"),
                                       QStringLiteral("Write the detector's speech activity of the part that counts, one line per 10 ms, to FILE."),
                                       QStringLiteral("FILE"));
+    const QCommandLineOption near(QStringLiteral("near"),
+                                  QStringLiteral("The subtitle time (seconds) believed heard at the recording's first "
+                                                 "sample, as when listening again while the film runs: places near it "
+                                                 "are searched first."),
+                                  QStringLiteral("SECONDS"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print the app's log lines."));
-    parser.addOptions({json, trace, detector, activity, verboseOption});
+    parser.addOptions({json, trace, detector, activity, near, verboseOption});
     parser.addPositionalArgument(QStringLiteral("FILM.srt"), QStringLiteral("The film's subtitle."));
     parser.addPositionalArgument(QStringLiteral("AUDIO.wav"), QStringLiteral("A recording of the film."));
 
@@ -78,6 +86,14 @@ int main(int argc, char *argv[])
     const QString detectorName = parser.value(detector);
     if (detectorName != QLatin1String("band") && detectorName != QLatin1String("webrtc"))
         return fail(UsageError, QStringLiteral("--detector is band or webrtc"));
+
+    std::optional<double> nearSeconds;
+    if (parser.isSet(near)) {
+        bool ok = false;
+        nearSeconds = parser.value(near).toDouble(&ok);
+        if (!ok || !std::isfinite(*nearSeconds))
+            return fail(UsageError, QStringLiteral("--near takes a number of seconds, not “%1”").arg(parser.value(near)));
+    }
 
     // Read as the app reads an import: a file over its limit is refused without reading it to its end.
     const BoundedFile::Outcome subtitle = BoundedFile::read(files[0], NetworkLimits::maximumDownloadSize);
@@ -107,7 +123,7 @@ int main(int argc, char *argv[])
         activityDetector = SpeechActivity::create(kind);
     }
 
-    SpeechMatcher matcher(cues, std::nullopt, kind);
+    SpeechMatcher matcher(cues, nearSeconds, kind);
     const bool tracing = parser.isSet(trace);
     double traced = -1;
     while (matcher.heardSeconds() <= SpeechMatcher::countedSeconds) {
