@@ -167,6 +167,15 @@ def real_voices(out):
     return voices
 
 
+def speaker_gains(voices):
+    """The gain that brings each speaker to one level, as a film's dialogue is mixed: {speaker: factor}."""
+    gains = {}
+    for speaker, words in voices.items():
+        levels = [active_rms(read_samples(path)) for path, _ in words[:12]]
+        gains[speaker] = 3000.0 / max(sum(levels) / len(levels), 1.0)
+    return gains
+
+
 def silences(work):
     """Silent WAV files of the gaps people leave between words and phrases: {seconds: path}."""
     gaps = {}
@@ -177,8 +186,10 @@ def silences(work):
     return gaps
 
 
-def real_phrase(rng, words, gaps, seconds, path):
-    """One speaker's words strung into a phrase of about `seconds`: short gaps, now and then a breath."""
+def real_phrase(rng, words, gaps, seconds, path, gain=1.0):
+    """One speaker's words strung into a phrase of about `seconds`: short gaps, now and then a breath.
+
+    `gain` brings the speaker to the film's dialogue level; each phrase is a little louder or softer."""
     parts, length = [], 0.0
     while length < seconds or not parts:
         word, duration = rng.choice(words)
@@ -188,13 +199,14 @@ def real_phrase(rng, words, gaps, seconds, path):
             length += gap
         parts.append(word)
         length += duration
-    run("sox", *parts, path)
+    run("sox", *parts, path, "vol", "%.4f" % (gain * 10 ** (rng.uniform(-3, 3) / 20)))
 
 
 def make_real_recording(out, name, film, rng, voices, offset, ratio, seconds, snr, music, speech=True):
     """Real voices speak the cues of `film` heard from subtitle time `offset` on, in a room, through a phone."""
     work = tempfile.mkdtemp()
     gaps = silences(work)
+    gains = speaker_gains(voices)
     speakers = rng.sample(sorted(voices), 6)
     cast, background = speakers[:3], speakers[3:]
     dialogue, chatter = [], []
@@ -205,7 +217,8 @@ def make_real_recording(out, name, film, rng, voices, offset, ratio, seconds, sn
                 continue
             raw = os.path.join(work, "u%04d.wav" % number)
             # People fill most of a cue's time, seldom all of it.
-            real_phrase(rng, voices[cast[number % len(cast)]], gaps, (end - start) * rng.uniform(0.55, 0.95), raw)
+            speaker = cast[number % len(cast)]
+            real_phrase(rng, voices[speaker], gaps, (end - start) * rng.uniform(0.55, 0.95), raw, gains[speaker])
             piece = os.path.join(work, "p%04d.wav" % number)
             run("sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", piece, "speed", "%.6f" % ratio, "rate", str(RATE),
                 "trim", "%.3f" % max(0.0, -at), "pad", "%.3f" % max(0.0, at))
@@ -215,7 +228,8 @@ def make_real_recording(out, name, film, rng, voices, offset, ratio, seconds, sn
     number = 0
     while t < seconds - 1:
         raw = os.path.join(work, "b%03d.wav" % number)
-        real_phrase(rng, voices[rng.choice(background)], gaps, rng.uniform(1, 3.5), raw)
+        speaker = rng.choice(background)
+        real_phrase(rng, voices[speaker], gaps, rng.uniform(1, 3.5), raw, gains[speaker])
         piece = os.path.join(work, "q%03d.wav" % number)
         run("sox", raw, piece, "pad", "%.3f" % t)
         chatter.append(piece)
