@@ -139,8 +139,7 @@ bool CueAligner::passes(const Placement &placement) const
 {
     const Thresholds &thresholds = this->thresholds(placement.reach);
     return heardSeconds() >= thresholds.minSeconds && placement.speechShare >= thresholds.minSpeechShare
-           && placement.margin >= thresholds.margin && placement.ratioMargin >= thresholds.ratioMargin
-           && placement.standing >= thresholds.minStanding;
+           && placement.margin >= thresholds.margin && placement.ratioMargin >= thresholds.ratioMargin;
 }
 
 bool CueAligner::confirms(const Placement &earlier, const Placement &later) const
@@ -446,7 +445,6 @@ std::optional<CueAligner::Placement> CueAligner::search() const
             return std::nullopt;
         Placement placement = best(refined);
         placement.reach = reach;
-        placement.standing = (placement.score - spread.median) / spread.deviation;
         if (reach != Reach::WholeFilm) {
             // A few minutes may hold one peak over the floor: the second best is then the best score
             // elsewhere in them.

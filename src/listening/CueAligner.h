@@ -47,8 +47,6 @@ public:
         double ratioMargin = 0;
         /** Share of the heard frames that held speech. */
         double speechShare = 0;
-        /** How many robust standard deviations the score stands above the median placement. */
-        double standing = 0;
         /** Where it was found: near where the player believes the film is, or anywhere. */
         Reach reach = Reach::WholeFilm;
     };
@@ -62,8 +60,6 @@ public:
         double ratioMargin = 1.02;
         /** The search before must have found the same place with at least this margin. */
         double confirmMargin = 1.1;
-        /** The least `standing`: a few placements can leave a chance peak alone at the top. */
-        double minStanding = 0;
     };
 
     /**
@@ -141,8 +137,8 @@ private:
     std::unique_ptr<Spectrum> m_spectrum;
     Thresholds m_thresholds;
     /**
-     * Near the expected place far fewer placements compete, so less speech is as sure; the best one
-     * must still stand well clear of the crowd of the whole film.
+     * Near the expected place far fewer placements compete, so less speech is as sure when the best
+     * one there beats the others more clearly (and is the best of the whole film, see `search`).
      */
-    Thresholds m_nearThresholds{6, 0.08, 1.2, 1.02, 1.1, 0};
+    Thresholds m_nearThresholds{6, 0.08, 1.3, 1.02, 1.2};
 };
