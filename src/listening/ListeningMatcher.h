@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <optional>
 
-#include "storage/PlaybackStateStore.h"
+#include "model/FrameRateCorrection.h"
 
 /**
  * Where a recording of the film lies in a subtitle's timing: the subtitle time heard at the
