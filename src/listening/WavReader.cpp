@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "platform/Resampler.h"
 
 namespace {
 
@@ -17,67 +20,6 @@ constexpr quint16 formatExtensible = 0xFFFE;
 constexpr qint64 framesPerRead = 16384;
 
 } // namespace
-
-/**
- * Turns frames at the file's rate into samples at the wanted rate: a running average over one
- * output period (the low-pass) and linear interpolation between its values.
- */
-class WavReader::RateConverter
-{
-public:
-    RateConverter(int from, int to) : m_step(double(from) / to)
-    {
-        m_window = std::max(1, int(std::floor(m_step)));
-    }
-
-    void add(double value, QList<qint16> &out)
-    {
-        m_sum += value;
-        m_history[m_filled % historySize] = value;
-        if (m_filled >= m_window)
-            m_sum -= m_history[(m_filled - m_window) % historySize];
-        const double smoothed = m_sum / std::min<qint64>(m_filled + 1, m_window);
-        // Output samples that fall between the previous input and this one.
-        while (m_next <= double(m_count)) {
-            const double t = m_next - double(m_count - 1);
-            const double v = m_filled == 0 ? smoothed : m_previous + (smoothed - m_previous) * t;
-            out.append(qint16(std::lround(std::clamp(v, -1.0, 32767.0 / 32768.0) * 32768.0)));
-            m_next += m_step;
-        }
-        m_previous = smoothed;
-        ++m_count;
-        ++m_filled;
-    }
-
-    /**
-     * Passes over the next `samples` output samples without their input: returns how many input
-     * frames to leave out (the frames after them start the output again).
-     */
-    qint64 skip(qint64 samples)
-    {
-        m_next += double(samples) * m_step;
-        const qint64 frames = std::max<qint64>(0, qint64(std::floor(m_next)) - m_count);
-        m_count += frames;
-        if (frames > 0) {
-            m_filled = 0;
-            m_sum = 0;
-        }
-        return frames;
-    }
-
-private:
-    static constexpr int historySize = 64;
-    double m_step;
-    int m_window;
-    double m_history[historySize] = {};
-    double m_sum = 0;
-    double m_previous = 0;
-    /** The position, in input frames, of the next output sample. */
-    double m_next = 0;
-    /** Input frames so far (left out ones too), and those since the last left out. */
-    qint64 m_count = 0;
-    qint64 m_filled = 0;
-};
 
 namespace {
 
@@ -123,7 +65,7 @@ WavReader::WavReader(const QString &path, int rate)
         return;
     }
     if (readHeader())
-        m_converter = std::make_unique<RateConverter>(m_format.rate, rate);
+        m_resampler = std::make_unique<Resampler>(m_format.rate, rate);
 }
 
 WavReader::~WavReader() = default;
@@ -182,7 +124,7 @@ bool WavReader::readHeader()
 QList<qint16> WavReader::next(qsizetype count)
 {
     const int sampleBytes = m_format.bits / 8;
-    while (m_converter && m_pending.size() < count && m_framesLeft > 0) {
+    while (m_resampler && m_pending.size() < count && m_framesLeft > 0) {
         const QByteArray block = m_file.read(std::min(framesPerRead, m_framesLeft) * m_format.frameBytes);
         const qint64 blockFrames = block.size() / m_format.frameBytes;
         if (blockFrames == 0) {
@@ -194,13 +136,15 @@ QList<qint16> WavReader::next(qsizetype count)
             break;
         }
         const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
+        std::vector<float> mono(static_cast<std::size_t>(blockFrames));
         for (qint64 frame = 0; frame < blockFrames; ++frame) {
             double sum = 0;
             for (int channel = 0; channel < m_format.channels; ++channel)
                 sum += sampleValue(bytes + frame * m_format.frameBytes + channel * sampleBytes, m_format.tag,
                                    m_format.bits);
-            m_converter->add(sum / m_format.channels, m_pending);
+            mono[std::size_t(frame)] = float(sum / m_format.channels * 32768.0);
         }
+        m_pending += m_resampler->process(mono);
         m_framesLeft -= blockFrames;
     }
     if (m_pending.size() <= count)
@@ -214,10 +158,10 @@ void WavReader::skip(qsizetype count)
 {
     const qsizetype converted = std::min(count, m_pending.size());
     m_pending.remove(0, converted);
-    if (!m_converter || count == converted)
+    if (!m_resampler || count == converted)
         return;
     // The frames of the samples passed over are not read at all.
-    const qint64 frames = std::min(m_converter->skip(count - converted), m_framesLeft);
+    const qint64 frames = std::min(m_resampler->skip(count - converted), m_framesLeft);
     m_framesLeft -= frames;
     if (!m_file.seek(m_file.pos() + frames * m_format.frameBytes))
         m_framesLeft = 0;

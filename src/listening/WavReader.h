@@ -6,10 +6,12 @@
 #include <QtGlobal>
 #include <memory>
 
+class Resampler;
+
 /**
  * Reads a WAV recording (PCM of 8, 16, 24 or 32 bits, or 32-bit float; any channel count and rate)
- * as mono 16-bit samples at `rate`: channels are averaged and the rate converted by linear
- * interpolation after a low-pass of the rate being dropped.
+ * as mono 16-bit samples at `rate`: channels are averaged and the rate converted by the Resampler,
+ * as the microphone's sound is.
  *
  * The recording is read as its samples are asked for, a block at a time: however long it is (or
  * claims to be), only what is used is read and held.
@@ -51,7 +53,6 @@ private:
         int bits = 0;
         int frameBytes = 0;
     };
-    class RateConverter;
 
     /** Reads the header up to the data; false (with `m_error` set) when it is no WAV this reads. */
     bool readHeader();
@@ -61,7 +62,7 @@ private:
     Format m_format;
     /** Frames of the data chunk not read yet. */
     qint64 m_framesLeft = 0;
-    std::unique_ptr<RateConverter> m_converter;
+    std::unique_ptr<Resampler> m_resampler;
     /** Samples converted but not handed out yet. */
     QList<qint16> m_pending;
 };

@@ -5,11 +5,12 @@
 #include <QList>
 #include <QtGlobal>
 
+#include "platform/Resampler.h"
+
 /**
  * Turns a stream of audio frames in a device's format (any sample format, channel count and rate)
- * into mono 16-bit samples at another rate: channels are averaged, the rate is converted by linear
- * interpolation after a moving average over the frames that fall into one output sample. Pieces
- * of the stream may end anywhere, also inside a frame.
+ * into mono 16-bit samples at another rate: channels are averaged, the rate is converted by the
+ * Resampler. Pieces of the stream may end anywhere, also inside a frame.
  */
 class AudioConverter
 {
@@ -23,11 +24,8 @@ private:
     float averagedFrame(const char *frame) const;
 
     QAudioFormat m_from;
-    double m_step; ///< input frames per output sample
-    int m_window;  ///< input frames averaged for one output sample (1 when not lowering the rate)
+    Resampler m_resampler;
     QByteArray m_partialFrame;
-    QList<float> m_recent; ///< the last `m_window` input frames, newest last
-    float m_previous = 0;  ///< the averaged frame before the current one
-    qint64 m_frameIndex = -1;
-    double m_nextPosition = 0; ///< the input position (in frames) of the next output sample
+    /** The frames of one piece, made mono (kept to spare an allocation a piece). */
+    std::vector<float> m_mono;
 };

@@ -48,13 +48,17 @@ QByteArray sine16(double hz, int rate, double seconds, int channels = 1)
     return out;
 }
 
-/** Rising zero crossings per second: the frequency of a sine. */
+/**
+ * Rising zero crossings per second: the frequency of a sine. The first samples are left out: the
+ * rate converter's filter rings faintly about zero just before a sound starts from silence.
+ */
 double frequency(const QList<qint16> &samples, int rate)
 {
+    constexpr qsizetype settled = 100;
     int crossings = 0;
-    for (qsizetype i = 1; i < samples.size(); ++i)
+    for (qsizetype i = settled + 1; i < samples.size(); ++i)
         crossings += samples[i - 1] < 0 && samples[i] >= 0;
-    return crossings * double(rate) / samples.size();
+    return crossings * double(rate) / double(samples.size() - settled);
 }
 
 } // namespace
@@ -208,10 +212,8 @@ void tst_WavReader::passedOverSamplesAreNotRead()
     const QList<qint16> whole = WavReader::read(film, 16000, everything).samples;
     WavReader tone(film, 16000);
     tone.skip(12345);
-    const QList<qint16> after = tone.next(100);
-    QCOMPARE(after.size(), 100);
-    for (int i = 5; i < 100; ++i) // once the low-pass has filled again
-        QVERIFY2(std::abs(after[i] - whole[12345 + i]) < 200, qPrintable(QString::number(i)));
+    // The frames the filter needs around them are read again: the samples are those of the whole.
+    QCOMPARE(tone.next(100), whole.mid(12345, 100));
 }
 
 QTEST_GUILESS_MAIN(tst_WavReader)

@@ -80,7 +80,8 @@ private slots:
         const QByteArray bytes = floatSine(48000, 1, 14000, 0.5, 0.5);
         AudioConverter converter(format(48000, 1, QAudioFormat::Float), 16000);
         const QList<qint16> out = converter.convert(bytes);
-        QVERIFY2(rms(out, 10) < 0.15, qPrintable(QString::number(rms(out, 10))));
+        // At least 40 dB under the tone's RMS of 0.354, once the filter has filled.
+        QVERIFY2(rms(out, 100) < 0.0035, qPrintable(QString::number(rms(out, 100))));
     }
 };
 
