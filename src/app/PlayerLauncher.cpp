@@ -17,7 +17,7 @@
 #include "platform/Logging.h"
 #include "platform/NetworkLimits.h"
 #include "player/ListenController.h"
-#include "listening/RecordingAudioInput.h"
+#include "player/RecordingAudioInput.h"
 
 namespace PlayerLauncher {
 

@@ -20,8 +20,8 @@
 #include "platform/SystemTimeSource.h"
 #include "platform/Translations.h"
 #include "platform/UserSettings.h"
+#include "player/RecordingAudioInput.h"
 #include "service/ServiceAddresses.h"
-#include "listening/RecordingAudioInput.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 

@@ -16,7 +16,7 @@
 #include "support/FakeAudioInput.h"
 #include "support/ManualTimeSource.h"
 #include "player/ListenController.h"
-#include "listening/RecordingAudioInput.h"
+#include "player/RecordingAudioInput.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 

@@ -28,7 +28,9 @@ ALLOWED = {
     "service": {"model", "platform"},
     # The player is a screen: it uses the shared alert, and listens to the film to put itself in step.
     "player": {"model", "platform", "storage", "ui", "listening"},
-    "listening": {"model", "platform", "storage"},  # hearing where a film is: signal processing only
+    # Hearing where a film is: signal processing only, a library on Qt Core alone (src/CMakeLists.txt). Of
+    # model it takes the cues and the frame-rate corrections, of platform the resampler the microphone shares.
+    "listening": {"model", "platform"},
     "ui": {"platform", "model"},
     # The library and the search are two tabs side by side: what both need lies below them.
     "library": EVERYTHING - {"app", "search"},

@@ -5,7 +5,7 @@
 
 #include "support/ManualTimeSource.h"
 #include "support/WavFile.h"
-#include "listening/RecordingAudioInput.h"
+#include "player/RecordingAudioInput.h"
 
 class tst_RecordingAudioInput : public QObject
 {

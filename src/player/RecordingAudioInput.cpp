@@ -1,4 +1,4 @@
-#include "listening/RecordingAudioInput.h"
+#include "player/RecordingAudioInput.h"
 
 #include <algorithm>
 
