@@ -192,6 +192,33 @@ Item {
         visible: screen.controls.playerActiveRedVisible
     }
 
+    // A following listening runs: the microphone is on, which a small mark says.
+    Row {
+        objectName: "followingMark"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacingSmall
+        visible: screen.listener !== null && screen.listener.state === ListenController.Following
+        opacity: 0.7
+        PlayerIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "microphone"
+            night: screen.night
+            implicitWidth: 14
+            implicitHeight: 14
+        }
+        Label {
+            objectName: "followingText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Following the film")
+            color: screen.night ? Theme.playerNightDim : Theme.secondaryText
+            font.pixelSize: Theme.fontSizeCaption
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
     PlayerStartOverlay {
         anchors.fill: parent
         controller: screen.controller
@@ -205,8 +232,17 @@ Item {
         listener: screen.listener
         night: screen.night
         opaque: screen.controls.playStackViewVisible
+        // Once the panel has gone (and the window has moved the focus), the keys come back here.
+        property bool wasUp: false
+        onVisibleChanged: {
+            if (visible) {
+                wasUp = true
+            } else if (wasUp) {
+                wasUp = false
+                refocus.restart()
+            }
+        }
     }
-    // Once listening's panel has gone (and the window has moved the focus), the keys come back here.
     Timer {
         id: refocus
         interval: 0
@@ -281,8 +317,6 @@ Item {
         function onStateChanged() {
             if (screen.listener.state === ListenController.Locked)
                 briefMessage.show(screen.listener.message, 4000)
-            if (screen.listener.state === ListenController.Locked || screen.listener.state === ListenController.Idle)
-                refocus.restart()
         }
     }
 
