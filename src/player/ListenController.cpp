@@ -1,5 +1,6 @@
 #include "player/ListenController.h"
 
+#include <QDebug>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,7 @@ void ListenController::listenToFollow()
     // A listening of the person's own goes first; a message on screen stays until it is put away.
     if (m_state != Idle && m_state != Locked)
         return;
+    qInfo().noquote() << "Following the film: listening";
     startSession(Following);
 }
 
@@ -194,6 +196,8 @@ void ListenController::endWithoutLock(State failure)
 {
     endSession();
     // Following tries again at its next time, without a word.
+    if (m_state == Following)
+        qInfo().noquote() << "Following the film: nothing found";
     setState(m_state == Following ? Idle : failure);
 }
 
@@ -287,7 +291,9 @@ void ListenController::applyLock(const ListeningLock &lock)
     endSession();
     if (following) {
         const PlayerClock &clock = m_player.clock();
-        if (std::abs(clock.cueTimeOfFilmTime(clock.currentFilmTime()) - subtitleNow) <= inStepSeconds) {
+        const double apart = subtitleNow - clock.cueTimeOfFilmTime(clock.currentFilmTime());
+        qInfo().noquote() << QStringLiteral("Following the film: the film is %1 s from the player").arg(apart, 0, 'f', 2);
+        if (std::abs(apart) <= inStepSeconds) {
             setState(Idle);
             return;
         }

@@ -66,6 +66,7 @@ Item {
     /** The mouse pointer is hidden: it goes with the controls and comes back when the mouse moves. */
     property bool pointerHidden: false
     readonly property bool controlsFaded: !screen.controls.panelHidden && screen.controls.panelOpacity === 0
+    readonly property bool controlsShowing: !screen.controls.panelHidden && screen.controls.panelOpacity > 0
     onControlsFadedChanged: pointerHidden = controlsFaded
 
     // Taps anywhere the controls do not take them themselves; the mouse pointer over the screen.
@@ -192,15 +193,18 @@ Item {
         visible: screen.controls.playerActiveRedVisible
     }
 
-    // A following listening runs: the microphone is on, which a small mark says.
+    // A following listening runs: the microphone is on, which a small mark says. It keeps clear of
+    // the cue text: in the bottom corner across from the running mark, above the time strip while
+    // the controls show.
     Row {
         objectName: "followingMark"
-        anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.bottom: screen.controlsShowing ? timeView.top : parent.bottom
         anchors.margins: Theme.spacing
         spacing: Theme.spacingSmall
         visible: screen.listener !== null && screen.listener.state === ListenController.Following
-        opacity: 0.7
+        // The night colours are dim already.
+        opacity: screen.night ? 1 : 0.7
         PlayerIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "microphone"
