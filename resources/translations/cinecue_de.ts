@@ -787,6 +787,14 @@
         <source>Allow Cinecue to use the microphone in the system&apos;s settings, then choose “Listen again” in the menu. The subtitles go on as before.</source>
         <translation>Erlaube Cinecue in den Systemeinstellungen, das Mikrofon zu verwenden, und wähle dann im Menü „Noch einmal zuhören“. Die Untertitel laufen weiter wie bisher.</translation>
     </message>
+    <message>
+        <source>Back in step at %1</source>
+        <translation>Wieder synchron bei %1</translation>
+    </message>
+    <message>
+        <source>Back in step at %1 · %2</source>
+        <translation>Wieder synchron bei %1 · %2</translation>
+    </message>
 </context>
 <context>
     <name>MainTabsScreen</name>
@@ -895,6 +903,10 @@
         <source>Listen to the film</source>
         <translation>Dem Film zuhören</translation>
     </message>
+    <message>
+        <source>Follow the film</source>
+        <translation>Dem Film folgen</translation>
+    </message>
 </context>
 <context>
     <name>PlayerController</name>
@@ -994,6 +1006,21 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Follow the film</source>
+        <translation>Dem Film folgen</translation>
+    </message>
+    <message>
+        <source>Once in step, listens for a few seconds every minute to keep the subtitles with the film, also after a pause or a skip.</source>
+        <translation>Sobald die Untertitel synchron sind, hört Cinecue jede Minute ein paar Sekunden zu und hält sie beim Film, auch nach einer Pause oder einem Sprung.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerScreen</name>
+    <message>
+        <source>Following the film</source>
+        <translation>Folgt dem Film</translation>
     </message>
 </context>
 <context>

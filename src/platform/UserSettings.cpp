@@ -12,6 +12,7 @@ const QString encodingAutomaticKey = QStringLiteral("EncodingAutomatic");
 const QString fontSizeKey = QStringLiteral("fontSize");
 const QString redTextKey = QStringLiteral("redText");
 const QString ratedKey = QStringLiteral("rated");
+const QString followFilmKey = QStringLiteral("followFilm");
 const QString subtitleProviderKey = QStringLiteral("subtitleProvider");
 const QString restApiKeyKey = QStringLiteral("restApiKey");
 const QString restUserNameKey = QStringLiteral("restUserName");
@@ -129,6 +130,19 @@ void UserSettings::setRated(bool rated)
         return;
     write(ratedKey, rated);
     emit ratedChanged();
+}
+
+bool UserSettings::followFilm() const
+{
+    return m_settings.value(followFilmKey, false).toBool();
+}
+
+void UserSettings::setFollowFilm(bool on)
+{
+    if (m_settings.contains(followFilmKey) && followFilm() == on)
+        return;
+    write(followFilmKey, on);
+    emit followFilmChanged();
 }
 
 QString UserSettings::subtitleProvider() const

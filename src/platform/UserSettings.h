@@ -9,7 +9,7 @@
 
 /**
  * The user's choices, kept in the platform's persistent settings and written through at once:
- * "userLanguages", "EncodingKey", "EncodingAutomatic", "fontSize", "redText", "rated", and the subtitle service's
+ * "userLanguages", "EncodingKey", "EncodingAutomatic", "fontSize", "redText", "rated", "followFilm", and the subtitle service's
  * "subtitleProvider", "restApiKey" and "restUserName", and the main window's "windowSize" and "windowMaximized". This is the one place that opens
  * the settings; everything else reads and writes them here.
  */
@@ -63,6 +63,10 @@ public:
     bool rated() const;
     void setRated(bool rated);
 
+    /** The player follows the film by listening now and then after a lock; off when never chosen. */
+    bool followFilm() const;
+    void setFollowFilm(bool on);
+
     /** The provider names of `subtitleProvider`. */
     static inline const QString restProvider = QStringLiteral("rest");
     static inline const QString xmlRpcProvider = QStringLiteral("xmlrpc");
@@ -102,6 +106,7 @@ signals:
     void fontSizeChanged();
     void redTextChanged();
     void ratedChanged();
+    void followFilmChanged();
 
 private:
     void write(const QString &key, const QVariant &value);

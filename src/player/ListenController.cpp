@@ -1,9 +1,11 @@
 #include "player/ListenController.h"
 
+#include <QDebug>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
 
+#include "player/FilmFollower.h"
 #include "player/PlaybackAdjustments.h"
 #include "player/PlayerController.h"
 #include "player/PlayerClock.h"
@@ -22,7 +24,16 @@ ListenController::ListenController(PlayerController &player, AudioInputFactory &
     , m_player(player)
     , m_audio(audio)
     , m_matchers(std::move(matchers))
+    , m_follower(new FilmFollower(player, this))
 {
+    connect(m_follower, &FilmFollower::enabledChanged, this, &ListenController::followChanged);
+    connect(m_follower, &FilmFollower::listenDue, this, &ListenController::listenToFollow);
+    connect(m_follower, &FilmFollower::stopped, this, [this] {
+        if (m_state == Following)
+            cancel();
+    });
+    // Closing the player ends listening: the microphone goes off with it.
+    connect(&m_player, &PlayerController::dismissRequested, this, &ListenController::cancel);
 }
 
 ListenController::~ListenController()
@@ -56,6 +67,7 @@ QString ListenController::message() const
         return tr("Cinecue may not use the microphone");
     case Idle:
     case Listening:
+    case Following:
         break;
     }
     return {};
@@ -81,20 +93,55 @@ QString ListenController::detail() const
     case Idle:
     case Listening:
     case Locked:
+    case Following:
         break;
     }
     return {};
+}
+
+bool ListenController::follow() const
+{
+    return m_follower->enabled();
+}
+
+void ListenController::setFollow(bool on)
+{
+    m_follower->setEnabled(on);
+}
+
+std::optional<double> ListenController::nearSubtitleTime() const
+{
+    const PlayerClock &clock = m_player.clock();
+    if (m_player.controls()->playbackStarted())
+        return clock.cueTimeOfFilmTime(clock.currentFilmTime());
+    if (const std::optional<double> resumeAt = m_player.playbackState().resumeAt)
+        return clock.cueTimeOfFilmTime(*resumeAt);
+    return std::nullopt;
 }
 
 void ListenController::listen()
 {
     if (m_state == Listening)
         return;
-    endSession();
     if (!m_listenedBefore) {
         m_listenedBefore = true;
         emit listenedBeforeChanged();
     }
+    startSession(Listening);
+}
+
+void ListenController::listenToFollow()
+{
+    // A listening of the person's own goes first; a message on screen stays until it is put away.
+    if (m_state != Idle && m_state != Locked)
+        return;
+    qInfo().noquote() << "Following the film: listening";
+    startSession(Following);
+}
+
+void ListenController::startSession(State state)
+{
+    endSession();
     m_received = 0;
     m_fed = 0;
     m_levelSum = 0;
@@ -103,7 +150,7 @@ void ListenController::listen()
     setLevel(0);
 
     const quint64 session = m_session;
-    m_worker = new MatcherWorker(m_matchers(m_player.subtitles(), std::nullopt));
+    m_worker = new MatcherWorker(m_matchers(m_player.subtitles(), nearSubtitleTime()));
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("Cinecue listening"));
     m_worker->moveToThread(m_thread);
@@ -121,13 +168,13 @@ void ListenController::listen()
     connect(m_input, &AudioInput::samplesReady, this, &ListenController::receive);
     connect(m_input, &AudioInput::failed, this, &ListenController::inputFailed);
     m_hearing = true;
-    setState(Listening);
+    setState(state);
     m_input->start();
 }
 
 void ListenController::cancel()
 {
-    if (m_state != Listening)
+    if (m_state != Listening && m_state != Following)
         return;
     endSession();
     setState(Idle);
@@ -135,9 +182,23 @@ void ListenController::cancel()
 
 void ListenController::dismiss()
 {
-    if (m_state == Listening)
+    if (m_state == Listening || m_state == Following)
         return;
     setState(Idle);
+}
+
+double ListenController::hearingLimitSeconds() const
+{
+    return m_state == Following ? followListenSeconds : maximumListenSeconds;
+}
+
+void ListenController::endWithoutLock(State failure)
+{
+    endSession();
+    // Following tries again at its next time, without a word.
+    if (m_state == Following)
+        qInfo().noquote() << "Following the film: nothing found";
+    setState(m_state == Following ? Idle : failure);
 }
 
 void ListenController::receive(const QList<qint16> &samples)
@@ -145,50 +206,52 @@ void ListenController::receive(const QList<qint16> &samples)
     if (!m_hearing || samples.isEmpty())
         return;
     // Only what fits in the listening time is heard.
-    const qint64 room = qint64(maximumListenSeconds * AudioInput::sampleRate) - m_received;
+    const qint64 limit = qint64(hearingLimitSeconds() * AudioInput::sampleRate);
+    const qint64 room = limit - m_received;
     const QList<qint16> heard = samples.size() > room ? samples.first(std::max<qint64>(0, room)) : samples;
     const qint64 secondsBefore = m_received / AudioInput::sampleRate;
     m_received += heard.size();
 
-    // The meter moves once a quarter second: the screen stays still between its steps, which keeps
-    // listening cheap where the window is drawn without a graphics processor.
-    for (const qint16 sample : heard)
-        m_levelSum += double(sample) * double(sample);
-    m_levelSamples += heard.size();
-    if (m_levelSamples >= levelStepSamples) {
-        const double rms = std::sqrt(m_levelSum / double(m_levelSamples)) / 32768.0;
-        const double decibels = rms > 0 ? 20 * std::log10(rms) : -levelFloorDecibels;
-        setLevel(std::clamp(1 + decibels / levelFloorDecibels, 0.0, 1.0));
-        m_levelSum = 0;
-        m_levelSamples = 0;
+    // The panel's meter and time; a following listening shows neither.
+    if (m_state == Listening) {
+        // The meter moves once a quarter second: the screen stays still between its steps, which keeps
+        // listening cheap where the window is drawn without a graphics processor.
+        for (const qint16 sample : heard)
+            m_levelSum += double(sample) * double(sample);
+        m_levelSamples += heard.size();
+        if (m_levelSamples >= levelStepSamples) {
+            const double rms = std::sqrt(m_levelSum / double(m_levelSamples)) / 32768.0;
+            const double decibels = rms > 0 ? 20 * std::log10(rms) : -levelFloorDecibels;
+            setLevel(std::clamp(1 + decibels / levelFloorDecibels, 0.0, 1.0));
+            m_levelSum = 0;
+            m_levelSamples = 0;
+        }
+        if (m_received / AudioInput::sampleRate != secondsBefore)
+            emit elapsedSecondsChanged();
     }
-    if (m_received / AudioInput::sampleRate != secondsBefore)
-        emit elapsedSecondsChanged();
 
     if (!heard.isEmpty()) {
         MatcherWorker *worker = m_worker;
         QMetaObject::invokeMethod(worker, [worker, heard] { worker->feed(heard); }, Qt::QueuedConnection);
     }
-    if (m_received >= qint64(maximumListenSeconds * AudioInput::sampleRate))
+    if (m_received >= limit)
         stopHearing();
 }
 
 void ListenController::inputFailed(AudioInput::Failure failure)
 {
-    if (m_state != Listening)
+    if (m_state != Listening && m_state != Following)
         return;
     switch (failure) {
     case AudioInput::Failure::Ended:
         stopHearing();
         break;
     case AudioInput::Failure::AccessRefused:
-        endSession();
-        setState(AccessRefused);
+        endWithoutLock(AccessRefused);
         break;
     case AudioInput::Failure::NoDevice:
     case AudioInput::Failure::DeviceError:
-        endSession();
-        setState(NoMicrophone);
+        endWithoutLock(NoMicrophone);
         break;
     }
 }
@@ -201,25 +264,21 @@ void ListenController::stopHearing()
     dropInput();
     setLevel(0);
     // The matcher may still lock on what it has not yet worked through.
-    if (m_fed >= m_received) {
-        endSession();
-        setState(CannotLock);
-    }
+    if (m_fed >= m_received)
+        endWithoutLock(CannotLock);
 }
 
 void ListenController::matcherFed(quint64 session, qint64 samplesFed, const std::optional<ListeningLock> &lock)
 {
-    if (session != m_session || m_state != Listening)
+    if (session != m_session || (m_state != Listening && m_state != Following))
         return;
     m_fed = samplesFed;
     if (lock) {
         applyLock(*lock);
         return;
     }
-    if (!m_hearing && m_fed >= m_received) {
-        endSession();
-        setState(CannotLock);
-    }
+    if (!m_hearing && m_fed >= m_received)
+        endWithoutLock(CannotLock);
 }
 
 void ListenController::applyLock(const ListeningLock &lock)
@@ -228,13 +287,33 @@ void ListenController::applyLock(const ListeningLock &lock)
     // heard since has passed in the film.
     const double subtitleNow = lock.subtitleTimeAfter(elapsedSeconds());
     const double filmNow = subtitleNow * FrameRateCorrection::factor(lock.correction);
+    const bool following = m_state == Following;
     endSession();
+    if (following) {
+        const PlayerClock &clock = m_player.clock();
+        const double apart = subtitleNow - clock.cueTimeOfFilmTime(clock.currentFilmTime());
+        qInfo().noquote() << QStringLiteral("Following the film: the film is %1 s from the player").arg(apart, 0, 'f', 2);
+        if (std::abs(apart) <= inStepSeconds) {
+            setState(Idle);
+            return;
+        }
+    }
+    const auto correctionBefore = FrameRateCorrection::Kind(m_player.correction());
     m_player.alignToFilmTime(filmNow, lock.correction);
     const QString time = PlaybackAdjustments::filmTimeText(m_player.clock().currentFilmTime());
-    m_lockedMessage = lock.correction == FrameRateCorrection::None
-        ? tr("Locked at %1").arg(time)
-        : tr("Locked at %1 · %2").arg(time, FrameRateCorrection::title(lock.correction));
+    if (following) {
+        // The correction is named only when following changed it.
+        m_lockedMessage = lock.correction == correctionBefore
+            ? tr("Back in step at %1").arg(time)
+            : tr("Back in step at %1 · %2").arg(time, FrameRateCorrection::title(lock.correction));
+    } else {
+        m_lockedMessage = lock.correction == FrameRateCorrection::None
+            ? tr("Locked at %1").arg(time)
+            : tr("Locked at %1 · %2").arg(time, FrameRateCorrection::title(lock.correction));
+    }
     setState(Locked);
+    if (!following)
+        m_follower->lockedOn();
 }
 
 void ListenController::dropInput()

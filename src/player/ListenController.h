@@ -14,6 +14,7 @@
 #include "listening/ListeningMatcher.h"
 
 class AudioInputFactory;
+class FilmFollower;
 class PlayerController;
 class MatcherWorker;
 class QThread;
@@ -35,6 +36,12 @@ std::unique_ptr<ListeningMatcher> makeSpeechMatcher(const QList<Cue> &cues, std:
  *
  * The player screen shows `state`: the listening panel (elapsed time, level, cancel) while
  * listening, a brief message on lock, and a plain message when it cannot lock or hear.
+ *
+ * Following the film (`follow`, the person's choice): after a lock, a short listening once a minute
+ * while the player runs (FilmFollower keeps the schedule), looking near where the player is. When
+ * the film has moved away from the player (paused, skipped, interrupted), the player goes where the
+ * film is, with a brief message; when they are in step, or nothing is found, nothing changes and
+ * nothing is said. Only a small mark shows while such a listening runs.
  */
 class ListenController : public QObject
 {
@@ -57,6 +64,8 @@ class ListenController : public QObject
     Q_PROPERTY(QString detail READ detail NOTIFY stateChanged)
     /** This player has listened at least once: the menu offers to listen "again". */
     Q_PROPERTY(bool listenedBefore READ listenedBefore NOTIFY listenedBeforeChanged)
+    /** The person's choice: follow the film after a lock (kept in the user's settings). */
+    Q_PROPERTY(bool follow READ follow WRITE setFollow NOTIFY followChanged)
 
 public:
     enum State {
@@ -67,11 +76,17 @@ public:
         CannotLock,
         NoMicrophone,
         AccessRefused,
+        /** A following listening: short, quiet, shown only by a small mark. */
+        Following,
     };
     Q_ENUM(State)
 
     /** Without a lock after this many seconds of sound, listening gives up. */
     static constexpr double maximumListenSeconds = 90;
+    /** A following listening hears at most this many seconds. */
+    static constexpr double followListenSeconds = 15;
+    /** A following listening that finds the player this close to the film changes nothing. */
+    static constexpr double inStepSeconds = 0.3;
 
     /**
      * A listener for `player` (which must outlive it), hearing through inputs of `audio` and matching
@@ -88,10 +103,14 @@ public:
     QString message() const;
     QString detail() const;
     bool listenedBefore() const { return m_listenedBefore; }
+    bool follow() const;
+    void setFollow(bool on);
+    /** The schedule of following listenings. */
+    const FilmFollower &follower() const { return *m_follower; }
 
-    /** Starts listening (again); nothing while listening already. */
+    /** Starts listening (again), also during a following listening; nothing while listening already. */
     Q_INVOKABLE void listen();
-    /** Stops listening and leaves the player as it was. */
+    /** Stops listening (also a following one) and leaves the player as it was. */
     Q_INVOKABLE void cancel();
     /** Puts away the message of a finished listening. */
     Q_INVOKABLE void dismiss();
@@ -101,8 +120,21 @@ signals:
     void elapsedSecondsChanged();
     void levelChanged();
     void listenedBeforeChanged();
+    void followChanged();
 
 private:
+    /**
+     * The subtitle time the player believes is heard now: its clock's once it has started, before
+     * that the remembered position it may resume at; none when it has no idea.
+     */
+    std::optional<double> nearSubtitleTime() const;
+    /** Starts hearing and matching, in `state` (Listening or Following). */
+    void startSession(State state);
+    /** A following listening is due. */
+    void listenToFollow();
+    /** Nothing came of the listening: a message, or quietly nothing while following. */
+    void endWithoutLock(State failure);
+    double hearingLimitSeconds() const;
     void receive(const QList<qint16> &samples);
     void inputFailed(AudioInput::Failure failure);
     void matcherFed(quint64 session, qint64 samplesFed, const std::optional<ListeningLock> &lock);
@@ -134,4 +166,5 @@ private:
     qint64 m_levelSamples = 0;
     QString m_lockedMessage;
     bool m_listenedBefore = false;
+    FilmFollower *m_follower;
 };

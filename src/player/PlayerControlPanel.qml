@@ -5,7 +5,7 @@ import QtQuick.Controls.Material
 import Cinecue
 
 // The player's control panel: the cue steps, play or pause, the shift nudges, the text's size and
-// colour, the menu (listening again, go to time, no shift, the frame-rate correction) and stop. It
+// colour, the menu (listening again, following the film, go to time, no shift, the frame-rate correction) and stop. It
 // shows, hides and fades with the time strip.
 Item {
     id: panel
@@ -198,6 +198,21 @@ Item {
                     visible: panel.listener !== null
                     height: visible ? implicitHeight : 0
                     onTriggered: panel.listener.listen()
+                }
+                MenuItem {
+                    id: followItem
+                    objectName: "followItem"
+                    readonly property bool following: panel.listener?.follow ?? false
+                    text: qsTr("Follow the film")
+                    visible: panel.listener !== null
+                    height: visible ? implicitHeight : 0
+                    checkable: true
+                    checked: following
+                    onTriggered: {
+                        panel.listener.follow = !followItem.following
+                        // The click toggled the mark; the listener's choice decides it.
+                        followItem.checked = Qt.binding(() => followItem.following)
+                    }
                 }
                 MenuItem {
                     objectName: "goToTimeItem"

@@ -1,10 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Cinecue
 
-// Listening to the film: while it listens, the elapsed time, a quiet level meter and a way to
-// cancel; when it could not lock or hear, what went wrong in plain words. A lock needs no panel
+// Listening to the film: while it listens, the elapsed time, a quiet level meter, the choice to
+// follow the film after the lock and a way to cancel; when it could not lock or hear, what went
+// wrong in plain words. A lock needs no panel
 // (the player shows a brief message). Over everything, taking every tap and key while it is up: its
 // actions are answered as an alert's (Return and Enter the default "OK", Escape "Cancel" or "OK",
 // Space the focused action, Tab between the actions).
@@ -133,6 +135,39 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
             }
 
+            // Following the film: the person's choice, kept for the next time.
+            Switch {
+                id: followSwitch
+                objectName: "followSwitch"
+                visible: view.listening
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width)
+                text: qsTr("Follow the film")
+                checked: view.listener?.follow ?? false
+                focusPolicy: Qt.TabFocus
+                KeyNavigation.tab: cancelButton
+                KeyNavigation.backtab: cancelButton
+                Material.accent: view.night ? Theme.playerNight : Theme.accent
+                Material.foreground: view.night ? Theme.playerNight : Theme.alertTitle
+                font.pixelSize: Theme.fontSizeAction
+                Accessible.name: text
+                onToggled: {
+                    view.listener.follow = followSwitch.checked
+                    followSwitch.checked = Qt.binding(() => view.listener?.follow ?? false)
+                }
+            }
+            Label {
+                objectName: "followHint"
+                visible: view.listening
+                width: parent.width
+                text: qsTr("Once in step, listens for a few seconds every minute to keep the subtitles with "
+                           + "the film, also after a pause or a skip.")
+                color: view.night ? Theme.playerNightDim : Theme.secondaryText
+                font.pixelSize: Theme.fontSizeCaption
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: Theme.spacingLarge
@@ -140,6 +175,8 @@ FocusScope {
                     id: cancelButton
                     objectName: "listenCancel"
                     visible: view.listening
+                    KeyNavigation.tab: followSwitch
+                    KeyNavigation.backtab: followSwitch
                     text: qsTr("Cancel")
                     textColor: view.night ? Theme.playerNight : Theme.alertAction
                     onClicked: view.listener.cancel()

@@ -66,6 +66,7 @@ Item {
     /** The mouse pointer is hidden: it goes with the controls and comes back when the mouse moves. */
     property bool pointerHidden: false
     readonly property bool controlsFaded: !screen.controls.panelHidden && screen.controls.panelOpacity === 0
+    readonly property bool controlsShowing: !screen.controls.panelHidden && screen.controls.panelOpacity > 0
     onControlsFadedChanged: pointerHidden = controlsFaded
 
     // Taps anywhere the controls do not take them themselves; the mouse pointer over the screen.
@@ -192,6 +193,36 @@ Item {
         visible: screen.controls.playerActiveRedVisible
     }
 
+    // A following listening runs: the microphone is on, which a small mark says. It keeps clear of
+    // the cue text: in the bottom corner across from the running mark, above the time strip while
+    // the controls show.
+    Row {
+        objectName: "followingMark"
+        anchors.left: parent.left
+        anchors.bottom: screen.controlsShowing ? timeView.top : parent.bottom
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacingSmall
+        visible: screen.listener !== null && screen.listener.state === ListenController.Following
+        // The night colours are dim already.
+        opacity: screen.night ? 1 : 0.7
+        PlayerIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "microphone"
+            night: screen.night
+            implicitWidth: 14
+            implicitHeight: 14
+        }
+        Label {
+            objectName: "followingText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Following the film")
+            color: screen.night ? Theme.playerNightDim : Theme.secondaryText
+            font.pixelSize: Theme.fontSizeCaption
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
     PlayerStartOverlay {
         anchors.fill: parent
         controller: screen.controller
@@ -205,8 +236,17 @@ Item {
         listener: screen.listener
         night: screen.night
         opaque: screen.controls.playStackViewVisible
+        // Once the panel has gone (and the window has moved the focus), the keys come back here.
+        property bool wasUp: false
+        onVisibleChanged: {
+            if (visible) {
+                wasUp = true
+            } else if (wasUp) {
+                wasUp = false
+                refocus.restart()
+            }
+        }
     }
-    // Once listening's panel has gone (and the window has moved the focus), the keys come back here.
     Timer {
         id: refocus
         interval: 0
@@ -281,8 +321,6 @@ Item {
         function onStateChanged() {
             if (screen.listener.state === ListenController.Locked)
                 briefMessage.show(screen.listener.message, 4000)
-            if (screen.listener.state === ListenController.Locked || screen.listener.state === ListenController.Idle)
-                refocus.restart()
         }
     }
 

@@ -38,6 +38,7 @@ private slots:
         QCOMPARE(settings.fontSize(), 0);
         QVERIFY(!settings.redText());
         QVERIFY(!settings.rated());
+        QVERIFY(!settings.followFilm());
     }
 
     void emptyLanguageListIsNotAbsent()
@@ -60,6 +61,7 @@ private slots:
         QSignalSpy redText(&settings, &UserSettings::redTextChanged);
         QSignalSpy rated(&settings, &UserSettings::ratedChanged);
         QSignalSpy encoding(&settings, &UserSettings::encodingKeyChanged);
+        QSignalSpy followFilm(&settings, &UserSettings::followFilmChanged);
 
         settings.setFontSize(31);
         settings.setFontSize(31);
@@ -68,15 +70,19 @@ private slots:
         settings.setRated(true);
         settings.setEncodingKey(8);
         settings.setEncodingKey(8);
+        settings.setFollowFilm(true);
+        settings.setFollowFilm(true);
 
         QCOMPARE(fontSize.count(), 1);
         QCOMPARE(redText.count(), 1);
         QCOMPARE(rated.count(), 1);
         QCOMPARE(encoding.count(), 1);
+        QCOMPARE(followFilm.count(), 1);
         QCOMPARE(stored(QStringLiteral("fontSize")).toInt(), 31);
         QCOMPARE(stored(QStringLiteral("redText")).toBool(), true);
         QCOMPARE(stored(QStringLiteral("rated")).toBool(), true);
         QCOMPARE(stored(QStringLiteral("EncodingKey")).toInt(), 8);
+        QCOMPARE(stored(QStringLiteral("followFilm")).toBool(), true);
     }
 
     void defaultValueIsStoredWhenChosen()

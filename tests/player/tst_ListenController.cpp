@@ -1,9 +1,10 @@
-// Listening to the film: its states, and the lock put into the player.
+// Listening to the film: its states, the lock put into the player, and following the film.
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
 #include "player/PlayerFixture.h"
+#include "player/FilmFollower.h"
 #include "player/PlayerClock.h"
 #include "support/FakeAudioInput.h"
 #include "support/FakeListeningMatcher.h"
@@ -18,18 +19,49 @@ struct ListenFixture : PlayerFixture
     ListeningLock lock;
     QAtomicPointer<QThread> fedOn;
     int matchersMade = 0;
+    /** Where each matcher was told to look first, in the order they were made. */
+    QList<std::optional<double>> nears;
     std::unique_ptr<ListenController> listener;
 
     explicit ListenFixture(const QString &stateKey = QString())
         : PlayerFixture(PlayerTestCues::evenCues(4000), QStringLiteral("eng"), QString(), stateKey)
     {
-        listener = std::make_unique<ListenController>(*player, audio, [this](const QList<Cue> &cues, std::optional<double>) {
+        listener = std::make_unique<ListenController>(*player, audio, [this](const QList<Cue> &cues, std::optional<double> near) {
             ++matchersMade;
+            nears.append(near);
             Q_ASSERT(cues.size() == 4000);
             return std::make_unique<FakeListeningMatcher>(lockAfter, lock, &fedOn);
         });
     }
     FakeAudioInput &input() { return *audio.last(); }
+    /** The film plays on for `seconds` while the latest input hears them. */
+    void hear(double seconds)
+    {
+        time.advance(seconds);
+        input().deliver(seconds);
+    }
+    /** The subtitle time the player shows now. */
+    double subtitleNow() { return clock().cueTimeOfFilmTime(clock().currentFilmTime()); }
+    /** Following chosen, and a first listening locked at subtitle time 600 a second after it began. */
+    void lockAndFollow()
+    {
+        listener->setFollow(true);
+        lockAfter = 1;
+        lock = ListeningLock{600, 1, FrameRateCorrection::None, 1};
+        listener->listen();
+        hear(1);
+        QTRY_COMPARE(listener->state(), ListenController::Locked);
+    }
+    /** Runs the player's time on to the next following listening, whose matcher locks with `found`. */
+    void runToFollowingListening(std::optional<ListeningLock> found)
+    {
+        lockAfter = found ? std::optional(2.0) : std::nullopt;
+        lock = found.value_or(ListeningLock());
+        const int before = matchersMade;
+        time.runFor(std::chrono::milliseconds(FilmFollower::interval));
+        QCOMPARE(matchersMade, before + 1);
+        QCOMPARE(listener->state(), ListenController::Following);
+    }
 };
 } // namespace
 
@@ -38,7 +70,67 @@ class tst_ListenController : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { PlayerFixture::initSettings(); }
+    void initTestCase() { PlayerFixture::initSettingsAndDocuments(); }
+    void init() { QVERIFY(PlayerFixture::emptyDocuments()); }
+
+    void listeningLooksNearWhereThePlayerIs_data()
+    {
+        QTest::addColumn<double>("resumeAt"); // negative: none remembered
+        QTest::addColumn<double>("storedShift");
+        QTest::addColumn<int>("storedCorrection");
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<bool>("pause");
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<int>("correction");
+        QTest::addColumn<double>("near"); // negative: none
+        const int none = FrameRateCorrection::None;
+        const int ntsc = FrameRateCorrection::_25_Ntsc;
+        const double ntscFactor = FrameRateCorrection::factor(FrameRateCorrection::_25_Ntsc);
+        const double palFactor = FrameRateCorrection::factor(FrameRateCorrection::_24_25);
+        // Started at the first cue (1 s), 600 s before listening.
+        QTest::newRow("nowhere yet") << -1.0 << 0.0 << none << false << false << 0.0 << none << -1.0;
+        QTest::newRow("at the resume position") << 1200.0 << 0.0 << none << false << false << 0.0 << none << 1200.0;
+        QTest::newRow("resume position, corrected and shifted")
+            << 1200.0 << 2.0 << ntsc << false << false << 0.0 << none << (1200.0 - 2) / ntscFactor;
+        QTest::newRow("running") << 1200.0 << 0.0 << none << true << false << 0.0 << none << 601.0;
+        QTest::newRow("running, corrected and shifted")
+            << -1.0 << 0.0 << none << true << false << -1.5 << int(FrameRateCorrection::_24_25)
+            << (601.0 + 1.5) / palFactor;
+        QTest::newRow("paused") << -1.0 << 0.0 << none << true << true << 0.0 << none << 301.0;
+    }
+    void listeningLooksNearWhereThePlayerIs()
+    {
+        QFETCH(double, resumeAt);
+        QFETCH(double, storedShift);
+        QFETCH(int, storedCorrection);
+        QFETCH(bool, start);
+        QFETCH(bool, pause);
+        QFETCH(double, shift);
+        QFETCH(int, correction);
+        QFETCH(double, near);
+        PlaybackStateStore().write(QStringLiteral("near.srt"),
+                                   PlaybackState{.shift = storedShift,
+                                                 .correction = FrameRateCorrection::Kind(storedCorrection),
+                                                 .resumeAt = resumeAt < 0 ? std::nullopt : std::optional(resumeAt)});
+        ListenFixture f(QStringLiteral("near.srt"));
+        if (start) {
+            f.player->hitBigPlay();
+            f.player->setCorrection(correction);
+            f.player->nudge(shift);
+            f.time.advance(300);
+            if (pause)
+                f.player->didPressPause();
+            f.time.advance(300);
+        }
+        f.listener->listen();
+        QCOMPARE(f.nears.size(), 1);
+        if (near < 0) {
+            QCOMPARE(f.nears.first(), std::nullopt);
+        } else {
+            QVERIFY(f.nears.first().has_value());
+            QVERIFY2(std::abs(*f.nears.first() - near) < 1e-6, qPrintable(QString::number(*f.nears.first())));
+        }
+    }
 
     void listeningShowsTimeAndLevelOffTheScreensThread()
     {
@@ -267,6 +359,165 @@ private slots:
         f.listener->listen();
         QCOMPARE(listened.size(), 1);
         QVERIFY(f.clock().isRunning());
+    }
+
+    void followingPutsThePlayerWhereTheFilmIs_data()
+    {
+        QTest::addColumn<double>("filmAhead"); // seconds of subtitle time the film is ahead of the player
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("in step") << 0.2 << false;
+        QTest::newRow("in step, a little behind") << -0.25 << false;
+        QTest::newRow("half a second off") << -0.5 << true;
+        QTest::newRow("skipped five minutes") << 300.0 << true;
+        QTest::newRow("paused during an advertising break") << -240.0 << true;
+    }
+    void followingPutsThePlayerWhereTheFilmIs()
+    {
+        QFETCH(double, filmAhead);
+        QFETCH(bool, moves);
+        ListenFixture f(QStringLiteral("follow.srt"));
+        f.lockAndFollow();
+        f.player->nudge(1.0); // a shift of the person's own, which only a move drops
+        QVERIFY(f.listener->follower().active());
+
+        // A minute after the lock the player is at subtitle time 660 (a second of it shifted away).
+        const double playerThen = f.subtitleNow() + 60;
+        QCOMPARE(playerThen, 660.0);
+        f.runToFollowingListening(ListeningLock{playerThen + filmAhead, 1, FrameRateCorrection::None, 2});
+        QCOMPARE(f.nears.last(), std::optional(playerThen));
+        QSignalSpy states(f.listener.get(), &ListenController::stateChanged);
+        QSignalSpy elapsed(f.listener.get(), &ListenController::elapsedSecondsChanged);
+        QPointer<FakeAudioInput> input = &f.input();
+        f.hear(3);
+        QTRY_VERIFY(f.listener->state() != ListenController::Following);
+        QVERIFY(!input || !input->running);
+        // The panel's counter and meter stay still.
+        QCOMPARE(elapsed.size(), 0);
+        QCOMPARE(f.listener->level(), 0.0);
+
+        if (moves) {
+            QCOMPARE(f.listener->state(), ListenController::Locked);
+            QCOMPARE(f.subtitleNow(), playerThen + filmAhead + 3);
+            QCOMPARE(f.player->shift(), 0.0);
+            QCOMPARE(f.listener->message(),
+                     QStringLiteral("Back in step at %1").arg(PlaybackAdjustments::filmTimeText(playerThen + filmAhead + 3)));
+        } else {
+            QCOMPARE(f.listener->state(), ListenController::Idle);
+            QCOMPARE(states.size(), 1); // quietly back to idle
+            QCOMPARE(f.subtitleNow(), playerThen + 3);
+            QCOMPARE(f.player->shift(), 1.0);
+        }
+        QVERIFY(f.clock().isRunning());
+        QVERIFY(f.listener->follower().active());
+    }
+
+    void followingNamesACorrectionItChanges()
+    {
+        ListenFixture f;
+        f.lockAndFollow();
+        const auto kind = FrameRateCorrection::_25_Ntsc;
+        f.runToFollowingListening(ListeningLock{700, 1 / FrameRateCorrection::factor(kind), kind, 2});
+        f.hear(2);
+        QTRY_COMPARE(f.listener->state(), ListenController::Locked);
+        QCOMPARE(f.player->correction(), int(kind));
+        QVERIFY2(f.listener->message().endsWith(QStringLiteral(" · 25 → 23.976")), qPrintable(f.listener->message()));
+    }
+
+    void aFollowingListeningThatFindsNothingSaysNothing_data()
+    {
+        QTest::addColumn<bool>("microphone");
+        QTest::newRow("nothing heard") << true;
+        QTest::newRow("the microphone has gone") << false;
+    }
+    void aFollowingListeningThatFindsNothingSaysNothing()
+    {
+        QFETCH(bool, microphone);
+        ListenFixture f;
+        f.lockAndFollow();
+        if (!microphone)
+            f.audio.failOnStart = AudioInput::Failure::NoDevice;
+        QSignalSpy states(f.listener.get(), &ListenController::stateChanged);
+        f.lockAfter = std::nullopt;
+        f.time.runFor(std::chrono::milliseconds(FilmFollower::interval));
+        QCOMPARE(f.matchersMade, 2);
+        QPointer<FakeAudioInput> input = &f.input();
+        if (microphone) {
+            QCOMPARE(f.listener->state(), ListenController::Following);
+            f.hear(20);
+            // At most a quarter of a minute is heard.
+            QVERIFY(!input->running);
+        }
+        QTRY_COMPARE(f.listener->state(), ListenController::Idle);
+        // Following, then idle again: no message came between.
+        QCOMPARE(states.size(), 2);
+        QVERIFY(f.listener->message().isEmpty());
+        const double filmTime = f.clock().currentFilmTime();
+
+        // The next comes a minute after this one began.
+        f.time.runFor(std::chrono::milliseconds(FilmFollower::interval - (microphone ? 21000 : 1000)));
+        QCOMPARE(f.matchersMade, 2);
+        f.time.runFor(std::chrono::milliseconds(1000));
+        QCOMPARE(f.matchersMade, 3);
+        QVERIFY(f.clock().currentFilmTime() > filmTime);
+    }
+
+    void pausingHoldsFollowingAndStartingPicksItUp()
+    {
+        ListenFixture f;
+        f.lockAndFollow();
+        f.runToFollowingListening(std::nullopt);
+        QPointer<FakeAudioInput> input = &f.input();
+
+        // Paused by the person: the microphone goes off and no timer waits.
+        f.player->didPressPause();
+        QCOMPARE(f.listener->state(), ListenController::Idle);
+        QVERIFY(!input || !input->running);
+        QVERIFY(!f.listener->follower().active());
+        f.time.runFor(std::chrono::minutes(5));
+        QCOMPARE(f.matchersMade, 2);
+
+        // Started again: a minute later it listens again.
+        f.player->didPressPlay();
+        QVERIFY(f.listener->follower().active());
+        f.runToFollowingListening(std::nullopt);
+
+        // Closing the player ends it.
+        input = &f.input();
+        f.player->closeSubtitlesView();
+        QCOMPARE(f.listener->state(), ListenController::Idle);
+        QVERIFY(!input || !input->running);
+        QVERIFY(!f.listener->follower().active());
+    }
+
+    void followingIsTheChoiceOfThePerson()
+    {
+        ListenFixture f;
+        QVERIFY(!f.listener->follow());
+        f.lockAfter = 1;
+        f.lock = ListeningLock{600, 1, FrameRateCorrection::None, 1};
+        f.listener->listen();
+        f.hear(1);
+        QTRY_COMPARE(f.listener->state(), ListenController::Locked);
+        // Off: no listening after the lock, and no timer.
+        QVERIFY(!f.listener->follower().active());
+        f.time.runFor(std::chrono::minutes(3));
+        QCOMPARE(f.matchersMade, 1);
+
+        // On: remembered in the settings, and following starts without another lock.
+        QSignalSpy changed(f.listener.get(), &ListenController::followChanged);
+        f.listener->setFollow(true);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(f.settings.followFilm());
+        QVERIFY(f.listener->follower().active());
+        f.runToFollowingListening(std::nullopt);
+
+        // Turned off during a following listening: it ends at once.
+        QPointer<FakeAudioInput> input = &f.input();
+        f.listener->setFollow(false);
+        QCOMPARE(f.listener->state(), ListenController::Idle);
+        QVERIFY(!input || !input->running);
+        QVERIFY(!f.listener->follower().active());
+        QVERIFY(!f.settings.followFilm());
     }
 
     void aLaterFailureOfTheMicrophoneEndsListening()

@@ -84,6 +84,53 @@ TestCase {
         compare(child(screen, "subtitleLabel").text, "cue 2")
     }
 
+    function test_followingIsChosenWhileListening() {
+        const screen = listeningScreen(-1, 0, true)
+        mouseClick(child(screen, "listenButton"))
+        const toggle = child(screen, "followSwitch")
+        verify(toggle.visible)
+        verify(!toggle.checked)
+        // Tab goes from Cancel to the choice, Space turns it on; the menu shows it chosen.
+        verify(child(screen, "listenCancel").activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(toggle.activeFocus)
+        keyClick(Qt.Key_Space)
+        verify(screen.listener.follow)
+        verify(toggle.checked)
+        verify(child(screen, "listenView").visible)
+        verify(child(screen, "followItem").checked)
+        keyClick(Qt.Key_Escape)
+        verify(!child(screen, "listenView").visible)
+        verify(screen.listener.follow)
+    }
+
+    function test_aFollowingListeningShowsOnlyAMark() {
+        const screen = listeningScreen(1, 4.5, true)
+        screen.listener.follow = true
+        mouseClick(child(screen, "listenButton"))
+        playerFactory.hear(1)
+        tryVerify(() => screen.listener.state === ListenController.Locked)
+        const mark = child(screen, "followingMark")
+        verify(!mark.visible)
+        tryVerify(() => screen.activeFocus)
+
+        playerFactory.fireTimers(60000) // a minute on: following listens
+        compare(screen.listener.state, ListenController.Following)
+        verify(mark.visible)
+        compare(child(screen, "followingText").text, "Following the film")
+        verify(!child(screen, "listenView").visible)
+        // The player goes on meanwhile, and keeps its keys.
+        keyClick(Qt.Key_Right)
+        compare(child(screen, "subtitleLabel").text, "cue 3")
+        verify(screen.activeFocus)
+        // The film is still where the first lock found it: the player goes back there, and says so.
+        playerFactory.hear(1)
+        tryVerify(() => !mark.visible)
+        compare(child(screen, "briefMessage").text, "Back in step at 00:00:05")
+        compare(child(screen, "subtitleLabel").text, "cue 2")
+        verify(screen.activeFocus)
+    }
+
     function test_withoutAMicrophoneTheStartButtonsStillWork() {
         const screen = listeningScreen(-1, 0, false)
         mouseClick(child(screen, "listenButton"))
