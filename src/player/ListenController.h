@@ -83,8 +83,11 @@ public:
 
     /** Without a lock after this many seconds of sound, listening gives up. */
     static constexpr double maximumListenSeconds = 90;
-    /** A following listening hears at most this many seconds. */
-    static constexpr double followListenSeconds = 15;
+    /**
+     * A following listening hears at most this many seconds: told where the film should be, the
+     * matcher locks on some 20 s of dialogue.
+     */
+    static constexpr double followListenSeconds = 25;
     /** A following listening that finds the player this close to the film changes nothing. */
     static constexpr double inStepSeconds = 0.3;
 

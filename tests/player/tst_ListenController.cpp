@@ -441,10 +441,12 @@ private slots:
         f.time.runFor(std::chrono::milliseconds(FilmFollower::interval));
         QCOMPARE(f.matchersMade, 2);
         QPointer<FakeAudioInput> input = &f.input();
+        // More than a following listening hears, as the microphone delivers it.
+        const int heardSeconds = int(ListenController::followListenSeconds) + 1;
         if (microphone) {
             QCOMPARE(f.listener->state(), ListenController::Following);
-            f.hear(20);
-            // At most a quarter of a minute is heard.
+            f.hear(heardSeconds);
+            // A following listening hears only its few seconds.
             QVERIFY(!input->running);
         }
         QTRY_COMPARE(f.listener->state(), ListenController::Idle);
@@ -454,7 +456,7 @@ private slots:
         const double filmTime = f.clock().currentFilmTime();
 
         // The next comes a minute after this one began.
-        f.time.runFor(std::chrono::milliseconds(FilmFollower::interval - (microphone ? 21000 : 1000)));
+        f.time.runFor(std::chrono::milliseconds(FilmFollower::interval - (microphone ? heardSeconds + 1 : 1) * 1000));
         QCOMPARE(f.matchersMade, 2);
         f.time.runFor(std::chrono::milliseconds(1000));
         QCOMPARE(f.matchersMade, 3);
