@@ -31,6 +31,7 @@
 #include "model/SubtitleIngest.h"
 #include "listening/SpeechMatcher.h"
 #include "listening/WavReader.h"
+#include "player/ListenController.h"
 
 namespace {
 
@@ -261,13 +262,13 @@ int main(int argc, char *argv[])
                 // interrupted by three minutes of advertising, while the player's clock ran on.
                 if (quick)
                     continue;
-                paused.push_back(listen(recording, kind, believed + 30, 20));
-                broken.push_back(listen(recording, kind, believed + 180, 20));
+                paused.push_back(listen(recording, kind, believed + 30, ListenController::followListenSeconds));
+                broken.push_back(listen(recording, kind, believed + 180, ListenController::followListenSeconds));
             }
             reportBySnr("whole film, within 30 s", whole, 30);
             report("listen again, within 10 s", again, 10);
-            report("follow after a 30 s pause", paused, 15);
-            report("follow after a 3 min break", broken, 15);
+            report("follow after a 30 s pause", paused, ListenController::followListenSeconds);
+            report("follow after a 3 min break", broken, ListenController::followListenSeconds);
             if (kind == SpeechActivity::Kind::BandEnergy) {
                 // The app's detector carries the targets.
                 const auto share = [](const std::vector<Outcome> &outcomes, double target) {
