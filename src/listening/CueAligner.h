@@ -114,8 +114,6 @@ public:
     Placement refine(std::size_t place, const std::vector<Scan> &scans) const;
     /** The best of `refined`, with its margin over the best one more than 2 s away. */
     static Placement best(const std::vector<Placement> &refined);
-    /** The subtitle time of scan bin 0. */
-    double start() const { return m_start; }
 
     /** Listening after this much audio adds nothing: placements are searched on the first part. */
     static constexpr double maxSeconds = 600;
