@@ -115,7 +115,11 @@ void LibraryController::viewDidLoad()
 
 void LibraryController::viewDidAppear()
 {
-    reloadList();
+    // The rows are read once; after that the library's changes keep them as they are.
+    if (!m_listRead)
+        reloadList();
+    else
+        offerRecovery();
 }
 
 void LibraryController::reloadList()
@@ -127,6 +131,7 @@ void LibraryController::reloadList()
             shown.removeAt(at);
     }
     m_rows->setRows(rowsOf(shown));
+    m_listRead = true;
     offerRecovery();
 }
 

@@ -68,7 +68,7 @@ public:
 
     /** The screen is made: imports links that arrived before it. */
     Q_INVOKABLE void viewDidLoad();
-    /** The screen is shown: reads the list again. */
+    /** The screen is shown: reads the list the first time; from then on the library's changes keep the rows. */
     Q_INVOKABLE void viewDidAppear();
     /** Opens row `row`'s subtitle in the player. */
     Q_INVOKABLE void didSelectRow(int row);
@@ -176,6 +176,8 @@ private:
     std::optional<SubtitleDescription> m_currentSubtitleDescription;
     QPointer<PlayerController> m_player;
     bool m_viewLoaded = false;
+    /** Whether the rows have been read from the library: from then on its change signal keeps them. */
+    bool m_listRead = false;
     /** Links that arrived before the screen was made, in order. */
     QList<Link> m_urlsToHandle;
     /** Of the link being handled: its poster link and title, until its import is queued. */

@@ -367,9 +367,9 @@ private slots:
             m_libraries.back()->addDownload(cues(downloaded), stored(downloaded, downloaded));
             expected.append(downloaded);
         }
-        screen->viewDidAppear(); // reading the list waits for the deletions
+        screen->waitForFiles();
         QCOMPARE(idsOf(m_list.readSubtitleList()), expected);
-        QCOMPARE(idsOf(screen->subtitles()), expected);
+        QTRY_COMPARE(idsOf(screen->subtitles()), expected); // the rows follow the library's changes
         for (int i = 0; i < 40; ++i)
             QCOMPARE(QFile::exists(m_store.getSubtitlePath(QString::number(i))), i >= 20);
     }
@@ -479,6 +479,30 @@ private slots:
         QCOMPARE(idsOf(m_list.readSubtitleList()), QStringList({"1954"}));
         QCOMPARE(textsOf(m_store.readSubtitles(u"1954"_s)), QStringList({"again 1", "again 2"}));
         QVERIFY(!QFile::exists(m_store.getSubtitlePath(u"1955"_s)));
+    }
+
+    // Showing the tab again costs nothing: the rows are read once, and the library, the one
+    // writer of the list, tells of every change since.
+    void theRowsAreReadOnceAndFollowTheLibrary()
+    {
+        const SubtitleDescription window = roundTrip(stored(u"1954"_s, u"Rear Window"_s));
+        m_list.writeSubtitleList({window});
+        auto screen = library();
+        screen->viewDidAppear();
+        QCOMPARE(screen->rows()->count(), 1);
+
+        // Stored while the tab is not shown: the row is there when it shows again.
+        const SubtitleDescription thief = roundTrip(stored(u"1955"_s, u"To Catch a Thief"_s));
+        m_libraries.back()->addDownload(cues(u"thief"_s), thief);
+        QTRY_COMPARE(screen->rows()->count(), 2);
+
+        QSignalSpy reset(screen->rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(screen->rows(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(screen->rows(), &QAbstractItemModel::rowsRemoved);
+        m_list.writeSubtitleList({window}); // not the app's doing: the file is not read again
+        screen->viewDidAppear();
+        QCOMPARE(screen->rows()->count(), 2);
+        QCOMPARE(reset.count() + inserted.count() + removed.count(), 0);
     }
 
     // --- Importing ---------------------------------------------------------------------------
