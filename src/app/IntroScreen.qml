@@ -55,19 +55,24 @@ Item {
         Accessible.role: Accessible.Graphic
     }
 
-    // The title view. Under OpenGL it draws through a multisampled layer, so that the strokes have
-    // smooth edges; the software renderer smooths them itself.
+    // The title view: the whole screen until the title is first drawn, then the band the title
+    // covers. Under OpenGL it draws through a multisampled layer, so that the strokes have smooth
+    // edges (the software renderer smooths them itself); the layer, a multisampled texture as wide
+    // as the window, is kept to that band and only while the intro shows: the tab interface
+    // covering it releases it.
     Item {
         id: titleView
         objectName: "subtitleView"
-        anchors.fill: parent
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && screen.title.drawn
+        y: screen.title.drawn ? screen.title.extent.y : 0
+        width: screen.width
+        height: screen.title.drawn ? screen.title.extent.height : screen.height
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && screen.title.drawn && screen.visible
         layer.samples: 4
 
         Item {
             objectName: "titleLayer"
             x: screen.title.translation.x + screen.title.position.x
-            y: screen.title.translation.y + screen.title.position.y
+            y: screen.title.translation.y + screen.title.position.y - titleView.y
             visible: screen.title.drawn
             transform: Scale {
                 xScale: screen.title.scale

@@ -1,6 +1,7 @@
 #include "app/TitleAnimation.h"
 
 #include <QVariantMap>
+#include <algorithm>
 #include <cmath>
 
 #include "app/TitleAnimationListener.h"
@@ -71,6 +72,15 @@ void TitleAnimation::drawRect(double width, double height, bool portrait)
          Timing::EaseInEaseOut},
     };
     m_moveScale = {1, u, now, moveDuration, Timing::EaseInEaseOut};
+    // The title's top and height change linearly with the move's progress, and the slow zoom grows it
+    // about its top: the band from the first place to the last, zoomed, holds every instant's title.
+    const double firstTop = m_translation.y();
+    const double lastTop = m_translation.y() + m_finalPosition.y();
+    const double tallest = std::max(m_totalSubDim.height(), m_subDim.height());
+    const double pad = 2 * lineWidth() + 2;
+    const double top = std::min(firstTop, lastTop) - pad;
+    const double bottom = std::max(firstTop + tallest, lastTop + u * slightZoomFactor * tallest) + pad;
+    m_extent = QRectF(0, std::floor(top), width, std::ceil(bottom) - std::floor(top));
     m_moveProgress = {0, 1, now, moveDuration, Timing::EaseInEaseOut};
     m_slightZoom = {u, u * slightZoomFactor, zoomBegin, slightZoomDuration, Timing::EaseInEaseOut};
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -45,6 +46,11 @@ class TitleAnimation : public QObject
     Q_PROPERTY(double scale READ scale NOTIFY scaleChanged)
     /** Whether the title view has been drawn (its animation set up). */
     Q_PROPERTY(bool drawn READ drawn NOTIFY drawnChanged)
+    /**
+     * The band of the view the title covers at some instant of its animation, strokes included: the
+     * view's full width, from the highest top to the lowest bottom. Empty before the first drawing.
+     */
+    Q_PROPERTY(QRectF extent READ extent NOTIFY drawnChanged)
     /** Whether anything still moves: the screen renders frames while this holds. */
     Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
 
@@ -117,6 +123,7 @@ public:
     QPointF translation() const { return m_translation; }
     QPointF position() const { return m_position; }
     double scale() const { return m_scale; }
+    QRectF extent() const { return m_extent; }
     bool drawn() const { return !m_layers.isEmpty(); }
     bool animating() const { return m_animating; }
 
@@ -154,6 +161,7 @@ private:
     QPointF m_finalPosition;
     QVariantList m_letters;
     QPointF m_translation;
+    QRectF m_extent;
     QPointF m_position;
     double m_scale = 1;
     bool m_animating = false;

@@ -215,6 +215,48 @@ private slots:
             QVERIFY(near(origin.x() + scale * 1181, width - 20));
     }
 
+    void theTitleStaysInItsBandThroughout_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<bool>("portrait");
+        QTest::newRow("phone") << QSizeF(390, 844) << true;
+        QTest::newRow("phone on its side") << QSizeF(844, 390) << false;
+        QTest::newRow("desktop") << QSizeF(1280, 1000) << false;
+        QTest::newRow("large screen") << QSizeF(2560, 1440) << false;
+    }
+
+    // The screen draws the title through a layer as large as this band: any stroke outside it,
+    // at any instant, would be cut off.
+    void theTitleStaysInItsBandThroughout()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(bool, portrait);
+        ManualTimeSource time;
+        TitleAnimation view(&time);
+        QVERIFY(view.extent().isEmpty());
+        const double start = time.now();
+        view.drawRect(size.width(), size.height(), portrait);
+        const QRectF band = view.extent();
+        QCOMPARE(band.left(), 0.0);
+        QCOMPARE(band.width(), size.width());
+        QVERIFY(band.top() >= 0 && band.bottom() <= size.height());
+        QVERIFY2(band.height() < size.height() / 2, "the band is a strip of the screen, not the screen");
+
+        QRectF letters;
+        for (const TitleLetterPaths::LetterLayer &layer : view.titleLayer())
+            letters |= layer.path.boundingRect();
+        const double halfStroke = view.lineWidth() / 2;
+        for (double t = 0; t <= 3.2; t += 0.02) {
+            stepTo(time, start, t, view);
+            const double top = view.translation().y() + view.position().y();
+            const double strokesTop = top + view.scale() * (letters.top() - halfStroke);
+            const double strokesBottom = top + view.scale() * (letters.bottom() + halfStroke);
+            QVERIFY2(strokesTop >= band.top() && strokesBottom <= band.bottom(),
+                     qPrintable(QStringLiteral("at %1 s the strokes span %2..%3, the band %4..%5")
+                                    .arg(t).arg(strokesTop).arg(strokesBottom).arg(band.top()).arg(band.bottom())));
+        }
+    }
+
     void aSecondDrawingChangesNothing()
     {
         ManualTimeSource time;
