@@ -55,6 +55,13 @@ int main(int argc, char *argv[])
         std::fputs(CommandLine::text(terminal.arguments()).toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Qt Quick packs small pictures (icons, flags) into one texture that it sizes by the window, up to
+    // 4096 × 2048 pixels (32 MiB) for a large screen. The app's pictures fit a phone window's size
+    // of it (512 × 1024, 2 MiB) whatever the window; a setting in the environment still wins.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "1024");
+    }
     // A QApplication, so that a desktop without a file dialog of its own gets Qt's, in a window of its own.
     QApplication app(argc, argv);
     // "--verbose": log lines may show what downloaded files and the services' answers hold.
