@@ -15,6 +15,8 @@ Item {
     readonly property color controlColor: night ? Theme.playerNight : Theme.playerControl
     /** The slider is being dragged: the drag moves only the slider. */
     readonly property bool sliderPressed: timeSlider.pressed
+    /** Something of the strip can be seen (it is not faded out). */
+    readonly property bool shown: visible && opacity > 0
 
     objectName: "timeView"
     height: Theme.playerTimeStripHeight
@@ -31,8 +33,6 @@ Item {
         objectName: "timeLabel"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        text: timeSlider.pressed ? strip.controller.sliderFilmTimeText(timeSlider.value)
-                                 : strip.controls.timeText
         color: strip.controlColor
         font.pixelSize: Theme.fontSizeBody
     }
@@ -53,10 +53,19 @@ Item {
         onMoved: strip.controller.timeSliderChanged(value)
         // A drag writes the value itself; the clock's cue number takes over again when it ends.
         Binding on value {
-            when: !timeSlider.pressed
+            when: !timeSlider.pressed && strip.shown
             value: strip.controls.sliderValue
             restoreMode: Binding.RestoreNone
         }
+    }
+    // The clock's time, while the strip can be seen: faded out, it changes nothing on the screen
+    // (each change would draw the whole window again), and it is brought up to date as it shows.
+    Binding {
+        target: timeLabel
+        property: "text"
+        when: strip.shown
+        value: timeSlider.pressed ? strip.controller.sliderFilmTimeText(timeSlider.value) : strip.controls.timeText
+        restoreMode: Binding.RestoreNone
     }
     // While the slider is dragged, the film time of the cue under its handle.
     Label {

@@ -481,6 +481,21 @@ TestCase {
         compare(child(screen, "timeView").opacity, 0)
         verify(child(screen, "playerActive").visible)
         verify(!child(screen, "playerActiveRed").visible)
+
+        // Faded out, the time strip draws nothing new as the clock runs; it is up to date as it shows.
+        const time = child(screen, "timeLabel")
+        const slider = child(screen, "timeSlider")
+        const shownTime = time.text
+        const shownCue = slider.value
+        playerFactory.advance(5)
+        playerFactory.fireTimers(50)
+        compare(time.text, shownTime)
+        compare(slider.value, shownCue)
+        mouseClick(screen, 400, 100)
+        compare(time.text, screen.controls.timeText)
+        verify(time.text !== shownTime)
+        compare(slider.value, screen.controls.sliderValue)
+        verify(slider.value !== shownCue)
     }
 
     function test_sliderJumpsWithoutTapping() {
