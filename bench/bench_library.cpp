@@ -1,11 +1,14 @@
-// The library screen with a large library (offscreen, software rendering, a phone-sized window):
+// The library screen with a large library, in a phone-sized window: a real one (OpenGL) when a
+// display is there; otherwise offscreen with the software renderer, and it says so.
 //   bench_library [entries, default 2000]
 // Prints, each against its target:
 //   - opening: from making the screen (its list file read included) to its first frame (<= 150 ms);
 //   - scrolling the list from its first row to its last, a steady 60 pixels a frame: the CPU time of
 //     every frame (each <= 16 ms);
 //   - deleting one entry in the middle: until the next frame, without the row, is drawn (<= 50 ms);
-//     and until the list file is written and the cue file removed on the library's worker thread.
+//     and until the list file is written and the cue file removed on the library's worker thread;
+//   - the Library tab of the app's tabs chosen by a click: until its list is on the screen, the
+//     first time (<= 100 ms) and every later time, coming from the Search tab (<= 50 ms).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -33,16 +36,21 @@
 #include "model/Language.h"
 #include "platform/DesktopPlatform.h"
 #include "service/ServiceAddresses.h"
+#include "app/App.h"
 
 Q_IMPORT_QML_PLUGIN(CinecuePlugin)
 
 #include "BenchTiming.h"
+#include "RealWindow.h"
 
 namespace {
 using namespace BenchTiming;
 constexpr double openTargetMs = 150;
 constexpr double frameTargetMs = 16;
 constexpr double deleteTargetMs = 50;
+constexpr double firstTabTargetMs = 100;
+constexpr double laterTabTargetMs = 50;
+constexpr int tabClicks = 8;
 constexpr int pixelsPerFrame = 60;
 constexpr int posterCount = 24;
 
@@ -123,6 +131,22 @@ ApplicationWindow {
 }
 )";
 
+const char tabsQml[] = R"(
+import QtQuick
+import QtQuick.Controls
+import Cinecue
+ApplicationWindow {
+    width: 390
+    height: 844
+    visible: true
+    color: Theme.background
+    MainTabsScreen {
+        anchors.fill: parent
+        controller: App.begin()
+    }
+}
+)";
+
 const char screenQml[] = R"(
 import Cinecue
 LibraryScreen {}
@@ -144,10 +168,10 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // The list read logs every entry; the figures are about the screen, not about a terminal scrolling.
     qputenv("QT_LOGGING_RULES", "*.info=false");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (!RealWindow::chooseDisplay("bench_library"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     UserSettings::applyApplicationNames();
     DesktopPlatform desktop(DesktopPlatform::DesktopCalls::None);
@@ -224,7 +248,7 @@ int main(int argc, char *argv[])
     const double openCpuMs = threadCpuMs() - openCpuBefore;
     printf("library: %d entries, first frame %.1f ms after opening (%.1f ms CPU of the GUI thread), list read "
            "included (target <= %.0f ms) %s\n",
-           controller->rows()->count(), openMs, openCpuMs, openTargetMs, openMs <= openTargetMs ? "OK" : "OVER");
+           controller->rows()->count(), openMs, openCpuMs, openTargetMs, RealWindow::verdict(openMs <= openTargetMs));
 
     // Scrolling end to end.
     auto *list = screen->findChild<QQuickItem *>(QStringLiteral("libraryList"));
@@ -248,7 +272,7 @@ int main(int argc, char *argv[])
     printf("library: scrolling %.0f px in %zu frames of %d px: CPU per frame median %.2f ms, 99th percentile "
            "%.2f ms, worst %.2f ms; %lld frame(s) over %.0f ms %s\n",
            end, frames.size(), pixelsPerFrame, percentile(frames, 0.5), percentile(frames, 0.99), worst,
-           static_cast<long long>(over), frameTargetMs, over == 0 ? "OK" : "OVER");
+           static_cast<long long>(over), frameTargetMs, RealWindow::verdict(over == 0));
 
     // Deleting one entry, in the middle of the screen: what the person waits for is the next frame,
     // without the row; the list file and the cue file change on the library's worker thread meanwhile.
@@ -262,6 +286,8 @@ int main(int argc, char *argv[])
     const double deleteCpuMs = threadCpuMs() - deleteCpuBefore;
     waitForFrame(window.get());
     const double deleteFrameMs = double(deleting.nsecsElapsed()) / 1e6;
+    // The deletion waits for a chance to undo it; its chance ends here, as when the screen goes.
+    controller->finishDeletions();
     controller->waitForFiles();
     const double deleteFilesMs = double(deleting.nsecsElapsed()) / 1e6;
     const bool deleted = listStore.readSubtitleList().size() == entries - 1
@@ -269,6 +295,54 @@ int main(int argc, char *argv[])
     printf("library: deleting entry %d of %d: next frame, without the row, drawn after %.1f ms (%.1f ms CPU on the "
            "screen's thread) (target <= %.0f ms) %s; the list and cue files written after %.1f ms%s\n",
            middle + 1, entries, deleteFrameMs, deleteCpuMs, deleteTargetMs,
-           deleteFrameMs <= deleteTargetMs ? "OK" : "OVER", deleteFilesMs, deleted ? "" : " (NOT DELETED)");
-    return deleted ? 0 : 1;
+           RealWindow::verdict(deleteFrameMs <= deleteTargetMs), deleteFilesMs, deleted ? "" : " (NOT DELETED)");
+    if (!deleted)
+        return 1;
+    screen.reset();
+    controller.reset();
+    window.reset();
+
+    // The app's tabs, the Library tab chosen by a click from the Search tab, again and again.
+    App delegate(desktop.platform(), ServiceAddresses::fromBuildSettings());
+    AppForeign::s_delegate = &delegate;
+    QQmlComponent tabsComponent(&engine);
+    tabsComponent.setData(tabsQml, QUrl(QStringLiteral("bench_library_tabs.qml")));
+    std::unique_ptr<QQuickWindow> tabsWindow(qobject_cast<QQuickWindow *>(tabsComponent.create()));
+    auto *bar = tabsWindow ? tabsWindow->findChild<QQuickItem *>(QStringLiteral("mainTabBar")) : nullptr;
+    if (!bar) {
+        fprintf(stderr, "%s\n", qPrintable(tabsComponent.errorString()));
+        return 1;
+    }
+    waitForFrame(tabsWindow.get());
+    settle(500);
+    const auto click = [&](int tab) {
+        QQuickItem *button = nullptr;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, button), Q_ARG(int, tab));
+        const QPointF at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, at, button->mapToGlobal(at - button->mapToScene(QPointF())), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(tabsWindow.get(), &event);
+        }
+    };
+    std::vector<double> shown;
+    for (int i = 0; i < tabClicks; ++i) {
+        QElapsedTimer clicked;
+        clicked.start();
+        click(1);
+        if (!waitForFrame(tabsWindow.get()) || bar->property("currentIndex").toInt() != 1)
+            return 1;
+        shown.push_back(double(clicked.nsecsElapsed()) / 1e6);
+        settle(300);
+        click(0);
+        waitForFrame(tabsWindow.get());
+        settle(300);
+    }
+    const std::vector<double> later(shown.begin() + 1, shown.end());
+    const double laterWorst = *std::max_element(later.begin(), later.end());
+    printf("library tab with %d entries: on the screen %.1f ms after the first click (target <= %.0f ms) %s; after "
+           "later clicks median %.1f ms, worst %.1f ms (target <= %.0f ms) %s\n",
+           entries, shown.front(), firstTabTargetMs, RealWindow::verdict(shown.front() <= firstTabTargetMs),
+           percentile(later, 0.5), laterWorst, laterTabTargetMs, RealWindow::verdict(laterWorst <= laterTabTargetMs));
+    return 0;
 }

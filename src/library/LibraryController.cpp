@@ -105,6 +105,11 @@ void LibraryController::viewDidLoad()
     if (m_viewLoaded)
         return;
     m_viewLoaded = true;
+    // The rows are read as soon as the app is idle, so that the tab's first showing has them.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_listRead)
+            readRows();
+    });
     const QList<Link> links = std::exchange(m_urlsToHandle, {});
     for (const Link &link : links) {
         m_thumbURL = link.thumbURL;
@@ -124,6 +129,12 @@ void LibraryController::viewDidAppear()
 
 void LibraryController::reloadList()
 {
+    readRows();
+    offerRecovery();
+}
+
+void LibraryController::readRows()
+{
     QList<SubtitleDescription> shown = m_library.subtitles();
     // Rows deleted that can still be brought back stay hidden; each hides one entry equal to it.
     for (const SubtitleDescription &deleted : std::as_const(m_deleted)) {
@@ -132,7 +143,6 @@ void LibraryController::reloadList()
     }
     m_rows->setRows(rowsOf(shown));
     m_listRead = true;
-    offerRecovery();
 }
 
 void LibraryController::libraryChanged(const SubtitleLibrary::Change &change)

@@ -66,7 +66,7 @@ public:
     /** The player last opened, while it is open. */
     PlayerController *player() const { return m_player; }
 
-    /** The screen is made: imports links that arrived before it. */
+    /** The screen is made: imports links that arrived before it, and reads the rows once the app is idle. */
     Q_INVOKABLE void viewDidLoad();
     /** The screen is shown: reads the list the first time; from then on the library's changes keep the rows. */
     Q_INVOKABLE void viewDidAppear();
@@ -163,7 +163,9 @@ private:
         QString title;
     };
 
+    /** Reads the rows from the library, and offers to recover a damaged list. */
     void reloadList();
+    void readRows();
     void libraryChanged(const SubtitleLibrary::Change &change);
     /** Once a session: tells of a damaged list copy not yet answered and offers the recovery. */
     void offerRecovery();

@@ -488,6 +488,9 @@ private slots:
         const SubtitleDescription window = roundTrip(stored(u"1954"_s, u"Rear Window"_s));
         m_list.writeSubtitleList({window});
         auto screen = library();
+        // Made with the tabs, the screen has its rows before it first shows.
+        screen->viewDidLoad();
+        QTRY_COMPARE(screen->rows()->count(), 1);
         screen->viewDidAppear();
         QCOMPARE(screen->rows()->count(), 1);
 
@@ -937,6 +940,8 @@ private slots:
 
         auto screen = library();
         screen->viewDidLoad();
+        QCoreApplication::processEvents(); // the rows are read while the tab is hidden: it says nothing yet
+        QVERIFY(!screen->alert()->visible());
         screen->viewDidAppear();
         QCOMPARE(screen->rows()->count(), 0);
         const QStringList copies = m_list.damagedCopies();
