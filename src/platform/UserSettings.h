@@ -4,7 +4,6 @@
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 /**
@@ -16,8 +15,7 @@
 class UserSettings : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("UserSettings is made once by the app")
+    // Registered for QML as an uncreatable type in platform/QmlForeignTypes.h.
 
     Q_PROPERTY(bool redText READ redText WRITE setRedText NOTIFY redTextChanged)
     Q_PROPERTY(int fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)

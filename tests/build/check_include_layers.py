@@ -19,7 +19,10 @@ import pathlib
 import re
 import sys
 
-# Which of our folders each folder may include (its own folder always).
+# Which of our folders each folder may include (its own folder always). The folders below the screens
+# (platform, model, storage, service, listening) are also static libraries of their own, each linking the
+# libraries of the folders it may include here (src/CMakeLists.txt); platform's files on a screen's Qt module
+# stay in the app's library, so the other folders' libraries, which do not link it, cannot use them.
 EVERYTHING = {"platform", "model", "storage", "service", "player", "listening", "ui", "library", "search", "app"}
 ALLOWED = {
     "platform": set(),
