@@ -90,8 +90,27 @@ void PlayerClock::goTimer()
         stopTimer();
     m_timer = m_time.createTimer(this);
     connect(m_timer, &Timer::timeout, this, &PlayerClock::onTick);
-    m_timer->start(tickInterval, true);
     m_timerBeginDate = m_time.now();
+    scheduleTick();
+}
+
+int PlayerClock::nextTickDelay() const
+{
+    const double now = filmTime();
+    // The elapsed time's next second, the shown cue's end and the next cue's start, in film time.
+    double due = std::floor(now) + 1;
+    if (m_currentSubtitlePart >= 0 && m_subtitles[m_currentSubtitlePart].active)
+        due = std::min(due, filmTimeOfCueTime(m_subtitles[m_currentSubtitlePart].endSeconds));
+    if (m_nextSubtitleStartSeconds != noNextCue)
+        due = std::min(due, filmTimeOfCueTime(m_nextSubtitleStartSeconds));
+    const double ms = std::ceil((due - now) * 1000) + tickLateness;
+    return int(std::clamp(ms, double(tickLateness), double(longestTick)));
+}
+
+void PlayerClock::scheduleTick()
+{
+    if (m_timer)
+        m_timer->start(nextTickDelay(), false);
 }
 
 void PlayerClock::stopTimer()
@@ -154,6 +173,7 @@ void PlayerClock::onTick()
     }
 
     m_effects.setPositionIndicator(float(m_currentSubtitlePartNo));
+    scheduleTick();
 }
 
 void PlayerClock::showSubtitle()
@@ -192,6 +212,7 @@ void PlayerClock::goPlayAndSetSecondsUntilTimerToPartStartSeconds(bool setOffset
         else
             m_secondsUntilTimer.reset();
     }
+    scheduleTick();
 }
 
 void PlayerClock::goNextSubtitles()
@@ -296,6 +317,7 @@ void PlayerClock::changeMapping(double shift, double rateFactor)
         setFilmTime(t);
         chooseCueAt(t);
     }
+    scheduleTick();
 }
 
 void PlayerClock::goToFilmTime(double filmSeconds)
@@ -305,6 +327,7 @@ void PlayerClock::goToFilmTime(double filmSeconds)
     const double t = std::max(0.0, filmSeconds);
     setFilmTime(t);
     chooseCueAt(t);
+    scheduleTick();
 }
 
 void PlayerClock::startAtFilmTime(double filmSeconds)
@@ -317,6 +340,7 @@ void PlayerClock::startAtFilmTime(double filmSeconds)
     m_effects.restartControlsCountdown();
     setFilmTime(t);
     chooseCueAt(t);
+    scheduleTick();
 }
 
 void PlayerClock::setFilmTime(double t)

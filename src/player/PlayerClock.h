@@ -12,8 +12,9 @@ class Timer;
 
 /**
  * The player's clock: started together with the film, it counts wall-clock time from its last start
- * on top of the film time it stood at then, and twenty times a second shows the cue whose start has
- * passed and clears the one whose end has passed. The cue steps (rewind, fast-forward, slider) land
+ * on top of the film time it stood at then, and ticks whenever what it shows can change: it shows
+ * the cue whose start has passed, clears the one whose end has passed, and shows the elapsed film
+ * time's new second; between those moments it sleeps (at most a second). The cue steps (rewind, fast-forward, slider) land
  * on a cue's start; a sync shift, a frame-rate correction and go-to-time move the film time's match
  * to the cues instead, and choose the cue for it once. The tick itself advances one cue at a time.
  *
@@ -24,8 +25,10 @@ class PlayerClock : public QObject
     Q_OBJECT
 
 public:
-    /** Tick interval, milliseconds. */
-    static constexpr int tickInterval = 50;
+    /** The longest time between two ticks, milliseconds. */
+    static constexpr int longestTick = 1000;
+    /** How long after a moment the tick for it comes, milliseconds: its tests compare strictly. */
+    static constexpr int tickLateness = 1;
     /** Value of `nextSubtitleStartSeconds` when no further cue follows. */
     static constexpr double noNextCue = -1;
 
@@ -50,6 +53,8 @@ public:
     /** Whether the tick exists, i.e. the clock runs. */
     bool isRunning() const { return m_timer != nullptr; }
     Timer *tickTimer() const { return m_timer; }
+    /** The wait until the next moment something shown can change, milliseconds; while running. */
+    int nextTickDelay() const;
     /** Film time now: the offset plus the time since the last start. */
     double filmTime() const;
     /** The total-time text: the time code of the last cue's end, in film time. */
@@ -108,6 +113,8 @@ public:
     void startAtFilmTime(double filmSeconds);
 
 private:
+    /** Starts the tick for the next moment something shown can change. */
+    void scheduleTick();
     bool indexesCue(qint64 number) const;
     /** Chooses the cue for film time `t` by a binary search over start times and shows it or clears it. */
     void chooseCueAt(double t);

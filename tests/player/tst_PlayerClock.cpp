@@ -362,22 +362,41 @@ void tst_PlayerClock::timeText()
 
 void tst_PlayerClock::tickTimerRunsExactlyWhileTheClockRuns()
 {
-    load(evenCues(3));
+    using namespace std::chrono_literals;
+    load(evenCues(3)); // 1-2, 3-4, 5-6
     QCOMPARE(clock->tickTimer(), nullptr);
     clock->hitBigPlayMovieBegins();
     auto *tick = qobject_cast<ManualTimer *>(clock->tickTimer());
     QVERIFY(tick);
-    QCOMPARE(tick->interval, PlayerClock::tickInterval);
-    QVERIFY(tick->repeating);
-    time.advance(1.5);
-    tick->fire();
+    QVERIFY(!tick->repeating);
+    // It sleeps until the first cue's start, and comes just after it.
+    QVERIFY(tick->interval >= 1000 && tick->interval <= 1000 + 2 * PlayerClock::tickLateness);
+    time.runFor(998ms);
+    QVERIFY(effects.shown.isEmpty());
+    time.runFor(5ms);
     QCOMPARE(effects.shown, QStringList{"cue 0"});
 
+    // Through the film it ticks once for each change (an end, a start, a new second of the
+    // elapsed time, here all on whole seconds), never more than a second apart.
+    const int startsBefore = tick->starts;
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(tick->interval <= PlayerClock::longestTick);
+        time.runFor(1000ms);
+    }
+    QCOMPARE(tick->starts - startsBefore, 4);
+    QCOMPARE(effects.shown, QStringList({"cue 0", "cue 1", "cue 2"}));
+    QCOMPARE(effects.timeText, QStringLiteral("00:00:05"));
+
+    // A shift moves the next moment: cue 2 ends at film time 6, or 5.5 shifted by half a second back.
+    clock->setShift(-0.5);
+    QVERIFY(tick->interval <= 500);
+    time.runFor(500ms);
+    QVERIFY(!effects.textVisible);
+
     // A new start replaces the tick; the begin date is the moment of the start.
-    clock->didPressFastForward();
+    clock->didPressRewind();
     QVERIFY(!tick->isActive());
     QVERIFY(clock->tickTimer() != tick);
-    QCOMPARE(clock->filmTime(), 3.0);
 
     clock->didPressPause();
     QCOMPARE(clock->tickTimer(), nullptr);

@@ -18,6 +18,7 @@
 #include "platform/JsonFile.h"
 #include "platform/SocialNetwork.h"
 #include "platform/UserSettings.h"
+#include "player/PlayerClock.h"
 #include "player/PlayerController.h"
 #include "search/PosterController.h"
 #include "support/FakeAudioInput.h"
@@ -63,11 +64,18 @@ public:
         return player;
     }
 
-    /** Fires every running timer of the given interval (50: the clock's tick, 20000: auto-hide). */
+    /** Fires every running timer of the given interval (20000: auto-hide). */
     Q_INVOKABLE void fireTimers(int interval)
     {
         for (const auto &timer : std::as_const(time.timers))
             if (timer && timer->interval == interval)
+                timer->fire();
+    }
+    /** Fires the players' clock ticks, whenever they were due. */
+    Q_INVOKABLE void tick()
+    {
+        for (const auto &timer : std::as_const(time.timers))
+            if (timer && qobject_cast<PlayerClock *>(timer->parent()))
                 timer->fire();
     }
     Q_INVOKABLE void advance(double seconds) { time.advance(seconds); }

@@ -169,7 +169,7 @@ TestCase {
         verify(!child(screen, "playButton").visible)
         compare(label.text, "")
         playerFactory.advance(1.5)
-        playerFactory.fireTimers(50)
+        playerFactory.tick()
         compare(label.text, "cue 0")
         verify(label.visible)
         compare(child(screen, "timeLabel").text, "00:00:01")
@@ -488,7 +488,7 @@ TestCase {
         const shownTime = time.text
         const shownCue = slider.value
         playerFactory.advance(5)
-        playerFactory.fireTimers(50)
+        playerFactory.tick()
         compare(time.text, shownTime)
         compare(slider.value, shownCue)
         mouseClick(screen, 400, 100)
@@ -511,7 +511,7 @@ TestCase {
         compare(slider.value, cue)
         compare(label.text, "cue " + cue)
         playerFactory.advance(2.5)
-        playerFactory.fireTimers(50)
+        playerFactory.tick()
         compare(label.text, "cue " + (cue + 1))
         compare(slider.value, cue + 1)
     }
