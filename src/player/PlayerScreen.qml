@@ -7,7 +7,8 @@ import Cinecue
 
 // The subtitle player: all black, the cue text on top, the control panel and time strip at the
 // bottom (PlayerTimeStrip, PlayerControlPanel), the start overlay (PlayerStartOverlay) until playback
-// starts. The behaviour is the controller's.
+// starts. The behaviour is the controller's. It draws no background of its own: its window's colour
+// is the player's black (PlayerWindow).
 Item {
     id: screen
 
@@ -33,11 +34,6 @@ Item {
         }
         if (screen.controller.handleKey(event.key, event.text))
             event.accepted = true
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.playerBackground
     }
 
     // The text area's designed place; the cue text is laid out from it.

@@ -13,7 +13,11 @@ ApplicationWindow {
     width: 844
     height: 390
     visible: true
+    // The player's background is the window's own colour, with nothing drawn over it: a full-window
+    // rectangle would be filled again at every frame (a cue's change), a large share of a frame's
+    // cost on a big screen.
     color: Theme.playerBackground
+    background: null
     title: controller.filmName === "" ? qsTr("Cinecue") : qsTr("%1 – Cinecue").arg(controller.filmName)
 
     PlayerScreen {
