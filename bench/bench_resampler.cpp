@@ -35,12 +35,17 @@ std::vector<float> sound(int rate, int channels)
     return out;
 }
 
-void report(const char *what, std::vector<double> cpuMs, const char *target = "")
+/** Prints the median cost; against `targetPercent` of one core when there is one (> 0). */
+void report(const char *what, std::vector<double> cpuMs, double targetPercent = 0)
 {
     const double ms = BenchTiming::percentile(cpuMs, 0.5);
     const double outputs = seconds * outputRate;
-    std::printf("  %-34s %7.1f ns per output sample, %.3f %% of one core%s\n", what, ms * 1e6 / outputs,
-                100 * ms / (seconds * 1000), target);
+    const double percent = 100 * ms / (seconds * 1000);
+    std::printf("  %-34s %7.1f ns per output sample, %.3f %% of one core", what, ms * 1e6 / outputs, percent);
+    if (targetPercent > 0)
+        std::printf(" (target <= %g %%: %.2f of it) %s", targetPercent, percent / targetPercent,
+                    percent <= targetPercent ? "met" : "MISSED");
+    std::printf("\n");
 }
 
 void microphone(int rate, int channels)
@@ -64,7 +69,7 @@ void microphone(int rate, int channels)
     }
     char what[64];
     std::snprintf(what, sizeof what, "microphone %g kHz, %d ch, float", rate / 1000.0, channels);
-    report(what, cpu, rate == 48000 && channels == 2 ? " (target 1 %)" : "");
+    report(what, cpu, rate == 48000 && channels == 2 ? 1.0 : 0.0);
     if (produced != qsizetype(seconds * outputRate))
         std::printf("  (!) %lld samples out, %lld expected\n", qlonglong(produced), qlonglong(seconds * outputRate));
 }
