@@ -1,22 +1,40 @@
-// Ingest benchmark: decoding plus the two-pass SubRip parse, on generated films; and reading
-// (recognising and parsing) a 2,000-cue film in every format read.
+// Ingest benchmark: decoding plus the two-pass SubRip parse, on generated films; reading
+// (recognising and parsing) a 2,000-cue film in every format read; and `cinecue-srt --summary`
+// as a whole process beside the npm SubRip parsers run by Node.
 //
 // Inputs: a feature film of 1,600 cues (about 110 KB) and a 50 MB file, each with CR LF and LF
 // line ends, in UTF-8 (an "eng" download) and windows-1251 (a "rus" download named "CP1251"), and a
 // hostile 50 MB LF file whose first cue text opens an element that never closes, so that pass 1
 // reads the rest of the file as one cue's text, hands it to the XML reader and strips it.
-// Targets: UTF-8 CR LF at least 300 MB/s, LF (two passes) at least 150 MB/s, the hostile file in no
-// more than 3 times the time of the plain LF file; each format's 2,000 cues read in under 20 ms.
+//
+// Every ingest is the first in a fresh process: the benchmark runs itself as a child per
+// measurement ("--once FILE LANGUAGE ENCODING"), which reads the file, decodes it, lets the bytes
+// go, parses, and reports its CPU time and peak memory (getrusage), so no warm caches or allocator
+// pools of earlier runs help. Figures are medians of the children.
+//
+// Targets, on the 50 MB files (a film's 0.1 MB in a fresh process is mostly one-time costs): UTF-8
+// CR LF at least 300 MB/s, LF (two passes) at least 150 MB/s, the hostile file in no more than 3
+// times the time of the plain LF file; the memory an ingest adds at most 3 times the file; each format's 2,000 cues read in under 20 ms; `cinecue-srt --summary` at least 5 times as
+// fast as the fastest of the npm packages subtitles-parser, subsrt-ts and subtitle on the same file
+// (installed by this benchmark into build/bench-npm on its first run; skipped without npm).
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <algorithm>
 #include <limits>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/SubtitleDecoding.h"
 
 #include "model/SrtParser.h"
 #include "model/SubtitleFormats.h"
@@ -120,13 +138,6 @@ struct InputRecipe
     }
 };
 
-long peakRssMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 /** CPU time of this thread, user and system, in seconds: steadier than wall time on a shared machine. */
 double cpuSeconds()
 {
@@ -135,37 +146,115 @@ double cpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-struct Timing
+double wallSeconds()
 {
-    double first = 0;
-    QList<double> later; // the runs after the first, sorted
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
-    double best() const { return later.first(); }
-    double median() const { return later[later.size() / 2]; }
+/** Resident memory of this process now, KiB. */
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+/** What a child run of a program gave. */
+struct Run
+{
+    int status = -1;
+    double wallSeconds = 0;
+    long peakKiB = 0;
+    QByteArray out;
 };
 
-/** CPU times of `runs` ingests, in seconds; checks that each one parses. */
-Timing ingest(const Input &input, int runs, qsizetype *cues)
+/** Runs `arguments` (the program first) with its standard output caught; standard error is dropped. */
+Run runChild(const QStringList &arguments)
 {
-    Timing timing;
-    for (int run = 0; run < runs; ++run) {
-        const double started = cpuSeconds();
-        const QList<Cue> parsedCues =
-            SubtitleIngest::cuesOfDownload(input.bytes, input.language, input.encodingName);
-        const bool parsed = SrtParser::succeeded(parsedCues);
-        const double seconds = cpuSeconds() - started;
-        if (!parsed) {
-            std::fprintf(stderr, "%s did not parse\n", input.name.constData());
-            std::exit(1);
+    Run run;
+    const QString outPath = QDir::tempPath() + QStringLiteral("/bench_ingest-%1.out").arg(getpid());
+    QList<QByteArray> storage;
+    std::vector<char *> argv;
+    for (const QString &argument : arguments)
+        storage.append(argument.toLocal8Bit());
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray out = outPath.toLocal8Bit();
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const double started = wallSeconds();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            run.wallSeconds = wallSeconds() - started;
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            run.peakKiB = usage.ru_maxrss;
         }
-        *cues = parsedCues.size();
-        if (run == 0)
-            timing.first = seconds;
-        else
-            timing.later.append(seconds);
     }
-    std::sort(timing.later.begin(), timing.later.end());
-    return timing;
+    posix_spawn_file_actions_destroy(&actions);
+    QFile file(outPath);
+    if (file.open(QIODevice::ReadOnly))
+        run.out = file.readAll().trimmed();
+    file.remove();
+    return run;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+const char *verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+/**
+ * The child's side: one ingest of `path` as a download in `language` / `encodingName`, as the app and
+ * cinecue-srt do it (the bytes let go once decoded). Prints "cues cpuSeconds parseCpuSeconds
+ * addedKiB" on one line: the memory is the peak less what the process held before reading the file.
+ */
+int ingestOnce(const char *path, const QString &language, const QString &encodingName)
+{
+    const long before = residentKiB();
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    std::optional<QByteArray> bytes = file.readAll();
+    file.close();
+    const double started = cpuSeconds();
+    std::optional<QString> text = SubtitleDecoding::convertDownloadResult2(*bytes, language, encodingName);
+    bytes.reset();
+    if (!text)
+        return 1;
+    const double parseStarted = cpuSeconds();
+    const QList<Cue> cues = SubtitleFormats::parse(*text).cues;
+    const double parsed = cpuSeconds();
+    text.reset();
+    if (!SrtParser::succeeded(cues))
+        return 1;
+    std::printf("%lld %.6f %.6f %ld\n", qlonglong(cues.size()), parsed - started, parsed - parseStarted,
+                peakResidentKiB() - before);
+    return 0;
 }
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -344,18 +433,75 @@ QList<double> readings(const QString &text, SubtitleFormats::Format format, qsiz
     return times;
 }
 
+
+/** The npm peers: package, script file, script. Each prints the number of cues it read. */
+struct Peer
+{
+    const char *package;
+    const char *script;
+    const char *source;
+};
+
+const Peer peers[] = {
+    {"subtitles-parser", "subtitles-parser.cjs",
+     "const fs = require('fs');\n"
+     "const text = fs.readFileSync(process.argv[2], 'utf8');\n"
+     "console.log(require('subtitles-parser').fromSrt(text).length);\n"},
+    {"subsrt-ts", "subsrt-ts.mjs",
+     "import fs from 'fs';\nimport subsrt from 'subsrt-ts';\n"
+     "const text = fs.readFileSync(process.argv[2], 'utf8');\n"
+     "console.log(subsrt.parse(text, { format: 'srt' }).filter((c) => c.type === 'caption').length);\n"},
+    {"subtitle", "subtitle.cjs",
+     "const fs = require('fs');\nconst { parseSync } = require('subtitle');\n"
+     "const text = fs.readFileSync(process.argv[2], 'utf8');\n"
+     "console.log(parseSync(text).filter((n) => n.type === 'cue').length);\n"},
+};
+
+/** The npm peers installed under `prefix` (once), with their scripts; false, said why, when they cannot be. */
+bool installPeers(const QString &prefix)
+{
+    QDir().mkpath(prefix);
+    bool installed = true;
+    for (const Peer &peer : peers)
+        installed = installed && QFileInfo::exists(prefix + "/node_modules/" + peer.package + "/package.json");
+    if (!installed) {
+        std::printf("installing the npm peers into %s ...\n", qPrintable(prefix));
+        std::fflush(stdout);
+        QStringList install{"npm", "install", "--no-audit", "--no-fund", "--prefix", prefix};
+        for (const Peer &peer : peers)
+            install << peer.package;
+        if (runChild({"sh", "-c", "command -v npm && command -v node"}).status != 0) {
+            std::printf("whole process against npm peers: SKIPPED (npm or node is not installed)\n");
+            return false;
+        }
+        if (runChild(install).status != 0) {
+            std::printf("whole process against npm peers: SKIPPED (npm install failed: no registry?)\n");
+            return false;
+        }
+    }
+    for (const Peer &peer : peers) {
+        QFile script(prefix + "/" + peer.script);
+        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        script.write(peer.source);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && QByteArray(argv[1]) == "--once") {
+        qInstallMessageHandler(quiet);
+        return ingestOnce(argv[2], QString::fromLatin1(argv[3]), QString::fromLatin1(argv[4]));
+    }
     // An optional argument runs only the inputs whose names contain it, e.g. "film".
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     qInstallMessageHandler(quiet);
-    // On these virtual machines the first write to memory fresh from the kernel costs more than
-    // the parse itself. Keep freed memory in the process so that repeated runs measure the ingest
-    // ("warm": median and best); the first run of each input shows the cost with fresh memory ("cold").
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    const QString self = QString::fromLocal8Bit(argv[0]);
+    const QString work = QStringLiteral(CINECUE_BUILD_DIR "/bench-ingest");
+    QDir().mkpath(work);
     const qsizetype large = 50 * 1000 * 1000;
 
     const qsizetype unlimited = std::numeric_limits<qsizetype>::max();
@@ -373,28 +519,121 @@ int main(int argc, char **argv)
     }
     recipes.append({"50 MB hostile UTF-8 LF", large, allCues, false, false, true});
 
-    std::printf("%-34s %10s %9s %12s %10s %12s %10s\n", "input", "bytes", "cues", "cold CPU ms", "cold MB/s",
-                "warm median", "warm best");
+    std::printf("Each ingest (decode and parse) is the first of a fresh process; medians of the runs.\n");
+    std::printf("%-32s %9s %7s %8s %8s %10s %7s  %s\n", "input", "bytes", "cues", "CPU ms", "MB/s", "parse MB/s",
+                "memory", "targets");
     double plainLf = 0, hostile = 0;
     for (const auto &recipe : std::as_const(recipes)) {
         if (!recipe.name.contains(only))
             continue;
         const Input input = recipe.generate();
+        const QString path = work + "/input.srt";
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input.bytes) != input.bytes.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
         const bool isSmall = input.bytes.size() < 1000000;
+        QList<double> seconds, parseSeconds, addedKiB;
         qsizetype cues = 0;
-        const Timing timing = ingest(input, isSmall ? 200 : 4, &cues);
+        for (int run = 0; run < (isSmall ? 9 : 3); ++run) {
+            const Run child = runChild({self, "--once", path, input.language, input.encodingName});
+            const QList<QByteArray> fields = child.out.split(' ');
+            if (child.status != 0 || fields.size() != 4) {
+                std::fprintf(stderr, "%s did not parse in the child (status %d)\n", input.name.constData(), child.status);
+                return 1;
+            }
+            cues = fields[0].toLongLong();
+            seconds.append(fields[1].toDouble());
+            parseSeconds.append(fields[2].toDouble());
+            addedKiB.append(fields[3].toDouble());
+        }
         const double megabytes = double(input.bytes.size()) / 1e6;
-        std::printf("%-34s %10lld %9lld %12.2f %10.1f %12.1f %10.1f\n", input.name.constData(),
-                    qlonglong(input.bytes.size()), qlonglong(cues), timing.first * 1000, megabytes / timing.first,
-                    megabytes / timing.median(), megabytes / timing.best());
-        const double seconds = timing.median();
+        const double rate = megabytes / median(seconds);
+        const double memory = median(addedKiB) * 1024 / double(input.bytes.size());
+        // The targets are the large file's: a film's 0.1 MB in a fresh process is mostly one-time costs.
+        const bool lf = input.name.endsWith(" LF");
+        QString targets = QStringLiteral("no target (one-time costs of a fresh process)");
+        if (!isSmall) {
+            targets.clear();
+            if (input.name.contains("UTF-8 CRLF"))
+                targets += QString::asprintf("speed %.2fx of 300 MB/s: %s; ", rate / 300, verdict(rate >= 300));
+            else if (lf && !recipe.hostile)
+                targets += QString::asprintf("speed %.2fx of 150 MB/s: %s; ", rate / 150, verdict(rate >= 150));
+            targets += recipe.hostile ? QStringLiteral("memory: no target (pass 1 reads the file as one cue)")
+                                      : QString::asprintf("memory target 3x: %s", verdict(memory <= 3));
+        }
+        std::printf("%-32s %9lld %7lld %8.1f %8.1f %10.1f %6.2fx  %s\n", input.name.constData(),
+                    qlonglong(input.bytes.size()), qlonglong(cues), median(seconds) * 1000, rate,
+                    megabytes / median(parseSeconds), memory, qPrintable(targets));
+        std::fflush(stdout);
         if (input.name == "50 MB UTF-8 LF")
-            plainLf = seconds;
-        if (input.name.startsWith("50 MB hostile"))
-            hostile = seconds;
+            plainLf = median(seconds);
+        if (recipe.hostile)
+            hostile = median(seconds);
     }
+    QFile::remove(work + "/input.srt");
     if (plainLf > 0 && hostile > 0)
-        std::printf("\nhostile / plain LF time: %.2f (target at most 3)\n", hostile / plainLf);
+        std::printf("hostile / plain LF time: %.2f, target at most 3: %s\n", hostile / plainLf,
+                    verdict(hostile / plainLf <= 3));
+    std::printf("MB/s: file megabytes per CPU second of decoding and parsing; parse MB/s: of the parse alone;\n"
+                "memory: the peak resident memory the ingest added to the process, as a multiple of the file\n");
+
+    // The whole tool beside the npm parsers, on one file the tool accepts (the app's import limit).
+    if (QByteArray("whole process").contains(only)) {
+        const QString prefix = QStringLiteral(CINECUE_BUILD_DIR "/bench-npm");
+        const QString tool = QStringLiteral(CINECUE_BUILD_DIR "/bin/cinecue-srt");
+        const qsizetype size = 30 * 1000 * 1000;
+        const Input input = InputRecipe{"30 MB UTF-8 CRLF", size, allCues, false, true, false}.generate();
+        const QString path = work + "/whole.srt";
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(input.bytes);
+        file.close();
+        std::printf("\nwhole process, %s (%lld bytes), wall time, median of 3 runs:\n", input.name.constData(),
+                    qlonglong(input.bytes.size()));
+        const auto timed = [](const QStringList &arguments, QByteArray *out, long *peakKiB) {
+            QList<double> times;
+            for (int run = 0; run < 3; ++run) {
+                const Run child = runChild(arguments);
+                if (child.status != 0)
+                    return -1.0;
+                times.append(child.wallSeconds);
+                *out = child.out;
+                *peakKiB = child.peakKiB;
+            }
+            return median(times);
+        };
+        QByteArray summary;
+        long toolPeak = 0;
+        const double toolSeconds = timed({tool, "--summary", path}, &summary, &toolPeak);
+        const qsizetype toolCues = summary.isEmpty() ? -1 : summary.mid(summary.indexOf(':') + 1).split(',').first().trimmed().toLongLong();
+        const double toolMemory = double(toolPeak) * 1024 / double(input.bytes.size());
+        std::printf("%-30s %8.3f s  %lld cues  peak %ld MiB (%.2fx the file, the whole process)\n", "cinecue-srt --summary",
+                    toolSeconds, qlonglong(toolCues), toolPeak / 1024, toolMemory);
+        if (toolSeconds > 0 && installPeers(prefix)) {
+            double fastest = 0;
+            const char *fastestName = "";
+            for (const Peer &peer : peers) {
+                QByteArray out;
+                long peak = 0;
+                const double peerSeconds = timed({"node", prefix + "/" + peer.script, path}, &out, &peak);
+                const bool same = out.toLongLong() == toolCues;
+                std::printf("%-30s %8.3f s  %s cues%s  peak %ld MiB\n", peer.package, peerSeconds, out.constData(),
+                            same ? "" : " (NOT the same count)", peak / 1024);
+                if (peerSeconds > 0 && (fastest == 0 || peerSeconds < fastest)) {
+                    fastest = peerSeconds;
+                    fastestName = peer.package;
+                }
+            }
+            if (fastest > 0)
+                std::printf("cinecue-srt is %.2fx as fast as the fastest peer (%s), target at least 5: %s\n",
+                            fastest / toolSeconds, fastestName, verdict(fastest / toolSeconds >= 5));
+        }
+        QFile::remove(path);
+    }
 
     // Every format: the same 2,000 cues, recognised and parsed from decoded text.
     if (QByteArray("formats 2,000-cue").contains(only)) {
@@ -414,10 +653,8 @@ int main(int argc, char **argv)
                         qlonglong(text.toUtf8().size()), qlonglong(cues.size()), cold, times[times.size() / 2],
                         times.first());
         }
-        std::printf("slowest format, warm median: %.2f ms (target under 20 ms)\n", slowest);
+        std::printf("slowest format, warm median: %.2f ms, %.2fx of the 20 ms target: %s\n", slowest, slowest / 20,
+                    verdict(slowest < 20));
     }
-    std::printf("\npeak resident memory: %ld MiB (largest input 50 MB, one at a time, held with its decoded text)\n", peakRssMiB());
-    std::printf("MB/s of CPU time; warm: the runs after the first, memory kept in the process\n");
-    std::printf("targets: UTF-8 CRLF >= 300 MB/s; LF (two passes) >= 150 MB/s\n");
     return 0;
 }

@@ -49,6 +49,12 @@ bool isSpoken(const QString &text)
 
 } // namespace
 
+struct CueAligner::Peak
+{
+    float score;
+    std::size_t bin;
+};
+
 struct CueAligner::Spectrum
 {
     int size = 0;
@@ -60,6 +66,14 @@ struct CueAligner::Spectrum
     std::vector<double> sumOfSquares;
     /** Work space of the searches, kept from one to the next. */
     std::vector<float> stretched;
+    /** How much of `stretched`, from its start, may hold values other than 0. */
+    std::size_t stretchedUsed = 0;
+    std::vector<double> bins;
+    std::vector<double> running;
+    std::vector<double> detrended;
+    std::vector<float> sample;
+    std::vector<float> rises;
+    std::vector<Peak> peaks;
     std::vector<kiss_fft_cpx> heard;
     std::vector<kiss_fft_cpx> product;
     std::vector<float> correlation;
@@ -106,11 +120,12 @@ CueAligner::CueAligner(const QList<Cue> &cues, std::optional<double> near)
     spectrum.size = size;
     spectrum.forward = kiss_fftr_alloc(size, 0, nullptr, nullptr);
     spectrum.inverse = kiss_fftr_alloc(size, 1, nullptr, nullptr);
-    std::vector<float> padded(std::size_t(size), 0.0f);
-    std::copy(m_cueBins.begin(), m_cueBins.end(), padded.begin());
+    // The cue bins padded with zeros, in the searches' work space: a search clears what it uses.
+    spectrum.stretched.assign(std::size_t(size), 0.0f);
+    std::copy(m_cueBins.begin(), m_cueBins.end(), spectrum.stretched.begin());
+    spectrum.stretchedUsed = m_cueBins.size();
     spectrum.cues.resize(std::size_t(size / 2 + 1));
-    kiss_fftr(spectrum.forward, padded.data(), spectrum.cues.data());
-    spectrum.stretched.resize(std::size_t(size));
+    kiss_fftr(spectrum.forward, spectrum.stretched.data(), spectrum.cues.data());
     spectrum.heard.resize(spectrum.cues.size());
     spectrum.product.resize(spectrum.cues.size());
     spectrum.correlation.resize(std::size_t(size));
@@ -182,7 +197,9 @@ double CueAligner::onsetOffset(double offset, double ratio) const
     constexpr double onsetLag = 0.12;
     constexpr int quiet = 10;
     const std::size_t n = m_frames.size();
-    std::vector<float> rises(n, 0.0f);
+    std::vector<float> &rises = m_spectrum->rises;
+    rises.resize(n);
+    std::fill(rises.begin(), rises.begin() + std::ptrdiff_t(std::min<std::size_t>(quiet, n)), 0.0f);
     for (std::size_t j = quiet; j < n; ++j) {
         float before = 0;
         for (int k = 1; k <= quiet; ++k)
@@ -219,20 +236,28 @@ double CueAligner::onsetOffset(double offset, double ratio) const
 std::vector<double> CueAligner::detrendedBins(const std::vector<float> &frames, std::size_t framesPerBin,
                                               std::size_t trendBins)
 {
+    std::vector<double> bins, running, detrended;
+    detrendedBins(frames, framesPerBin, trendBins, bins, running, detrended);
+    return detrended;
+}
+
+void CueAligner::detrendedBins(const std::vector<float> &frames, std::size_t framesPerBin, std::size_t trendBins,
+                               std::vector<double> &bins, std::vector<double> &running, std::vector<double> &detrended)
+{
     const std::size_t count = frames.size() / framesPerBin;
-    std::vector<double> bins(count, 0);
+    bins.assign(count, 0);
     for (std::size_t j = 0; j < count * framesPerBin; ++j)
         bins[j / framesPerBin] += frames[j] / double(framesPerBin);
-    std::vector<double> running(count + 1, 0);
+    running.resize(count + 1);
+    running[0] = 0;
     for (std::size_t j = 0; j < count; ++j)
         running[j + 1] = running[j] + bins[j];
-    std::vector<double> detrended(count);
+    detrended.resize(count);
     for (std::size_t j = 0; j < count; ++j) {
         const std::size_t from = j > trendBins ? j - trendBins : 0;
         const std::size_t to = std::min(count, j + trendBins + 1);
         detrended[j] = bins[j] - (running[to] - running[from]) / double(to - from);
     }
-    return detrended;
 }
 
 void CueAligner::scan(const std::vector<double> &heard, std::vector<Scan> &scans) const
@@ -248,7 +273,11 @@ void CueAligner::scan(const std::vector<double> &heard, std::vector<Scan> &scans
         if (length + 1 >= m_cueBins.size())
             continue;
         std::vector<float> &stretched = spectrum.stretched;
-        std::fill(stretched.begin(), stretched.end(), 0.0f);
+        // Only the start was written by the last stretch (or the cue bins): the rest is still 0.
+        if (spectrum.stretchedUsed > length)
+            std::fill(stretched.begin() + std::ptrdiff_t(length),
+                      stretched.begin() + std::ptrdiff_t(spectrum.stretchedUsed), 0.0f);
+        spectrum.stretchedUsed = length;
         double mean = 0;
         for (std::size_t k = 0; k < length; ++k) {
             const double x = double(k) / ratio;
@@ -280,14 +309,16 @@ void CueAligner::scan(const std::vector<double> &heard, std::vector<Scan> &scans
         Scan &scan = scans[used++];
         scan.kind = kind;
         scan.ratio = ratio;
-        scan.scores.assign(m_cueBins.size() - length + 1, 0.0f);
+        // Every score is written below: the vector keeps its room from search to search.
+        scan.scores.resize(m_cueBins.size() - length + 1);
         const double n = double(length);
         for (std::size_t d = 0; d < scan.scores.size(); ++d) {
             const double s = spectrum.sum[d + length] - spectrum.sum[d];
             const double ss = spectrum.sumOfSquares[d + length] - spectrum.sumOfSquares[d];
             const double variance = ss - s * s / n;
-            if (variance > 0.5)
-                scan.scores[d] = float(spectrum.correlation[d] / spectrum.size / (norm * std::sqrt(variance)));
+            scan.scores[d] = variance > 0.5
+                ? float(spectrum.correlation[d] / spectrum.size / (norm * std::sqrt(variance)))
+                : 0.0f;
         }
     }
     scans.resize(used);
@@ -296,6 +327,12 @@ void CueAligner::scan(const std::vector<double> &heard, std::vector<Scan> &scans
 CueAligner::Spread CueAligner::spreadOf(const std::vector<Scan> &scans)
 {
     std::vector<float> sample;
+    return spreadOf(scans, sample);
+}
+
+CueAligner::Spread CueAligner::spreadOf(const std::vector<Scan> &scans, std::vector<float> &sample)
+{
+    sample.clear();
     for (const Scan &scan : scans) {
         for (std::size_t d = 0; d < scan.scores.size(); d += 4)
             sample.push_back(scan.scores[d]);
@@ -316,12 +353,15 @@ CueAligner::Spread CueAligner::spreadOf(const std::vector<Scan> &scans)
 std::vector<std::size_t> CueAligner::peakPlaces(const std::vector<Scan> &scans, float floor, std::size_t from,
                                                 std::size_t to, std::size_t apart, std::size_t count)
 {
-    struct Peak
-    {
-        float score;
-        std::size_t bin;
-    };
     std::vector<Peak> peaks;
+    return peakPlaces(scans, floor, from, to, apart, count, peaks);
+}
+
+std::vector<std::size_t> CueAligner::peakPlaces(const std::vector<Scan> &scans, float floor, std::size_t from,
+                                                std::size_t to, std::size_t apart, std::size_t count,
+                                                std::vector<Peak> &peaks)
+{
+    peaks.clear();
     for (const Scan &scan : scans) {
         for (std::size_t d = from; d < std::min(to, scan.scores.size()); ++d) {
             const float score = scan.scores[d];
@@ -423,23 +463,25 @@ std::optional<CueAligner::Placement> CueAligner::search() const
     const auto framesPerBin = std::size_t(std::lround(binSeconds * framesPerSecond));
     if (m_speech.empty())
         return std::nullopt;
-    const std::vector<double> heard = detrendedBins(m_frames, framesPerBin, trendBins);
+    Spectrum &spectrum = *m_spectrum;
+    std::vector<double> &heard = spectrum.detrended;
+    detrendedBins(m_frames, framesPerBin, trendBins, spectrum.bins, spectrum.running, heard);
     if (heard.size() < 20)
         return std::nullopt;
-    std::vector<Scan> &scans = m_spectrum->scans;
+    std::vector<Scan> &scans = spectrum.scans;
     scan(heard, scans);
     if (scans.empty())
         return std::nullopt;
 
     // Only places well above the crowd of placements are worth a closer look.
-    const Spread spread = spreadOf(scans);
+    const Spread spread = spreadOf(scans, spectrum.sample);
     const auto floor = float(spread.median + 3 * spread.deviation);
     const double speechShare =
         double(std::count_if(m_frames.begin(), m_frames.end(), [](float a) { return a >= 0.5f; })) / double(m_frames.size());
     const auto placeIn = [&](std::size_t from, std::size_t to, Reach reach) -> std::optional<Placement> {
         std::vector<Placement> refined;
-        for (std::size_t place :
-             peakPlaces(scans, floor, from, to, std::size_t(sameSeconds / binSeconds), candidatePlaces))
+        for (std::size_t place : peakPlaces(scans, floor, from, to, std::size_t(sameSeconds / binSeconds),
+                                            candidatePlaces, spectrum.peaks))
             refined.push_back(refine(place, scans));
         if (refined.empty())
             return std::nullopt;

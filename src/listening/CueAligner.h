@@ -120,6 +120,14 @@ public:
 
 private:
     struct Spectrum;
+    struct Peak;
+    /** The stages above, in the work space that a search keeps for the next one. */
+    static void detrendedBins(const std::vector<float> &frames, std::size_t framesPerBin, std::size_t trendBins,
+                              std::vector<double> &bins, std::vector<double> &running, std::vector<double> &detrended);
+    static Spread spreadOf(const std::vector<Scan> &scans, std::vector<float> &sample);
+    static std::vector<std::size_t> peakPlaces(const std::vector<Scan> &scans, float floor, std::size_t from,
+                                               std::size_t to, std::size_t apart, std::size_t count,
+                                               std::vector<Peak> &peaks);
     /** How much of a cue's time its speech takes, from the length of its text. */
     static double speechSeconds(const Cue &cue);
     /** Correlation of the heard frames with the cues at one exact placement. */

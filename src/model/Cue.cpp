@@ -2,6 +2,8 @@
 
 #include <QJsonValue>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <new>
 #include <optional>
 #include <QtDebug>
 #if defined(__SSE2__)
@@ -172,11 +174,37 @@ QString cut(const QString &s, qsizetype limit, qsizetype keep)
 
 } // namespace
 
+Cue::Fields::Fields(QStringView index, QStringView start, QStringView end)
+{
+    const QStringView fields[3] = {index, start, end};
+    const qsizetype total = index.size() + start.size() + end.size();
+    const bool latin1 = std::all_of(std::begin(fields), std::end(fields), [](QStringView field) {
+        return std::all_of(field.begin(), field.end(), [](QChar c) { return c.unicode() < 0x100; });
+    });
+    if (latin1 && total <= kInlineCharacters) {
+        new (&m_inline) Inline{};
+        char *out = m_inline.characters;
+        for (int i = 0; i < 3; ++i) {
+            m_inline.lengths[i] = fields[i].isNull() ? qint8(-1) : qint8(fields[i].size());
+            for (const QChar c : fields[i])
+                *out++ = char(c.unicode());
+        }
+        return;
+    }
+    new (&m_wide) Wide{};
+    m_isWide = true;
+    m_wide.characters.reserve(total);
+    for (int i = 0; i < 3; ++i) {
+        m_wide.lengths[i] = fields[i].isNull() ? -1 : qint32(fields[i].size());
+        m_wide.characters.append(fields[i]);
+    }
+}
+
 Cue Cue::initWithIndex(const QString &index, const QString &start, const QString &end,
-                                               QString rawText, Markup markup)
+                       QString rawText, Markup markup)
 {
     Cue part;
-    part.setFields(index, start, end);
+    part.m_fields = Fields(index, start, end);
     part.startSeconds = getSecondsFromTime(start);
     part.endSeconds = getSecondsFromTime(end);
     if (markup == Markup::SubRip)
@@ -186,39 +214,34 @@ Cue Cue::initWithIndex(const QString &index, const QString &start, const QString
     return part;
 }
 
-Cue Cue::initWithFieldsIn(const QString &source, QStringView index, QStringView start,
-                                                  QStringView end, QString rawText, Markup markup)
+Cue Cue::initWithFields(QStringView index, QStringView start, QStringView end, QStringView rawText, Markup markup)
 {
-    const auto span = [&source](QStringView field) {
-        if (field.isNull())
-            return Span{};
-        Q_ASSERT(field.data() >= source.constData()
-                 && field.data() + field.size() <= source.constData() + source.size());
-        return Span{field.data() - source.constData(), field.size()};
-    };
     Cue part;
-    part.m_fields = source;
-    part.m_index = span(index);
-    part.m_start = span(start);
-    part.m_end = span(end);
+    part.m_fields = Fields(index, start, end);
     part.startSeconds = getSecondsFromTime(start);
     part.endSeconds = getSecondsFromTime(end);
-    if (markup == Markup::SubRip)
-        part.setSubRipText(std::move(rawText));
-    else
-        part.setRawText(std::move(rawText));
+    part.setText(rawText, markup);
     return part;
 }
 
-void Cue::setFields(const QString &index, const QString &start, const QString &end)
+void Cue::setText(QStringView rawText, Markup markup)
 {
-    m_fields = index + start + end;
-    const auto span = [](const QString &field, qsizetype from) {
-        return field.isNull() ? Span{} : Span{from, field.size()};
-    };
-    m_index = span(index, 0);
-    m_start = span(start, index.size());
-    m_end = span(end, index.size() + start.size());
+    // The common cases copy just the text shown, at its size; the rest go the way of an owned text.
+    if (markup == Markup::SubRip && holdsReferenceOrBrace(rawText)) {
+        setSubRipText(rawText.toString());
+        return;
+    }
+    if (!rawText.startsWith(QLatin1Char('<'))) {
+        text = rawText.isNull() ? QStringLiteral("") : rawText.toString();
+        return;
+    }
+    if (const auto plain = readPlainElement(rawText); plain && plain->contentEnd > plain->contentStart) {
+        italics = plain->tag == u"i";
+        bold = plain->tag == u"b";
+        text = rawText.sliced(plain->contentStart, plain->contentEnd - plain->contentStart).toString();
+        return;
+    }
+    setRawText(rawText.toString());
 }
 
 void Cue::setRawText(QString rawText)
@@ -286,8 +309,8 @@ void Cue::setSubRipText(QString rawText)
 Cue Cue::initWithDictionary(const QJsonObject &dictionary)
 {
     Cue part;
-    part.setFields(dictionary.value(kIndex).toString(), dictionary.value(kStart).toString(),
-                   dictionary.value(kEnd).toString());
+    part.m_fields = Fields(dictionary.value(kIndex).toString(), dictionary.value(kStart).toString(),
+                           dictionary.value(kEnd).toString());
     part.startSeconds = dictionary.value(kStartSeconds).toDouble();
     part.endSeconds = dictionary.value(kEndSeconds).toDouble();
     part.text = dictionary.value(kText).toString();

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
+#include <new>
 
 /**
  * One timed cue of a subtitle: the block's index, its start and end time codes as text and as
@@ -11,9 +13,10 @@
  * A null QString marks a field that the file did not provide (a block cut short); `text` is never
  * null after construction.
  *
- * A cue read from a file keeps its index and time codes as places in that file's decoded text,
- * which the cues share, rather than as three strings of its own: allocating those was about a
- * third of the cost of parsing a film.
+ * A film holds hundreds of thousands of cues, so a cue is kept small: its index and time codes are
+ * usually a few Latin-1 characters and live inside the cue itself (one string of their own only
+ * when they do not fit), and nothing it keeps refers to the text it was parsed from, which dies
+ * once the parse is done.
  */
 class Cue
 {
@@ -42,15 +45,14 @@ public:
 
     /** Builds a cue from the four texts of one block; `rawText` may carry markup. */
     static Cue initWithIndex(const QString &index, const QString &start, const QString &end,
-                                         QString rawText, Markup markup = Markup::Tags);
+                             QString rawText, Markup markup = Markup::Tags);
 
     /**
-     * Builds a cue whose index and time codes are views into `source`, the text it was parsed from;
-     * the cue keeps a shared copy of `source` instead of copying the three fields out of it.
-     * `rawText` may carry markup.
+     * Builds a cue from views of the four texts of one block (a null view: the field is absent),
+     * copying only what it keeps; `rawText` may carry markup.
      */
-    static Cue initWithFieldsIn(const QString &source, QStringView index, QStringView start,
-                                            QStringView end, QString rawText, Markup markup = Markup::Tags);
+    static Cue initWithFields(QStringView index, QStringView start, QStringView end, QStringView rawText,
+                              Markup markup = Markup::Tags);
 
     /** Reads the six-key dictionary form; the flags come back false, the seconds are taken as stored. */
     static Cue initWithDictionary(const QJsonObject &dictionary);
@@ -75,27 +77,54 @@ public:
     QString description() const;
 
     /** The block's index line as written; null when the block did not have one. */
-    QString index() const { return field(m_index); }
+    QString index() const { return m_fields.field(0); }
     /** The start time code as written; null when the block did not have one. */
-    QString start() const { return field(m_start); }
+    QString start() const { return m_fields.field(1); }
     /** The end time code as written; null when the block did not have one. */
-    QString end() const { return field(m_end); }
+    QString end() const { return m_fields.field(2); }
 
 private:
-    /** Where a field lies in `m_fields`; a negative length marks an absent field. */
-    struct Span
+    /**
+     * The index and the two time codes: Latin-1 characters inside the object when all three fit,
+     * else one string holding them one after another.
+     */
+    class Fields
     {
-        qsizetype from = 0;
-        qsizetype length = -1;
+    public:
+        Fields() noexcept;
+        Fields(QStringView index, QStringView start, QStringView end);
+        Fields(const Fields &other);
+        Fields(Fields &&other) noexcept;
+        Fields &operator=(const Fields &other);
+        Fields &operator=(Fields &&other) noexcept;
+        ~Fields();
+
+        /** Field 0, 1 or 2; null when absent. */
+        QString field(int which) const;
+
+    private:
+        static constexpr int kInlineCharacters = 37;
+        struct Inline
+        {
+            char characters[kInlineCharacters];
+            /** Each field's length; -1 when absent. */
+            qint8 lengths[3];
+        };
+        struct Wide
+        {
+            QString characters;
+            qint32 lengths[3];
+        };
+        void destroy() noexcept;
+        void copyFrom(const Fields &other);
+        void moveFrom(Fields &&other) noexcept;
+
+        union {
+            Inline m_inline;
+            Wide m_wide;
+        };
+        bool m_isWide = false;
     };
-
-    QString field(Span span) const
-    {
-        return span.length < 0 ? QString() : QString(m_fields.constData() + span.from, span.length);
-    }
-
-    /** Keeps the three fields in one string of their own. */
-    void setFields(const QString &index, const QString &start, const QString &end);
 
     /** Sets `text` and the flags from a block's text, which may carry markup. */
     void setRawText(QString rawText);
@@ -103,11 +132,94 @@ private:
     /** Sets `text` and the flags from a SubRip block's text (Markup::SubRip). */
     void setSubRipText(QString rawText);
 
-    /** The index and time codes: the text the cue was parsed from, or the three written one after another. */
-    QString m_fields;
-    Span m_index;
-    Span m_start;
-    Span m_end;
+    /** As the QString forms, copying from `rawText` only what the cue keeps. */
+    void setText(QStringView rawText, Markup markup);
+
+    Fields m_fields;
 };
+
+// Inline, so that code that only keeps and copies cues (the listening library) needs nothing of Cue.cpp.
+
+inline Cue::Fields::Fields() noexcept
+    : m_inline{{}, {-1, -1, -1}}
+{
+}
+
+inline Cue::Fields::Fields(const Fields &other)
+{
+    copyFrom(other);
+}
+
+inline Cue::Fields::Fields(Fields &&other) noexcept
+{
+    moveFrom(std::move(other));
+}
+
+inline Cue::Fields &Cue::Fields::operator=(const Fields &other)
+{
+    if (this != &other) {
+        destroy();
+        copyFrom(other);
+    }
+    return *this;
+}
+
+inline Cue::Fields &Cue::Fields::operator=(Fields &&other) noexcept
+{
+    if (this != &other) {
+        destroy();
+        moveFrom(std::move(other));
+    }
+    return *this;
+}
+
+inline Cue::Fields::~Fields()
+{
+    destroy();
+}
+
+inline void Cue::Fields::destroy() noexcept
+{
+    if (m_isWide)
+        m_wide.~Wide();
+    m_isWide = false;
+}
+
+inline void Cue::Fields::copyFrom(const Fields &other)
+{
+    m_isWide = other.m_isWide;
+    if (m_isWide)
+        new (&m_wide) Wide(other.m_wide);
+    else
+        new (&m_inline) Inline(other.m_inline);
+}
+
+inline void Cue::Fields::moveFrom(Fields &&other) noexcept
+{
+    m_isWide = other.m_isWide;
+    if (m_isWide)
+        new (&m_wide) Wide(std::move(other.m_wide));
+    else
+        new (&m_inline) Inline(other.m_inline);
+}
+
+inline QString Cue::Fields::field(int which) const
+{
+    qsizetype from = 0;
+    if (m_isWide) {
+        for (int i = 0; i < which; ++i)
+            from += std::max(m_wide.lengths[i], 0);
+        const qint32 length = m_wide.lengths[which];
+        return length < 0 ? QString() : QString(m_wide.characters.constData() + from, length);
+    }
+    for (int i = 0; i < which; ++i)
+        from += std::max<int>(m_inline.lengths[i], 0);
+    const int length = m_inline.lengths[which];
+    if (length < 0)
+        return QString();
+    if (length == 0)
+        return QStringLiteral("");
+    return QString::fromLatin1(m_inline.characters + from, length);
+}
 
 Q_DECLARE_TYPEINFO(Cue, Q_RELOCATABLE_TYPE);

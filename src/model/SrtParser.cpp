@@ -156,33 +156,47 @@ private:
     qsizetype m_pos = 0;
 };
 
-/** Joins the block's lines with single spaces and trims blanks (not line breaks) from both ends. */
-QString joinLines(QStringView raw, QStringView lineSeparator)
+/**
+ * The block's lines joined with single spaces, blanks (not line breaks) trimmed from both ends:
+ * a view of `raw` itself when it is one line, else of `joined`, which is reused from block to
+ * block. Null when `raw` is null.
+ */
+QStringView joinLines(QStringView raw, QStringView lineSeparator, QString &joined)
 {
     if (raw.isNull())
         return {};
-    QString joined(raw.size(), Qt::Uninitialized);
-    QChar *out = joined.data();
-    qsizetype length = 0;
-    qsizetype copied = 0;
-    for (qsizetype at = find(raw, 0, lineSeparator); at >= 0; at = find(raw, copied, lineSeparator)) {
-        std::copy(raw.begin() + copied, raw.begin() + at, out + length);
-        length += at - copied;
-        out[length++] = QLatin1Char(' ');
-        copied = at + lineSeparator.size();
+    QStringView lines = raw;
+    qsizetype at = find(raw, 0, lineSeparator);
+    if (at >= 0) {
+        if (joined.size() < raw.size())
+            joined.resize(raw.size());
+        QChar *out = joined.data();
+        qsizetype length = 0;
+        qsizetype copied = 0;
+        for (; at >= 0; at = find(raw, copied, lineSeparator)) {
+            std::copy(raw.begin() + copied, raw.begin() + at, out + length);
+            length += at - copied;
+            out[length++] = QLatin1Char(' ');
+            copied = at + lineSeparator.size();
+        }
+        std::copy(raw.begin() + copied, raw.end(), out + length);
+        length += raw.size() - copied;
+        lines = QStringView(out, length);
     }
-    std::copy(raw.begin() + copied, raw.end(), out + length);
-    length += raw.size() - copied;
-
     qsizetype first = 0;
-    while (first < length && isBlank(out[first].unicode()))
+    qsizetype length = lines.size();
+    while (first < length && isBlank(lines[first].unicode()))
         ++first;
-    while (length > first && isBlank(out[length - 1].unicode()))
+    while (length > first && isBlank(lines[length - 1].unicode()))
         --length;
-    joined.truncate(length);
-    if (first > 0)
-        joined.remove(0, first);
-    return joined;
+    return lines.sliced(first, length - first);
+}
+
+/** About how many cues `text` holds, from its size: room for the cues of most films without growing. */
+qsizetype expectedCues(qsizetype size)
+{
+    // A cue of a film takes some 60 to 120 characters with its index and time codes.
+    return size / 64 + 16;
 }
 
 } // namespace
@@ -195,17 +209,22 @@ QList<Cue> parse(const QString &text, QStringView blockSeparator, QStringView li
     static constexpr QStringView arrow = u"-->";
 
     QList<Cue> cues;
+    cues.reserve(expectedCues(text.size()));
+    QString joined;
     Cursor cursor(text);
     while (!cursor.atEnd()) {
         const QStringView index = cursor.readUpToLineBreak();
         const QStringView start = cursor.readUpTo(arrowWithSpaces);
         cursor.passOver(arrow);
         const QStringView end = cursor.readUpToLineBreak();
-        QString rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator);
-        cues.append(Cue::initWithFieldsIn(text, index, start, end, std::move(rawText), Cue::Markup::SubRip));
+        const QStringView rawText = joinLines(cursor.readUpTo(blockSeparator), lineSeparator, joined);
+        cues.append(Cue::initWithFields(index, start, end, rawText, Cue::Markup::SubRip));
         if (cues.size() == 1)
             qInfo().noquote() << Logging::escaped(cues.first().description());
     }
+    // A file of far fewer, longer cues than expected gives back the room it did not use.
+    if (cues.capacity() > 2 * cues.size() + 64)
+        cues.squeeze();
     return cues;
 }
 

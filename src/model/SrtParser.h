@@ -21,10 +21,7 @@ inline constexpr QStringView crlfLineSeparator = u"\r\n";
 inline constexpr QStringView lfBlockSeparator = u"\n\n";
 inline constexpr QStringView lfLineSeparator = u"\n";
 
-/**
- * Parses `text`, logging the first cue's debug text. The cues keep a shared copy of `text` for
- * their index and time codes.
- */
+/** Parses `text`, logging the first cue's debug text. The cues keep nothing of `text` itself. */
 QList<Cue> parse(const QString &text, QStringView blockSeparator, QStringView lineSeparator);
 
 /** Whether a parse result is a usable subtitle: the player needs at least two cues. */

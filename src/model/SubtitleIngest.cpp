@@ -9,8 +9,10 @@ namespace SubtitleIngest {
 QList<Cue> parseInTwoPasses(const QString &text)
 {
     QList<Cue> cues = SrtParser::parse(text, SrtParser::crlfBlockSeparator, SrtParser::crlfLineSeparator);
-    if (!SrtParser::succeeded(cues))
+    if (!SrtParser::succeeded(cues)) {
+        cues = {}; // pass 1's cue can hold the whole text: let it go before pass 2
         cues = SrtParser::parse(text, SrtParser::lfBlockSeparator, SrtParser::lfLineSeparator);
+    }
     return cues;
 }
 

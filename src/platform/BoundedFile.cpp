@@ -16,6 +16,21 @@ Outcome read(const QString &path, qint64 maximumSize)
         return tooLarge;
 
     QByteArray bytes;
+    // A regular file is read straight into a buffer of its size: no copies while it grows.
+    if (const qint64 expected = file.size(); expected > 0) {
+        bytes.resize(expected);
+        qint64 done = 0;
+        while (done < expected) {
+            const qint64 got = file.read(bytes.data() + done, expected - done);
+            if (got < 0)
+                return {std::nullopt, file.errorString()};
+            if (got == 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(done); // it shrank while read
+    }
+    // Whatever follows (a file that grew, a device or a pipe) in chunks, up to the limit.
     char chunk[64 * 1024];
     for (;;) {
         const qint64 wanted = std::min<qint64>(sizeof chunk, maximumSize + 1 - bytes.size());

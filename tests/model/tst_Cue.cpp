@@ -29,6 +29,8 @@ private slots:
     void cueCutShortIsStoredWithEmptyTexts();
     void description_data();
     void description();
+    void fieldsKeptAsWritten_data();
+    void fieldsKeptAsWritten();
 };
 
 void tst_Cue::secondsFromTime_data()
@@ -341,6 +343,55 @@ void tst_Cue::description()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(Cue::initWithIndex(index, "00:00:01,000", "00:00:02,000", text).description(), expected);
+}
+
+void tst_Cue::fieldsKeptAsWritten_data()
+{
+    // A cue keeps short Latin-1 fields inside itself and others in a string of their own: every
+    // kind must come back as written, absent (null) apart from empty, in copies and moves alike.
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    const QString longIndex(40, QLatin1Char('7'));
+    QTest::newRow("usual") << "1234" << "00:00:01,000" << "00:00:02,500";
+    QTest::newRow("Latin-1 beyond ASCII") << QString::fromUtf8("№é") << QString::fromUtf8("00:00:01,000 ÿ")
+                                          << "00:00:02,500";
+    QTest::newRow("beyond Latin-1") << QString::fromUtf8("第一") << "00:00:01,000" << QString::fromUtf8("00:00:02,500 —");
+    QTest::newRow("too long to keep inside") << longIndex << "00:00:01,000" << "00:00:02,500";
+    QTest::newRow("exactly fills the room inside") << "1234567890123" << "00:00:01,000" << "00:00:02,500";
+    QTest::newRow("one over the room inside") << "12345678901234" << "00:00:01,000" << "00:00:02,500";
+    QTest::newRow("absent times") << "3" << QString() << QString();
+    QTest::newRow("empty, not absent") << QStringLiteral("") << QStringLiteral("") << "00:00:02,500";
+    QTest::newRow("absent and wide") << QString() << QString::fromUtf8("00:00:01,000 ✓") << QString();
+}
+
+void tst_Cue::fieldsKeptAsWritten()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const auto check = [&](const Cue &cue, const char *how) {
+        QVERIFY2(cue.index() == index && cue.index().isNull() == index.isNull(), how);
+        QVERIFY2(cue.start() == start && cue.start().isNull() == start.isNull(), how);
+        QVERIFY2(cue.end() == end && cue.end().isNull() == end.isNull(), how);
+    };
+    const Cue built = Cue::initWithIndex(index, start, end, QStringLiteral("Hi"));
+    check(built, "built from strings");
+    check(Cue::initWithFields(index, start, end, u"Hi"), "built from views");
+    Cue copy = built;
+    check(copy, "copied");
+    Cue moved = std::move(copy);
+    check(moved, "moved");
+    Cue assigned = Cue::initWithIndex("9", QString::fromUtf8("wide ✓ and long enough to need a string"), "x", "");
+    assigned = built;
+    check(assigned, "assigned over a wide cue");
+    assigned = Cue::initWithIndex("1", "2", "3", "");
+    assigned = std::move(moved);
+    check(assigned, "moved over a cue kept inside");
+    QList<Cue> many(100, built); // relocated as the list grows
+    many.append(built);
+    check(many.last(), "in a list");
+    check(many.first(), "in a list");
 }
 
 QTEST_GUILESS_MAIN(tst_Cue)

@@ -144,7 +144,7 @@ int main(int argc, char *argv[])
     }
 
     // The app's import limit: a larger file is refused without reading it to its end.
-    const BoundedFile::Outcome read = BoundedFile::read(files.first(), NetworkLimits::maximumDownloadSize);
+    BoundedFile::Outcome read = BoundedFile::read(files.first(), NetworkLimits::maximumDownloadSize);
     if (!read.bytes)
         return fail(UsageError, QStringLiteral("cannot read %1: %2").arg(files.first(), read.error));
     const QByteArray &bytes = *read.bytes;
@@ -169,8 +169,11 @@ int main(int argc, char *argv[])
             explainDecoding(decoded, *choice);
         text = std::move(decoded.text);
     }
+    // The bytes are decoded: a large file's parse should not have them alongside.
+    read.bytes.reset();
 
     const QList<Cue> cues = SubtitleFormats::parse(text).cues;
+    text = QString(); // the cues keep nothing of it
     if (!SrtParser::succeeded(cues))
         return fail(ParseFailed, QStringLiteral("fewer than 2 cues (found %1): not a usable SubRip file")
                                      .arg(cues.size()));
