@@ -61,20 +61,19 @@ double monotonicMs()
 /** Runs `arguments` with `environment`, standard output and error to /dev/null; its times and exit code. */
 Timing runOnce(const QStringList &arguments, const QStringList &environment)
 {
-    std::vector<QByteArray> argumentBytes;
-    for (const QString &argument : arguments)
-        argumentBytes.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &bytes : argumentBytes)
-        argv.push_back(bytes.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> environmentBytes;
-    for (const QString &entry : environment)
-        environmentBytes.push_back(entry.toLocal8Bit());
-    std::vector<char *> envp;
-    for (QByteArray &bytes : environmentBytes)
-        envp.push_back(bytes.data());
-    envp.push_back(nullptr);
+    // Each list as the null-terminated array of C strings posix_spawn takes; `kept` holds the bytes.
+    const auto cStrings = [](const QStringList &texts, std::vector<QByteArray> &kept) {
+        for (const QString &text : texts)
+            kept.push_back(text.toLocal8Bit());
+        std::vector<char *> pointers;
+        for (QByteArray &bytes : kept)
+            pointers.push_back(bytes.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    };
+    std::vector<QByteArray> argumentBytes, environmentBytes;
+    std::vector<char *> argv = cStrings(arguments, argumentBytes);
+    std::vector<char *> envp = cStrings(environment, environmentBytes);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -53,8 +53,6 @@ public:
     /** Whether the tick exists, i.e. the clock runs. */
     bool isRunning() const { return m_timer != nullptr; }
     Timer *tickTimer() const { return m_timer; }
-    /** The wait until the next moment something shown can change, milliseconds; while running. */
-    int nextTickDelay() const;
     /** Film time now: the offset plus the time since the last start. */
     double filmTime() const;
     /** The total-time text: the time code of the last cue's end, in film time. */
@@ -113,6 +111,8 @@ public:
     void startAtFilmTime(double filmSeconds);
 
 private:
+    /** The wait until the next moment something shown can change, milliseconds. */
+    int nextTickDelay() const;
     /** Starts the tick for the next moment something shown can change. */
     void scheduleTick();
     bool indexesCue(qint64 number) const;
