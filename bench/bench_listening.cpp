@@ -110,7 +110,8 @@ Outcome listen(const Recording &recording, SpeechActivity::Kind kind, std::optio
 
 /**
  * One line of figures: how many of the recordings with dialogue locked within `target` seconds of audio,
- * exactly (film time within 0.1 s, the right ratio), how fast and how exactly; and the false locks.
+ * exactly (film time within 0.1 s, the right ratio), how many locked at all, how fast and how exactly;
+ * and the false locks.
  */
 void report(const char *what, const std::vector<Outcome> &outcomes, double target)
 {
@@ -140,11 +141,11 @@ void report(const char *what, const std::vector<Outcome> &outcomes, double targe
     const auto worst = [](const std::vector<double> &values) {
         return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
     };
-    std::printf("  %-28s %2d of %2d (%3.0f %%) | lock s median %5.1f worst %5.1f | error s median %.3f worst %.3f | "
-                "false %d of %d | CPU %.2f %%\n",
-                what, exact, positives, 100.0 * exact / std::max(positives, 1), BenchTiming::percentile(times, 0.5),
-                worst(times), BenchTiming::percentile(errors, 0.5), worst(errors), falseLocks,
-                positives + negatives, 100 * cpu / std::max(audio, 1.0));
+    std::printf("  %-28s %2d of %2d (%3.0f %%) | locked at all %2zu | lock s median %5.1f worst %5.1f | error s median "
+                "%.3f worst %.3f | false %d of %d | CPU %.2f %%\n",
+                what, exact, positives, 100.0 * exact / std::max(positives, 1), times.size(),
+                BenchTiming::percentile(times, 0.5), worst(times), BenchTiming::percentile(errors, 0.5), worst(errors),
+                falseLocks, positives + negatives, 100 * cpu / std::max(audio, 1.0));
 }
 
 /** The report of `outcomes` as a whole and by speech-to-noise ratio. */

@@ -27,6 +27,8 @@ constexpr double maxFilmSeconds = 6 * 3600;
 constexpr double nearSeconds = 180;
 /** How many distinct places are refined and compared. */
 constexpr int candidatePlaces = 12;
+/** Speech is heard a little after its cue appears: onsets are looked for this much later, seconds. */
+constexpr double onsetLagSeconds = 0.1;
 
 const FrameRateCorrection::Kind candidateKinds[] = {
     FrameRateCorrection::None,    FrameRateCorrection::Ntsc_25, FrameRateCorrection::_25_Ntsc,
@@ -55,15 +57,21 @@ struct CueAligner::Peak
     std::size_t bin;
 };
 
+struct CueAligner::Template
+{
+    std::vector<kiss_fft_cpx> spectrum;
+    /** Running sums of the bins and of their squares, for each window's mean and spread. */
+    std::vector<double> sum;
+    std::vector<double> sumOfSquares;
+};
+
 struct CueAligner::Spectrum
 {
     int size = 0;
     kiss_fftr_cfg forward = nullptr;
     kiss_fftr_cfg inverse = nullptr;
-    std::vector<kiss_fft_cpx> cues;
-    /** Running sums of the cue bins and of their squares, for each window's mean and spread. */
-    std::vector<double> sum;
-    std::vector<double> sumOfSquares;
+    Template speech;
+    Template starts;
     /** Work space of the searches, kept from one to the next. */
     std::vector<float> stretched;
     /** How much of `stretched`, from its start, may hold values other than 0. */
@@ -71,18 +79,38 @@ struct CueAligner::Spectrum
     std::vector<double> bins;
     std::vector<double> running;
     std::vector<double> detrended;
+    std::vector<float> smoothedLevels;
+    std::vector<float> levelRises;
+    std::vector<double> onsets;
     std::vector<float> sample;
     std::vector<float> rises;
     std::vector<Peak> peaks;
     std::vector<kiss_fft_cpx> heard;
     std::vector<kiss_fft_cpx> product;
     std::vector<float> correlation;
+    std::vector<float> onsetScores;
     std::vector<Scan> scans;
 
     ~Spectrum()
     {
         kiss_fftr_free(forward);
         kiss_fftr_free(inverse);
+    }
+
+    /** `bins`' spectrum and running sums; uses `stretched`, which it leaves zero from `bins.size()` on. */
+    void makeTemplate(const std::vector<float> &bins, Template &out)
+    {
+        std::fill(stretched.begin(), stretched.begin() + std::ptrdiff_t(stretchedUsed), 0.0f);
+        std::copy(bins.begin(), bins.end(), stretched.begin());
+        stretchedUsed = bins.size();
+        out.spectrum.resize(std::size_t(size / 2 + 1));
+        kiss_fftr(forward, stretched.data(), out.spectrum.data());
+        out.sum.assign(bins.size() + 1, 0);
+        out.sumOfSquares.assign(bins.size() + 1, 0);
+        for (std::size_t i = 0; i < bins.size(); ++i) {
+            out.sum[i + 1] = out.sum[i] + bins[i];
+            out.sumOfSquares[i + 1] = out.sumOfSquares[i] + double(bins[i]) * bins[i];
+        }
     }
 };
 
@@ -120,29 +148,33 @@ CueAligner::CueAligner(const QList<Cue> &cues, std::optional<double> near)
     spectrum.size = size;
     spectrum.forward = kiss_fftr_alloc(size, 0, nullptr, nullptr);
     spectrum.inverse = kiss_fftr_alloc(size, 1, nullptr, nullptr);
-    // The cue bins padded with zeros, in the searches' work space: a search clears what it uses.
+    // The searches' work space: a search clears what it uses.
     spectrum.stretched.assign(std::size_t(size), 0.0f);
-    std::copy(m_cueBins.begin(), m_cueBins.end(), spectrum.stretched.begin());
-    spectrum.stretchedUsed = m_cueBins.size();
-    spectrum.cues.resize(std::size_t(size / 2 + 1));
-    kiss_fftr(spectrum.forward, spectrum.stretched.data(), spectrum.cues.data());
-    spectrum.heard.resize(spectrum.cues.size());
-    spectrum.product.resize(spectrum.cues.size());
-    spectrum.correlation.resize(std::size_t(size));
-    spectrum.sum.assign(m_cueBins.size() + 1, 0);
-    spectrum.sumOfSquares.assign(m_cueBins.size() + 1, 0);
-    for (std::size_t i = 0; i < m_cueBins.size(); ++i) {
-        spectrum.sum[i + 1] = spectrum.sum[i] + m_cueBins[i];
-        spectrum.sumOfSquares[i + 1] = spectrum.sumOfSquares[i] + double(m_cueBins[i]) * m_cueBins[i];
+    m_startBins.assign(m_cueBins.size(), 0.0f);
+    for (const auto &[from, to] : m_speech) {
+        const auto bin = std::size_t((from + onsetLagSeconds - m_start) / binSeconds);
+        if (bin < m_startBins.size())
+            m_startBins[bin] += 1;
     }
+    spectrum.makeTemplate(m_startBins, spectrum.starts);
+    spectrum.makeTemplate(m_cueBins, spectrum.speech);
+    spectrum.heard.resize(spectrum.speech.spectrum.size());
+    spectrum.product.resize(spectrum.speech.spectrum.size());
+    spectrum.correlation.resize(std::size_t(size));
 }
 
 CueAligner::~CueAligner() = default;
 
-void CueAligner::addFrames(const float *frames, qsizetype count)
+void CueAligner::addFrames(const float *frames, qsizetype count, const float *levels)
 {
     const auto room = qsizetype(maxSeconds * framesPerSecond) - qsizetype(m_frames.size());
-    m_frames.insert(m_frames.end(), frames, frames + std::clamp<qsizetype>(count, 0, std::max<qsizetype>(room, 0)));
+    const qsizetype taken = std::clamp<qsizetype>(count, 0, std::max<qsizetype>(room, 0));
+    m_frames.insert(m_frames.end(), frames, frames + taken);
+    m_levelsKnown = m_levelsKnown && (levels || taken == 0);
+    if (m_levelsKnown)
+        m_levels.insert(m_levels.end(), levels, levels + taken);
+    else
+        m_levels.clear();
 }
 
 const CueAligner::Thresholds &CueAligner::thresholds(Reach reach) const
@@ -160,8 +192,9 @@ bool CueAligner::passes(const Placement &placement) const
 bool CueAligner::confirms(const Placement &earlier, const Placement &later) const
 {
     const Thresholds &thresholds = this->thresholds(later.reach);
-    return earlier.margin >= thresholds.confirmMargin && earlier.speechShare >= thresholds.minSpeechShare
-           && std::abs(earlier.offset - later.offset) <= 0.5;
+    return earlier.heardSeconds >= thresholds.minSeconds && earlier.margin >= thresholds.confirmMargin
+           && earlier.speechShare >= thresholds.minSpeechShare && std::abs(earlier.offset - later.offset) <= 0.5
+           && std::abs(earlier.ratio / later.ratio - 1) <= 0.002;
 }
 
 double CueAligner::exactScore(double offset, double ratio) const
@@ -260,65 +293,148 @@ void CueAligner::detrendedBins(const std::vector<float> &frames, std::size_t fra
     }
 }
 
-void CueAligner::scan(const std::vector<double> &heard, std::vector<Scan> &scans) const
+std::vector<double> CueAligner::onsetBins(const std::vector<float> &levels, std::size_t framesPerBin)
+{
+    std::vector<float> smoothed, rises;
+    std::vector<double> bins;
+    onsetBins(levels, framesPerBin, smoothed, rises, bins);
+    return bins;
+}
+
+void CueAligner::onsetBins(const std::vector<float> &levels, std::size_t framesPerBin, std::vector<float> &smoothed,
+                           std::vector<float> &rises, std::vector<double> &bins)
+{
+    // How far back a rise may start, frames; how much it must rise, and how near the dialogue's
+    // level it must come, dB.
+    constexpr std::size_t riseFrames = 30;
+    constexpr float minRise = 6, maxRise = 20, underDialogue = 10;
+    const std::size_t n = levels.size();
+    bins.clear();
+    if (n < framesPerBin)
+        return;
+    smoothed.resize(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t from = j > 0 ? j - 1 : 0, to = std::min(n, j + 2);
+        smoothed[j] = std::accumulate(levels.begin() + std::ptrdiff_t(from), levels.begin() + std::ptrdiff_t(to), 0.0f)
+                      / float(to - from);
+    }
+    // The dialogue: the loudest tenth of what was heard.
+    rises.assign(smoothed.begin(), smoothed.end());
+    auto tenth = rises.begin() + std::ptrdiff_t(n * 9 / 10);
+    std::nth_element(rises.begin(), tenth, rises.end());
+    const float dialogue = *tenth;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t from = j > riseFrames ? j - riseFrames : 0;
+        const float lowest = *std::min_element(smoothed.begin() + std::ptrdiff_t(from), smoothed.begin() + std::ptrdiff_t(j + 1));
+        rises[j] = smoothed[j] > dialogue - underDialogue ? std::clamp(smoothed[j] - lowest - minRise, 0.0f, maxRise) : 0.0f;
+    }
+    // The strongest rise of each bin, spread over a bin or two either side: speech starts a little
+    // before or after its cue. A rise holds for a third of a second, so the strongest bin is the one
+    // where it starts or the next.
+    const std::size_t count = n / framesPerBin;
+    std::vector<double> peaks(count);
+    for (std::size_t k = 0; k < count; ++k)
+        peaks[k] = *std::max_element(rises.begin() + std::ptrdiff_t(k * framesPerBin),
+                                     rises.begin() + std::ptrdiff_t((k + 1) * framesPerBin));
+    constexpr double spread[] = {0.25, 0.5, 1, 0.5, 0.25};
+    bins.assign(count, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        double sum = 0;
+        for (int i = -2; i <= 2; ++i) {
+            const auto at = std::ptrdiff_t(k) + i;
+            if (at >= 0 && at < std::ptrdiff_t(count))
+                sum += spread[i + 2] * peaks[std::size_t(at)];
+        }
+        // A few dB of rise already says much; twenty say little more.
+        bins[k] = std::log(2 + sum);
+    }
+}
+
+bool CueAligner::correlate(const std::vector<double> &heard, double ratio, const Template &cues,
+                           std::vector<float> &scores) const
 {
     Spectrum &spectrum = *m_spectrum;
     const std::size_t count = heard.size();
+    // Heard bin j lies at subtitle bin offset + ratio × j: stretch the heard bins onto subtitle bins.
+    const auto length = std::size_t(double(count - 1) * ratio) + 1;
+    std::vector<float> &stretched = spectrum.stretched;
+    // Only the start was written by the last stretch (or a template): the rest is still 0.
+    if (spectrum.stretchedUsed > length)
+        std::fill(stretched.begin() + std::ptrdiff_t(length), stretched.begin() + std::ptrdiff_t(spectrum.stretchedUsed),
+                  0.0f);
+    spectrum.stretchedUsed = length;
+    double mean = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+        const double x = double(k) / ratio;
+        const auto j = std::min(std::size_t(x), count - 1);
+        const double t = x - double(j);
+        const double v = j + 1 < count ? heard[j] * (1 - t) + heard[j + 1] * t : heard[j];
+        stretched[k] = float(v);
+        mean += v;
+    }
+    mean /= double(length);
+    double norm = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+        stretched[k] -= float(mean);
+        norm += double(stretched[k]) * stretched[k];
+    }
+    norm = std::sqrt(norm);
+    if (norm < 1e-9)
+        return false;
+
+    kiss_fftr(spectrum.forward, stretched.data(), spectrum.heard.data());
+    for (std::size_t i = 0; i < spectrum.product.size(); ++i) {
+        const kiss_fft_cpx &h = spectrum.heard[i], &c = cues.spectrum[i];
+        // conj(h) × c: the correlation of the heard bins along the cues.
+        spectrum.product[i].r = h.r * c.r + h.i * c.i;
+        spectrum.product[i].i = h.r * c.i - h.i * c.r;
+    }
+    kiss_fftri(spectrum.inverse, spectrum.product.data(), spectrum.correlation.data());
+
+    // Every score is written below: the vector keeps its room from search to search.
+    scores.resize(m_cueBins.size() - length + 1);
+    const double n = double(length);
+    for (std::size_t d = 0; d < scores.size(); ++d) {
+        const double s = cues.sum[d + length] - cues.sum[d];
+        const double ss = cues.sumOfSquares[d + length] - cues.sumOfSquares[d];
+        const double variance = ss - s * s / n;
+        scores[d] = variance > 0.5 ? float(spectrum.correlation[d] / spectrum.size / (norm * std::sqrt(variance)))
+                                           : 0.0f;
+    }
+    return true;
+}
+
+void CueAligner::scan(const std::vector<double> &heard, const std::vector<double> &onsets, std::vector<Scan> &scans) const
+{
+    Spectrum &spectrum = *m_spectrum;
+    const std::size_t count = heard.size();
+    const bool withOnsets = onsets.size() == count;
     scans.resize(std::size(candidateKinds));
     std::size_t used = 0;
     for (FrameRateCorrection::Kind kind : candidateKinds) {
         const double ratio = ratioOf(kind);
-        // Heard bin j lies at subtitle bin offset + ratio × j: stretch the activity onto subtitle bins.
         const auto length = std::size_t(double(count - 1) * ratio) + 1;
         if (length + 1 >= m_cueBins.size())
             continue;
-        std::vector<float> &stretched = spectrum.stretched;
-        // Only the start was written by the last stretch (or the cue bins): the rest is still 0.
-        if (spectrum.stretchedUsed > length)
-            std::fill(stretched.begin() + std::ptrdiff_t(length),
-                      stretched.begin() + std::ptrdiff_t(spectrum.stretchedUsed), 0.0f);
-        spectrum.stretchedUsed = length;
-        double mean = 0;
-        for (std::size_t k = 0; k < length; ++k) {
-            const double x = double(k) / ratio;
-            const auto j = std::min(std::size_t(x), count - 1);
-            const double t = x - double(j);
-            const double v = j + 1 < count ? heard[j] * (1 - t) + heard[j + 1] * t : heard[j];
-            stretched[k] = float(v);
-            mean += v;
-        }
-        mean /= double(length);
-        double norm = 0;
-        for (std::size_t k = 0; k < length; ++k) {
-            stretched[k] -= float(mean);
-            norm += double(stretched[k]) * stretched[k];
-        }
-        norm = std::sqrt(norm);
-        if (norm < 1e-9)
+        Scan &scan = scans[used];
+        // Activity that never changes (voices in the background all along) says nothing; the onsets
+        // may still.
+        const bool active = correlate(heard, ratio, spectrum.speech, scan.scores);
+        const bool rising = withOnsets && correlate(onsets, ratio, spectrum.starts, spectrum.onsetScores);
+        if (!active && !rising)
             continue;
-
-        kiss_fftr(spectrum.forward, stretched.data(), spectrum.heard.data());
-        for (std::size_t i = 0; i < spectrum.product.size(); ++i) {
-            const kiss_fft_cpx &h = spectrum.heard[i], &c = spectrum.cues[i];
-            // conj(h) × c: the correlation of the heard activity along the cues.
-            spectrum.product[i].r = h.r * c.r + h.i * c.i;
-            spectrum.product[i].i = h.r * c.i - h.i * c.r;
-        }
-        kiss_fftri(spectrum.inverse, spectrum.product.data(), spectrum.correlation.data());
-
-        Scan &scan = scans[used++];
+        ++used;
         scan.kind = kind;
         scan.ratio = ratio;
-        // Every score is written below: the vector keeps its room from search to search.
-        scan.scores.resize(m_cueBins.size() - length + 1);
-        const double n = double(length);
-        for (std::size_t d = 0; d < scan.scores.size(); ++d) {
-            const double s = spectrum.sum[d + length] - spectrum.sum[d];
-            const double ss = spectrum.sumOfSquares[d + length] - spectrum.sumOfSquares[d];
-            const double variance = ss - s * s / n;
-            scan.scores[d] = variance > 0.5
-                ? float(spectrum.correlation[d] / spectrum.size / (norm * std::sqrt(variance)))
-                : 0.0f;
+        scan.onsets.clear();
+        if (!active)
+            scan.scores.assign(m_cueBins.size() - length + 1, 0.0f);
+        if (rising) {
+            scan.onsets.resize(scan.scores.size());
+            for (std::size_t d = 0; d < scan.scores.size(); ++d) {
+                scan.onsets[d] = float(onsetWeight) * spectrum.onsetScores[d];
+                scan.scores[d] += scan.onsets[d];
+            }
         }
     }
     scans.resize(used);
@@ -410,23 +526,26 @@ CueAligner::Placement CueAligner::refine(std::size_t place, const std::vector<Sc
         if (scan->scores[nearBin] < 0.8 * top)
             continue;
         const double coarseOffset = m_start + double(nearBin) * binSeconds;
+        // The onsets' share stays as the coarse search found it: they refine the offset later.
+        const double onsets = scan->onsets.empty() ? 0 : scan->onsets[nearBin];
+        const auto score = [&](double offset) { return exactScore(offset, scan->ratio) + onsets; };
         // Every 30 ms first, then the 10 ms either side of the best of those.
         double bestStep = 0, bestStepScore = -2;
         for (double step = -refineSeconds; step <= refineSeconds + 1e-9; step += 0.03) {
-            const double score = exactScore(coarseOffset + step, scan->ratio);
-            if (score > bestStepScore) {
-                bestStepScore = score;
+            const double stepScore = score(coarseOffset + step);
+            if (stepScore > bestStepScore) {
+                bestStepScore = stepScore;
                 bestStep = step;
             }
         }
         double ratioScore = bestStepScore;
         for (double step : {bestStep - 0.02, bestStep - 0.01, bestStep, bestStep + 0.01, bestStep + 0.02}) {
-            const double score = step == bestStep ? bestStepScore : exactScore(coarseOffset + step, scan->ratio);
-            ratioScore = std::max(ratioScore, score);
+            const double stepScore = step == bestStep ? bestStepScore : score(coarseOffset + step);
+            ratioScore = std::max(ratioScore, stepScore);
             // Ratios a tenth of a percent apart score alike over a minute: without a clear
             // difference, keep the one found first (no correction comes first).
-            if (score > here.score + 1e-3) {
-                here.score = score;
+            if (stepScore > here.score + 1e-3) {
+                here.score = stepScore;
                 here.offset = coarseOffset + step;
                 here.ratio = scan->ratio;
                 here.correction = scan->kind;
@@ -468,8 +587,13 @@ std::optional<CueAligner::Placement> CueAligner::search() const
     detrendedBins(m_frames, framesPerBin, trendBins, spectrum.bins, spectrum.running, heard);
     if (heard.size() < 20)
         return std::nullopt;
+    std::vector<double> &onsets = spectrum.onsets;
+    if (m_levelsKnown && m_levels.size() == m_frames.size())
+        onsetBins(m_levels, framesPerBin, spectrum.smoothedLevels, spectrum.levelRises, onsets);
+    else
+        onsets.clear();
     std::vector<Scan> &scans = spectrum.scans;
-    scan(heard, scans);
+    scan(heard, onsets, scans);
     if (scans.empty())
         return std::nullopt;
 
@@ -502,6 +626,7 @@ std::optional<CueAligner::Placement> CueAligner::search() const
         }
         placement.offset = onsetOffset(placement.offset, placement.ratio);
         placement.speechShare = speechShare;
+        placement.heardSeconds = heardSeconds();
         return placement;
     };
     std::optional<Placement> anywhere = placeIn(0, m_cueBins.size(), Reach::WholeFilm);

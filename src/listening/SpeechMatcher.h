@@ -10,10 +10,10 @@
 #include "listening/ListeningMatcher.h"
 
 /**
- * The matcher the app listens with: speech activity from the recording (`SpeechActivity`), placed
- * among the cues (`CueAligner`) every two seconds of audio. A placement locks when it passes the
- * aligner's thresholds and the search before found the same place; later searches over the longer
- * recording refine it while they still do.
+ * The matcher the app listens with: speech activity (`SpeechActivity`) and the sound level of
+ * each 10 ms of the recording, placed among the cues (`CueAligner`) every two seconds of audio. A
+ * placement locks when it passes the aligner's thresholds and the searches before found the same
+ * place; later searches over the longer recording refine it while they still do.
  */
 class SpeechMatcher final : public ListeningMatcher
 {
@@ -37,13 +37,19 @@ public:
 
 private:
     void searchNow();
+    /** A frame's sound level, dB over one unit of a sample. */
+    static float levelOf(const qint16 *frame);
 
     std::unique_ptr<SpeechActivity> m_activity;
     CueAligner m_aligner;
     std::vector<qint16> m_pending;
     std::vector<float> m_frames;
+    std::vector<float> m_levels;
     qint64 m_samples = 0;
     double m_nextSearch = 0;
     std::optional<CueAligner::Placement> m_last;
+    /** What the searches before the last found, oldest first. */
+    std::vector<std::optional<CueAligner::Placement>> m_earlier;
+    int m_searches = 0;
     std::optional<ListeningLock> m_lock;
 };

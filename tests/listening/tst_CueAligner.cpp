@@ -68,8 +68,11 @@ private slots:
     void searchesNearWhereThePlayerBelievesTheFilmIs();
 
     // The stages of a search.
+    void onsetsFindTheDialogueAmongBackgroundVoices();
     void detrendedBins_data();
     void detrendedBins();
+    void onsetBins_data();
+    void onsetBins();
     void peakPlaces_data();
     void peakPlaces();
     void spreadIgnoresOutliers();
@@ -204,6 +207,33 @@ void tst_CueAligner::searchesNearWhereThePlayerBelievesTheFilmIs()
     QVERIFY(!wrong || !other.passes(*wrong));
 }
 
+void tst_CueAligner::onsetsFindTheDialogueAmongBackgroundVoices()
+{
+    // Voices in the background fill every pause, so the detector hears speech all along; only the
+    // sound level tells where the dialogue, 12 dB louder, starts.
+    const QList<Cue> cues = film(7);
+    const std::vector<float> dialogue = heard(cues, 1000, 1, 40, 0, 11);
+    const std::vector<float> frames(dialogue.size(), 1.0f);
+    QRandomGenerator random(5);
+    std::vector<float> levels;
+    for (float spoken : dialogue)
+        levels.push_back(float((spoken > 0 ? 70 : 58) + random.bounded(3.0)));
+
+    CueAligner deaf(cues);
+    deaf.addFrames(frames.data(), qsizetype(frames.size()));
+    const auto guess = deaf.search();
+    QVERIFY(!guess || !deaf.passes(*guess));
+
+    CueAligner aligner(cues);
+    aligner.addFrames(frames.data(), qsizetype(frames.size()), levels.data());
+    const auto placement = aligner.search();
+    QVERIFY(placement);
+    QVERIFY2(aligner.passes(*placement), qPrintable(QStringLiteral("margin %1").arg(placement->margin)));
+    // Without changes of activity the placement is the onsets' tenth of a second, not refined.
+    QVERIFY2(std::abs(placement->offset - 1000) <= 0.5, qPrintable(QString::number(placement->offset)));
+    QVERIFY2(std::abs(placement->ratio - 1) <= 0.002, qPrintable(FrameRateCorrection::title(placement->correction)));
+}
+
 void tst_CueAligner::detrendedBins_data()
 {
     QTest::addColumn<std::vector<float>>("frames");
@@ -230,6 +260,47 @@ void tst_CueAligner::detrendedBins()
     QCOMPARE(result.size(), bins.size());
     for (std::size_t i = 0; i < bins.size(); ++i)
         QVERIFY2(std::abs(result[i] - bins[i]) < 1e-6, qPrintable(QStringLiteral("bin %1: %2").arg(i).arg(result[i])));
+}
+
+void tst_CueAligner::onsetBins_data()
+{
+    QTest::addColumn<std::vector<float>>("levels");
+    QTest::addColumn<int>("onsetBin");
+
+    const auto stretch = [](std::vector<float> levels, std::size_t from, std::size_t to, float level) {
+        std::fill(levels.begin() + std::ptrdiff_t(from), levels.begin() + std::ptrdiff_t(to), level);
+        return levels;
+    };
+    const std::vector<float> quiet(300, 40.0f);
+    QTest::newRow("a voice out of quiet") << stretch(quiet, 100, 200, 70) << 10;
+    QTest::newRow("a voice out of a voice 12 dB under it")
+        << stretch(stretch(quiet, 50, 200, 58), 150, 200, 70) << 15;
+    QTest::newRow("steady: no onset") << std::vector<float>(300, 50.0f) << -1;
+    std::vector<float> swell;
+    for (int i = 0; i < 300; ++i)
+        swell.push_back(40 + i * 0.1f);
+    QTest::newRow("a slow swell: no onset") << swell << -1;
+}
+
+void tst_CueAligner::onsetBins()
+{
+    QFETCH(std::vector<float>, levels);
+    QFETCH(int, onsetBin);
+    const std::vector<double> bins = CueAligner::onsetBins(levels, 10);
+    QCOMPARE(bins.size(), levels.size() / 10);
+    const double none = std::log(2.0);
+    const auto strongest = std::max_element(bins.begin(), bins.end());
+    if (onsetBin < 0) {
+        QCOMPARE(*strongest, none);
+        return;
+    }
+    // The bin where the voice starts, or the next: a rise holds for a third of a second.
+    const int at = int(strongest - bins.begin());
+    QVERIFY2(at == onsetBin || at == onsetBin + 1, qPrintable(QString::number(at)));
+    QVERIFY(*strongest > none + 1);
+    // Nothing before, beyond the spread of two bins: not the quiet, not the voice under the dialogue.
+    for (int k = 0; k < onsetBin - 2; ++k)
+        QCOMPARE(bins[std::size_t(k)], none);
 }
 
 void tst_CueAligner::peakPlaces_data()

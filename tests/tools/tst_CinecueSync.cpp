@@ -37,7 +37,7 @@ class tst_CinecueSync : public QObject
 private slots:
     void locksOnItsFilm();
     void printsTheCorrectionInWords();
-    void aHintNearTheFilmLocksSooner();
+    void aHintNearTheFilmFindsTheSamePlace();
     void anotherFilmDoesNotLock();
     void usageAndReadErrors_data();
     void usageAndReadErrors();
@@ -63,7 +63,7 @@ void tst_CinecueSync::printsTheCorrectionInWords()
     QVERIFY2(run.out.contains("ratio 1.04167 (24 \xe2\x86\x92 25)"), run.out.constData());
 }
 
-void tst_CinecueSync::aHintNearTheFilmLocksSooner()
+void tst_CinecueSync::aHintNearTheFilmFindsTheSamePlace()
 {
     const auto lock = [](const QStringList &hint) {
         const ToolRun run = cinecueSync(hint + QStringList{QStringLiteral("--json"), data("film.srt"), data(recording)});
@@ -75,7 +75,8 @@ void tst_CinecueSync::aHintNearTheFilmLocksSooner()
     QVERIFY2(std::abs(hinted[QStringLiteral("offset")].toDouble() - recordingOffset) <= 0.3,
              QJsonDocument(hinted).toJson().constData());
     QCOMPARE(hinted[QStringLiteral("ratio")].toDouble(), plain[QStringLiteral("ratio")].toDouble());
-    QVERIFY2(hinted[QStringLiteral("lockedAfter")].toDouble() < plain[QStringLiteral("lockedAfter")].toDouble(),
+    // Never later: near the hint a lock may come sooner, once the frame rate is settled.
+    QVERIFY2(hinted[QStringLiteral("lockedAfter")].toDouble() <= plain[QStringLiteral("lockedAfter")].toDouble(),
              QJsonDocument(hinted).toJson().constData());
     // A hint far off changes nothing: the whole film is searched as before.
     QCOMPARE(lock({QStringLiteral("--near"), QStringLiteral("100")}), plain);
