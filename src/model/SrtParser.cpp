@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/HugePages.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -210,6 +211,7 @@ QList<Cue> parse(const QString &text, QStringView blockSeparator, QStringView li
 
     QList<Cue> cues;
     cues.reserve(expectedCues(text.size()));
+    HugePages::advise(cues.data(), cues.capacity() * qsizetype(sizeof(Cue)));
     QString joined;
     Cursor cursor(text);
     while (!cursor.atEnd()) {

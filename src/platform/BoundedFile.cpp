@@ -1,5 +1,7 @@
 #include "platform/BoundedFile.h"
 
+#include "platform/HugePages.h"
+
 #include <QFile>
 #include <algorithm>
 
@@ -19,6 +21,7 @@ Outcome read(const QString &path, qint64 maximumSize)
     // A regular file is read straight into a buffer of its size: no copies while it grows.
     if (const qint64 expected = file.size(); expected > 0) {
         bytes.resize(expected);
+        HugePages::advise(bytes.data(), bytes.size());
         qint64 done = 0;
         while (done < expected) {
             const qint64 got = file.read(bytes.data() + done, expected - done);

@@ -1,5 +1,7 @@
 #include "platform/StrictDecoder.h"
 
+#include "platform/HugePages.h"
+
 #include <QMutex>
 #include <QSysInfo>
 #include <array>
@@ -9,8 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -20,25 +20,11 @@ namespace {
 
 constexpr char16_t kUndefinedUnit = 0xFFFF;
 
-/**
- * Room for `length` UTF-16 units about to be written from start to end. Large buffers ask for huge
- * pages: on virtual machines the first touch of each small page can cost more than the decoding.
- */
+/** Room for `length` UTF-16 units about to be written from start to end. */
 QString newText(qsizetype length)
 {
     QString text(length, Qt::Uninitialized);
-#ifdef MADV_HUGEPAGE
-    constexpr qsizetype kLarge = qsizetype(4) << 20;
-    const qsizetype bytes = length * qsizetype(sizeof(QChar));
-    if (bytes >= kLarge) {
-        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-        const uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data()) + page - 1) & ~(page - 1);
-        const uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + uintptr_t(bytes)) & ~(page - 1);
-        if (end > begin)
-            madvise(reinterpret_cast<void *>(begin), end - begin,
-                MADV_HUGEPAGE); // advice only: failure is harmless
-    }
-#endif
+    HugePages::advise(text.data(), length * qsizetype(sizeof(QChar)));
     return text;
 }
 
