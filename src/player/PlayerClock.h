@@ -14,9 +14,10 @@ class Timer;
  * The player's clock: started together with the film, it counts wall-clock time from its last start
  * on top of the film time it stood at then, and ticks whenever what it shows can change: it shows
  * the cue whose start has passed, clears the one whose end has passed, and shows the elapsed film
- * time's new second; between those moments it sleeps (at most a second). The cue steps (rewind, fast-forward, slider) land
- * on a cue's start; a sync shift, a frame-rate correction and go-to-time move the film time's match
- * to the cues instead, and choose the cue for it once. The tick itself advances one cue at a time.
+ * time's new second; between those moments it sleeps (at most a second). The cue steps (rewind,
+ * fast-forward, slider) land on a cue's start; a sync shift, a frame-rate correction and go-to-time
+ * move the film time's match to the cues instead, and choose the cue for it once. The tick itself
+ * advances one cue at a time.
  *
  * It needs no window: all it shows goes through `PlayerClockEffects`.
  */
